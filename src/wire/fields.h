@@ -107,6 +107,11 @@ constexpr FieldList<F...> Fields(F... fields) {
     return {std::tuple<F...>(fields...)};
 }
 
+/// A base for a record without keys: written as an empty map, it reads any map and skips every entry.
+struct NoFields {
+    static constexpr auto Describe() { return Fields(); }
+};
+
 template <class T>
 concept Record = requires {
     { T::Describe().fields };
@@ -347,6 +352,17 @@ private:
         ForEachField<T>([&](const auto& field) { names[i++] = field.name; });
         return names;
     }();
+
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < kCount; ++i) {
+                for (std::size_t j = i + 1; j < kCount; ++j) {
+                    if (kNames[i] == kNames[j]) return false;
+                }
+            }
+            return true;
+        }(),
+        "a record lists one key twice");
 
     static constexpr std::array<FieldReader, kCount> kReaders = []<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<FieldReader, kCount>{&ReadField<I>...};
