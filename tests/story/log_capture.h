@@ -1,0 +1,42 @@
+// Collects the story engine's log lines for the length of a test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "story/presentation/lib/story_log.h"
+
+namespace story::testing {
+
+class LogCapture {
+public:
+    LogCapture() {
+        _previous = SetStoryLogSink([this](LogLevel level, std::string_view message) {
+            (level == LogLevel::Error ? errors : level == LogLevel::Warning ? warnings : infos).emplace_back(message);
+        });
+    }
+    ~LogCapture() { SetStoryLogSink(std::move(_previous)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool HasError(std::string_view text) const {
+        for (const auto& line : errors) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    void Clear() {
+        errors.clear();
+        warnings.clear();
+        infos.clear();
+    }
+
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<std::string> infos;
+
+private:
+    LogSink _previous;
+};
+
+}  // namespace story::testing
