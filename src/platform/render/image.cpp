@@ -1,0 +1,92 @@
+#include "platform/render/image.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace render {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::size_t Offset(const Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        throw std::out_of_range(fmt::format("pixel ({}, {}) outside a {}x{} image", x, y, image.width, image.height));
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+}
+
+std::uint8_t Scale(std::uint8_t channel, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+std::uint8_t Unscale(std::uint8_t channel, std::uint8_t alpha) {
+    if (alpha == 0) return 0;
+    return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+}  // namespace
+
+Image::Image(int width, int height, Color32 fill) : width(width), height(height) {
+    if (width < 0 || height < 0) throw std::invalid_argument(fmt::format("image size {}x{}", width, height));
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = fill.r;
+        pixels[i + 1] = fill.g;
+        pixels[i + 2] = fill.b;
+        pixels[i + 3] = fill.a;
+    }
+}
+
+Color32 Image::At(int x, int y) const {
+    const std::size_t i = Offset(*this, x, y);
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+void Image::Set(int x, int y, Color32 color) {
+    const std::size_t i = Offset(*this, x, y);
+    pixels[i] = color.r;
+    pixels[i + 1] = color.g;
+    pixels[i + 2] = color.b;
+    pixels[i + 3] = color.a;
+}
+
+Image LoadImage(const std::filesystem::path& path) {
+    const Surface loaded(IMG_Load(path.c_str()));
+    if (!loaded) throw std::runtime_error(fmt::format("cannot read the picture {}: {}", path.string(), IMG_GetError()));
+    const Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba)
+        throw std::runtime_error(fmt::format("cannot convert the picture {}: {}", path.string(), SDL_GetError()));
+
+    Image image(rgba->w, rgba->h);
+    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    Premultiply(image.pixels);
+    return image;
+}
+
+void SavePng(const Image& image, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> straight = image.pixels;
+    for (std::size_t i = 0; i < straight.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) straight[i + c] = Unscale(straight[i + c], straight[i + 3]);
+    const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image.width, image.height, 32,
+                                                             image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0)
+        throw std::runtime_error(fmt::format("cannot write the picture {}: {}", path.string(), IMG_GetError()));
+}
+
+void Premultiply(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) rgba[i + c] = Scale(rgba[i + c], rgba[i + 3]);
+}
+
+}  // namespace render

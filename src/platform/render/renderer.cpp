@@ -1,0 +1,533 @@
+#include "platform/render/renderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/render/gl.h"
+#include "platform/render/image_effect.h"
+#include "platform/render/program.h"
+
+namespace render {
+
+namespace {
+
+// Temporaries nobody has used for this many frames are given back to the driver.
+constexpr int idleTemporaryFrames = 60;
+// How far from upright a clip's edges may be, in pixels, and still be cut by the scissor.
+constexpr float uprightTolerance = 0.01f;
+constexpr std::array<std::uint32_t, 6> quadIndices{0, 1, 2, 0, 2, 3};
+
+GLenum ToGl(BlendFactor factor) {
+    switch (factor) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+// The colour already carries its alpha, so a source weighted by alpha is taken whole.
+GLenum SourceFactor(BlendFactor factor) {
+    return factor == BlendFactor::SrcAlpha ? GL_ONE : ToGl(factor);
+}
+
+// Render textures are drawn upside down in GL's terms so that their first row is the picture's top, as for
+// every other texture.
+glm::mat4 FlipFor(const RenderTexture* target) {
+    glm::mat4 flip(1);
+    if (target != nullptr) flip[1][1] = -1;
+    return flip;
+}
+
+// From picture pixels (bottom left origin) to the target's GL window coordinates.
+RectInt ToGlRect(const RenderTexture* target, const RectInt& rect) {
+    if (target == nullptr) return rect;
+    return {rect.x, target->Height() - rect.y - rect.height, rect.width, rect.height};
+}
+
+RectInt Intersect(const RectInt& a, const RectInt& b) {
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int top = std::min(a.y + a.height, b.y + b.height);
+    return {x, y, std::max(0, right - x), std::max(0, top - y)};
+}
+
+bool Matches(GLenum declared, const MaterialValue& value) {
+    switch (value.index()) {
+        case 0: return declared == GL_FLOAT;
+        case 1:
+        case 2: return declared == GL_FLOAT_VEC4;
+        case 3: return declared == GL_FLOAT_MAT4;
+        default: return declared == GL_SAMPLER_2D;
+    }
+}
+
+void DescribeVertex() {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uv0)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uv1)));
+}
+
+struct ClipShape {
+    std::array<glm::vec2, 4> pixels;  // picture pixels, bottom left origin
+    bool upright = false;
+    RectInt bounds;
+};
+
+}  // namespace
+
+struct Renderer::State {
+    gl::VertexArrayName vertexArray;
+    gl::BufferName vertices;
+    gl::BufferName indices;
+    gl::VertexArrayName blitArray;
+    gl::BufferName blitVertices;
+    std::vector<Vertex> frameVertices;
+    std::vector<std::uint32_t> passIndices;
+    std::vector<std::shared_ptr<RenderTexture>> temporaries;
+    std::vector<int> idleFrames;
+};
+
+// One camera's drawing into one target.
+struct Renderer::Pass {
+    Renderer& renderer;
+    const DrawList& list;
+    RenderTexture* target;
+    RectInt pixels;
+    glm::mat4 viewProjection;
+    bool stencil;
+    std::uint32_t clipVertexBase;
+    int stencilClip = -1;  // the clip whose shape the stencil holds
+
+    ClipShape Shape(int clip) const {
+        const ClipRect& rect = list.Clip(clip);
+        ClipShape shape;
+        const std::array<glm::vec2, 4> corners{rect.rect.Min(), glm::vec2{rect.rect.x, rect.rect.YMax()},
+                                               rect.rect.Max(), glm::vec2{rect.rect.XMax(), rect.rect.y}};
+        glm::vec2 low{std::numeric_limits<float>::max()};
+        glm::vec2 high{std::numeric_limits<float>::lowest()};
+        const glm::mat4 unflipped = FlipFor(target) * viewProjection;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const glm::vec4 clipSpace = unflipped * rect.transform * glm::vec4(corners[i], 0, 1);
+            const glm::vec2 ndc = glm::vec2(clipSpace) / clipSpace.w;
+            shape.pixels[i] =
+                glm::vec2(pixels.x, pixels.y) + (ndc * 0.5f + 0.5f) * glm::vec2(pixels.width, pixels.height);
+            low = glm::min(low, shape.pixels[i]);
+            high = glm::max(high, shape.pixels[i]);
+        }
+        const auto near = [](float a, float b) { return std::abs(a - b) <= uprightTolerance; };
+        const auto& p = shape.pixels;
+        shape.upright =
+            (near(p[0].x, p[1].x) && near(p[2].x, p[3].x) && near(p[1].y, p[2].y) && near(p[3].y, p[0].y)) ||
+            (near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[1].x, p[2].x) && near(p[3].x, p[0].x));
+        const int x = static_cast<int>(std::lround(low.x));
+        const int y = static_cast<int>(std::lround(low.y));
+        shape.bounds = {x, y, static_cast<int>(std::lround(high.x)) - x, static_cast<int>(std::lround(high.y)) - y};
+        return shape;
+    }
+
+    void Scissor(const RectInt& rect) const {
+        const RectInt gl = ToGlRect(target, Intersect(rect, pixels));
+        glScissor(gl.x, gl.y, gl.width, gl.height);
+    }
+
+    // Marks the clip's shape in the stencil; the clip quads' vertices follow the list's own.
+    void WriteStencil(int clip, std::uint32_t clipIndexOffset) {
+        if (stencilClip == clip) return;
+        Scissor(pixels);
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        UseProgram(renderer.DefaultMaterial(), nullptr);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(clipIndexOffset) * 4));
+        ++renderer._stats.drawCalls;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        stencilClip = clip;
+    }
+
+    void UseProgram(const Material& material, const Texture* texture) const {
+        const Program& program = material.GetShader()->Variant(material.Keywords());
+        glUseProgram(program.Get());
+        glUniformMatrix4fv(program.Uniform("_MatrixVP"), 1, GL_FALSE, &viewProjection[0][0]);
+        renderer.ApplyMaterial(program, material, texture);
+    }
+};
+
+Renderer::Renderer(Window& window) : _window(window), _state(std::make_unique<State>()) {
+    if (gl::ContextGeneration() == 0) throw std::logic_error("the renderer needs an open window");
+    Image white(1, 1, {255, 255, 255, 255});
+    _white = std::make_shared<Texture>(white, TextureFilter::Nearest);
+    _defaultMaterial = std::make_unique<Material>(_shaders.Get("Sprites/Default"));
+    _blitMaterial = std::make_unique<Material>(_shaders.Get("Hidden/Blit"));
+
+    GLuint name = 0;
+    glGenVertexArrays(1, &name);
+    _state->vertexArray = gl::VertexArrayName(name);
+    glGenBuffers(1, &name);
+    _state->vertices = gl::BufferName(name);
+    glGenBuffers(1, &name);
+    _state->indices = gl::BufferName(name);
+
+    glGenVertexArrays(1, &name);
+    _state->blitArray = gl::VertexArrayName(name);
+    glGenBuffers(1, &name);
+    _state->blitVertices = gl::BufferName(name);
+
+    glBindVertexArray(_state->vertexArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, _state->vertices.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _state->indices.Get());
+    DescribeVertex();
+
+    // A quad over clip space, as a fan, whose top edge samples v = 0.
+    const std::array<Vertex, 4> quad{Vertex{{-1, -1, 0}, {}, {0, 1}, {}}, Vertex{{-1, 1, 0}, {}, {0, 0}, {}},
+                                     Vertex{{1, 1, 0}, {}, {1, 0}, {}}, Vertex{{1, -1, 0}, {}, {1, 1}, {}}};
+    glBindVertexArray(_state->blitArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, _state->blitVertices.Get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STATIC_DRAW);
+    DescribeVertex();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    gl::Check("setting up the renderer");
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::ApplyMaterial(const Program& program, const Material& material, const Texture* texture) const {
+    const Texture* main = texture;
+    if (main == nullptr) {
+        const auto own = material.GetTexture("_MainTex");
+        main = own ? own.get() : _white.get();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, main->Handle());
+    glUniform1i(program.Uniform("_MainTex"), 0);
+
+    GLint unit = 1;
+    for (const auto& [name, value] : material.Properties()) {
+        const GLint location = program.Uniform(name);
+        if (location < 0 || name == "_MainTex" || !Matches(program.UniformType(name), value)) continue;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, float>) {
+                    glUniform1f(location, v);
+                } else if constexpr (std::is_same_v<T, glm::vec4>) {
+                    glUniform4f(location, v.x, v.y, v.z, v.w);
+                } else if constexpr (std::is_same_v<T, Color>) {
+                    glUniform4f(location, v.r, v.g, v.b, v.a);
+                } else if constexpr (std::is_same_v<T, glm::mat4>) {
+                    glUniformMatrix4fv(location, 1, GL_FALSE, &v[0][0]);
+                } else {
+                    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+                    glBindTexture(GL_TEXTURE_2D, (v ? v.get() : _white.get())->Handle());
+                    glUniform1i(location, unit++);
+                }
+            },
+            value);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+RectInt Renderer::PixelRect(const Camera& camera) const {
+    const RectInt area =
+        camera.target != nullptr ? RectInt{0, 0, camera.target->Width(), camera.target->Height()} : _window.Viewport();
+    const auto edge = [](int origin, int length, float fraction) {
+        return origin + static_cast<int>(std::lround(static_cast<float>(length) * fraction));
+    };
+    const Rect v = camera.viewport;
+    const int x = edge(area.x, area.width, std::clamp(v.x, 0.0f, 1.0f));
+    const int y = edge(area.y, area.height, std::clamp(v.y, 0.0f, 1.0f));
+    const int right = edge(area.x, area.width, std::clamp(v.XMax(), 0.0f, 1.0f));
+    const int top = edge(area.y, area.height, std::clamp(v.YMax(), 0.0f, 1.0f));
+    return {x, y, std::max(0, right - x), std::max(0, top - y)};
+}
+
+float Renderer::Aspect(const Camera& camera) const {
+    const RectInt rect = PixelRect(camera);
+    if (rect.width > 0 && rect.height > 0) return static_cast<float>(rect.width) / static_cast<float>(rect.height);
+    return static_cast<float>(referenceSize.x) / static_cast<float>(referenceSize.y);
+}
+
+glm::vec2 Renderer::ScreenToViewport(const Camera& camera, glm::vec2 pixel) const {
+    const RectInt rect = PixelRect(camera);
+    return (pixel - glm::vec2(rect.x, rect.y)) / glm::vec2(std::max(rect.width, 1), std::max(rect.height, 1));
+}
+
+glm::vec3 Renderer::ScreenToWorld(const Camera& camera, glm::vec2 pixel) const {
+    return camera.ViewportToWorld(ScreenToViewport(camera, pixel), Aspect(camera));
+}
+
+glm::vec2 Renderer::WorldToScreen(const Camera& camera, glm::vec3 world) const {
+    const RectInt rect = PixelRect(camera);
+    return glm::vec2(rect.x, rect.y) +
+           camera.WorldToViewport(world, Aspect(camera)) * glm::vec2(rect.width, rect.height);
+}
+
+void Renderer::Render(const DrawList& list, std::span<const Camera> cameras) {
+    _stats = {};
+    State& state = *_state;
+
+    // The clips' quads ride after the list's vertices, so that one upload serves every camera.
+    state.frameVertices.assign(list.Vertices().begin(), list.Vertices().end());
+    for (const ClipRect& clip : list.Clips()) {
+        const Rect& r = clip.rect;
+        for (const glm::vec2 corner : {r.Min(), glm::vec2{r.x, r.YMax()}, r.Max(), glm::vec2{r.XMax(), r.y}})
+            state.frameVertices.push_back({glm::vec3(clip.transform * glm::vec4(corner, 0, 1)), {}, {}, {}});
+    }
+    glBindVertexArray(state.vertexArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, state.vertices.Get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.frameVertices.size() * sizeof(Vertex)),
+                 state.frameVertices.data(), GL_STREAM_DRAW);
+
+    const glm::ivec2 drawable = _window.DrawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    // Ties keep the given order; std::stable_sort would need libstdc++'s deprecated temporary buffer.
+    std::vector<std::size_t> ordered(cameras.size());
+    std::iota(ordered.begin(), ordered.end(), std::size_t{0});
+    std::ranges::sort(ordered, [&](std::size_t a, std::size_t b) {
+        return std::tie(cameras[a].depth, a) < std::tie(cameras[b].depth, b);
+    });
+    for (const std::size_t index : ordered) {
+        const Camera& camera = cameras[index];
+        ++_stats.cameras;
+        if (camera.effects.empty())
+            DrawCamera(list, camera, camera.target, PixelRect(camera));
+        else
+            RenderWithEffects(list, camera);
+    }
+    ReleaseIdleTemporaries();
+    gl::Check("rendering a frame");
+}
+
+void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderTexture* target, const RectInt& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    State& state = *_state;
+    const float aspect = static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
+    Pass pass{.renderer = *this,
+              .list = list,
+              .target = target,
+              .pixels = pixels,
+              .viewProjection = FlipFor(target) * camera.ViewProjection(aspect),
+              .stencil = target == nullptr || target->HasStencil(),
+              .clipVertexBase = static_cast<std::uint32_t>(list.Vertices().size())};
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->Framebuffer() : 0);
+    const RectInt gl = ToGlRect(target, pixels);
+    glViewport(gl.x, gl.y, gl.width, gl.height);
+    glEnable(GL_SCISSOR_TEST);
+    pass.Scissor(pixels);
+    if (camera.clearMode != ClearMode::Nothing) {
+        const Color c = camera.clearColor.Premultiplied();
+        glClearColor(c.r, c.g, c.b, c.a);
+        glStencilMask(0xff);
+        glClear((camera.clearMode == ClearMode::Color ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT |
+                GL_STENCIL_BUFFER_BIT);
+    }
+
+    const Rect view = camera.ViewRect(aspect);
+    std::vector<std::uint32_t> visible;
+    const auto items = list.Items();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        if ((items[i].layerBit & camera.cullingMask) != 0 && items[i].bounds.Overlaps(view))
+            visible.push_back(i);
+        else
+            ++_stats.culled;
+    }
+    std::ranges::sort(visible, [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(items[a].sortingLayer, items[a].order, a) < std::tie(items[b].sortingLayer, items[b].order, b);
+    });
+    _stats.items += static_cast<int>(visible.size());
+
+    // Batches are runs of items that share texture, material and clip; their indices lie end to end.
+    struct Batch {
+        const DrawItem* first;
+        std::uint32_t offset;
+        std::uint32_t count;
+    };
+    std::vector<Batch> batches;
+    state.passIndices.clear();
+    for (const std::uint32_t i : visible) {
+        const DrawItem& item = items[i];
+        const auto offset = static_cast<std::uint32_t>(state.passIndices.size());
+        const auto source = list.Indices().subspan(item.firstIndex, item.indexCount);
+        state.passIndices.insert(state.passIndices.end(), source.begin(), source.end());
+        if (!batches.empty() && batches.back().first->texture == item.texture &&
+            batches.back().first->material == item.material && batches.back().first->clip == item.clip)
+            batches.back().count += item.indexCount;
+        else
+            batches.push_back({&item, offset, item.indexCount});
+    }
+    const auto clipIndexOffset = static_cast<std::uint32_t>(state.passIndices.size());
+    for (std::uint32_t clip = 0; clip < list.Clips().size(); ++clip)
+        for (const std::uint32_t corner : quadIndices)
+            state.passIndices.push_back(pass.clipVertexBase + clip * 4 + corner);
+    if (state.passIndices.empty()) return;
+
+    glBindVertexArray(state.vertexArray.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indices.Get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.passIndices.size() * sizeof(std::uint32_t)),
+                 state.passIndices.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+
+    for (const Batch& batch : batches) {
+        const DrawItem& item = *batch.first;
+        glDisable(GL_STENCIL_TEST);
+        pass.Scissor(pixels);
+        if (item.clip >= 0) {
+            const ClipShape shape = pass.Shape(item.clip);
+            if (shape.upright || !pass.stencil) {
+                pass.Scissor(shape.bounds);
+            } else {
+                glEnable(GL_STENCIL_TEST);
+                pass.WriteStencil(item.clip, clipIndexOffset + static_cast<std::uint32_t>(item.clip) * 6);
+                pass.Scissor(shape.bounds);
+            }
+        }
+        const Material& material = item.material != nullptr ? *item.material : *_defaultMaterial;
+        glBlendFunc(SourceFactor(material.SourceBlend()), ToGl(material.DestinationBlend()));
+        pass.UseProgram(material, item.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.offset) * 4));
+        ++_stats.drawCalls;
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::RenderWithEffects(const DrawList& list, const Camera& camera) {
+    const RectInt pixels = PixelRect(camera);
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    auto picture = GetTemporary(pixels.width, pixels.height);
+
+    // A camera that does not clear draws over what lies beneath it, so the effects see that too.
+    if (camera.clearMode != ClearMode::Color) {
+        const RectInt from = ToGlRect(camera.target, pixels);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, camera.target != nullptr ? camera.target->Framebuffer() : 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture->Framebuffer());
+        const bool flip = camera.target == nullptr;
+        glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, 0, flip ? pixels.height : 0,
+                          pixels.width, flip ? 0 : pixels.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    DrawCamera(list, camera, picture.get(), {0, 0, pixels.width, pixels.height});
+    for (ImageEffect* effect : camera.effects) {
+        auto next = GetTemporary(pixels.width, pixels.height);
+        effect->RenderImage(*this, *picture, *next);
+        picture = std::move(next);
+    }
+    BlitInto(*picture, camera.target, pixels, nullptr);
+}
+
+void Renderer::Blit(const Texture& source, RenderTexture* destination, const Material* material) {
+    const RectInt whole =
+        destination != nullptr ? RectInt{0, 0, destination->Width(), destination->Height()} : _window.Viewport();
+    BlitInto(source, destination, whole, material);
+}
+
+void Renderer::BlitInto(const Texture& source, RenderTexture* target, const RectInt& pixels, const Material* material) {
+    if (&source == target) throw std::invalid_argument("a blit cannot read the texture it draws into");
+    glBindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->Framebuffer() : 0);
+    const RectInt gl = ToGlRect(target, pixels);
+    glViewport(gl.x, gl.y, gl.width, gl.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(_state->blitArray.Get());
+
+    const Material& used = material != nullptr ? *material : *_blitMaterial;
+    const Program& program = used.GetShader()->Variant(used.Keywords());
+    glUseProgram(program.Get());
+    const glm::mat4 flip = FlipFor(target);
+    glUniformMatrix4fv(program.Uniform("_MatrixVP"), 1, GL_FALSE, &flip[0][0]);
+    ApplyMaterial(program, used, &source);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    ++_stats.drawCalls;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Check("blitting");
+}
+
+std::shared_ptr<RenderTexture> Renderer::GetTemporary(int width, int height) {
+    State& state = *_state;
+    for (std::size_t i = 0; i < state.temporaries.size(); ++i) {
+        auto& texture = state.temporaries[i];
+        if (texture.use_count() == 1 && texture->Width() == width && texture->Height() == height) {
+            state.idleFrames[i] = 0;
+            return texture;
+        }
+    }
+    state.temporaries.push_back(std::make_shared<RenderTexture>(width, height, DepthFormat::Depth24Stencil8));
+    state.idleFrames.push_back(0);
+    return state.temporaries.back();
+}
+
+void Renderer::ReleaseIdleTemporaries() {
+    State& state = *_state;
+    for (std::size_t i = state.temporaries.size(); i-- > 0;) {
+        if (state.temporaries[i].use_count() > 1) {
+            state.idleFrames[i] = 0;
+        } else if (++state.idleFrames[i] > idleTemporaryFrames) {
+            state.temporaries.erase(state.temporaries.begin() + static_cast<std::ptrdiff_t>(i));
+            state.idleFrames.erase(state.idleFrames.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+Image Renderer::ReadPixels() const {
+    const RectInt area = _window.Viewport();
+    Image image(area.width, area.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL reads bottom up.
+    const std::size_t row = static_cast<std::size_t>(area.width) * 4;
+    for (int y = 0; y < area.height / 2; ++y) {
+        auto top = image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
+        auto bottom =
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(area.height - 1 - y) * row);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+    }
+    gl::Check("reading the screen");
+    return image;
+}
+
+Image Renderer::ReadPixels(const RenderTexture& texture) const {
+    Image image(texture.Width(), texture.Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, texture.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Check("reading a render texture");
+    return image;
+}
+
+}  // namespace render

@@ -1,0 +1,304 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/image_effect.h"
+#include "platform/render/render_fixture.h"
+
+namespace render::testing {
+namespace {
+
+constexpr Rect wholeScreen{-640, -360, 1280, 720};
+constexpr Rect centre{-50, -50, 100, 100};
+
+TEST_F(RenderTest, SortsByLayerThenOrderThenAdding) {
+    struct Case {
+        int redLayer, redOrder, blueLayer, blueOrder;
+        Color32 top;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, blue},  // the later one
+        {0, 1, 0, 0, red},   // a higher order
+        {1, -5, 0, 9, red},  // the sorting layer before the order
+        {0, 0, -1, 3, red},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        AddBox(centre, Color{1, 0, 0, 1}, {.sortingLayer = c.redLayer, .order = c.redOrder});
+        AddBox(centre, Color{0, 0, 1, 1}, {.sortingLayer = c.blueLayer, .order = c.blueOrder});
+        EXPECT_TRUE(Near(PixelAfterRender(640, 360), c.top)) << c.redLayer << " " << c.redOrder;
+    }
+}
+
+TEST_F(RenderTest, CamerasDrawByDepthThroughTheirMasksAndViewports) {
+    AddBox(wholeScreen, Color{1, 0, 0, 1}, {.layer = 0});
+    AddBox(wholeScreen, Color{0, 0, 1, 1}, {.layer = 3});
+    Camera world = camera;
+    world.cullingMask = 1u << 0;
+    Camera overlay = camera;
+    overlay.depth = 1;
+    overlay.cullingMask = 1u << 3;
+    overlay.viewport = {0, 0, 0.5f, 1};
+    overlay.clearMode = ClearMode::Nothing;
+
+    const Image shot = Shot({overlay, world});
+    EXPECT_TRUE(Near(shot.At(100, 360), blue));
+    EXPECT_TRUE(Near(shot.At(1180, 360), red));
+    EXPECT_EQ(renderer.Stats().cameras, 2);
+    EXPECT_EQ(renderer.Stats().culled, 2) << "each camera leaves out the other's layer";
+}
+
+TEST_F(RenderTest, CullsWhatLiesOutsideTheView) {
+    AddBox({700, 0, 10, 10}, Color{1, 0, 0, 1});
+    AddBox({0, 0, 10, 10}, Color{1, 0, 0, 1});
+    Shot();
+    EXPECT_EQ(renderer.Stats().items, 1);
+    EXPECT_EQ(renderer.Stats().culled, 1);
+}
+
+TEST_F(RenderTest, ColourClearsOnlyItsViewportAndBarsStayBlack) {
+    camera.clearColor = {0, 1, 0, 1};
+    camera.viewport = {0.5f, 0, 0.5f, 1};
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(100, 100), black));
+    EXPECT_TRUE(Near(shot.At(1000, 100), {0, 255, 0, 255}));
+}
+
+class AtlasTest : public RenderTest {
+protected:
+    // Left half red, right half blue.
+    std::shared_ptr<Texture> texture = [] {
+        Image image(8, 4, {255, 0, 0, 255});
+        for (int y = 0; y < 4; ++y)
+            for (int x = 4; x < 8; ++x) image.Set(x, y, {0, 0, 255, 255});
+        return std::make_shared<Texture>(image, TextureFilter::Nearest);
+    }();
+    Atlas atlas{texture,
+                {Sprite{.name = "赤", .rect = {0, 0, 4, 4}, .pixelsPerUnit = 0.1f},
+                 Sprite{.name = "青", .rect = {4, 0, 4, 4}, .pivot = {0, 0}, .pixelsPerUnit = 0.1f}}};
+};
+
+TEST_F(AtlasTest, FindsSpritesByNameAndPlacesThemByPivotAndPixelsPerUnit) {
+    EXPECT_EQ(atlas.Find("なし"), nullptr);
+    EXPECT_THROW(atlas.Get("なし"), std::out_of_range);
+    list.AddSprite(atlas.Get("赤"), glm::mat4(1));
+    list.AddSprite(atlas.Get("青"), glm::translate(glm::mat4(1), glm::vec3(100, 0, 0)));
+    EXPECT_EQ(list.Items()[0].bounds, (Rect{-20, -20, 40, 40}));
+    EXPECT_EQ(list.Items()[1].bounds, (Rect{100, 0, 40, 40}));
+
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(640, 360), red));
+    EXPECT_TRUE(Near(shot.At(760, 340), blue));
+    EXPECT_TRUE(Near(shot.At(760, 380), black)) << "below the bottom pivot";
+}
+
+TEST_F(AtlasTest, AThousandSpritesOfOneAtlasAreOneDrawCall) {
+    for (int i = 0; i < 1000; ++i) {
+        const glm::vec3 at{static_cast<float>(i % 40) * 30 - 600, static_cast<float>(i / 40) * 25 - 330, 0};
+        list.AddSprite(atlas.Get(i % 2 == 0 ? "赤" : "青"), glm::translate(glm::mat4(1), at));
+    }
+    Shot();
+    EXPECT_EQ(renderer.Stats().items, 1000);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+
+    list.Clear();
+    list.AddSprite(atlas.Get("赤"), glm::mat4(1));
+    AddBox(centre, Color::White());
+    list.AddSprite(atlas.Get("青"), glm::mat4(1));
+    Shot();
+    EXPECT_EQ(renderer.Stats().drawCalls, 3) << "another texture between them splits the batch";
+}
+
+TEST_F(RenderTest, NineSliceKeepsItsCorners) {
+    // A red ring two texels wide around white, drawn at two texels per reference pixel.
+    Image image(8, 8, {255, 0, 0, 255});
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x) image.Set(x, y, {255, 255, 255, 255});
+    const Atlas atlas(std::make_shared<Texture>(image, TextureFilter::Nearest),
+                      {Sprite{.name = "frame", .rect = {0, 0, 8, 8}, .border = {1, 1, 1, 1}, .density = 2}});
+    list.AddSlicedSprite(atlas.Get("frame"), glm::mat4(1), {0, 0, 200, 100}, 8);
+
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(644, 310), red)) << "left border, 8 pixels wide";
+    EXPECT_TRUE(Near(shot.At(652, 310), white));
+    EXPECT_TRUE(Near(shot.At(836, 310), red)) << "right border";
+    EXPECT_TRUE(Near(shot.At(740, 264), red)) << "top border";
+    EXPECT_TRUE(Near(shot.At(740, 272), white));
+}
+
+TEST_F(RenderTest, UprightClipsAreScissoredAndTurnedOnesStencilled) {
+    const int upright = list.AddClip({.rect = {-100, -100, 200, 200}});
+    AddBox({-640, -360, 640, 720}, Color::White(), {.clip = upright});
+    const glm::mat4 turned = glm::translate(glm::mat4(1), glm::vec3(320, 0, 0)) *
+                             glm::rotate(glm::mat4(1), glm::radians(45.0f), glm::vec3(0, 0, 1));
+    const int diamond = list.AddClip({.transform = turned, .rect = {-100, -100, 200, 200}});
+    AddBox({0, -360, 640, 720}, Color::White(), {.clip = diamond});
+
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(600, 360), white));
+    EXPECT_TRUE(Near(shot.At(530, 360), black)) << "left of the upright clip";
+    EXPECT_TRUE(Near(shot.At(960, 360), white)) << "the diamond's centre";
+    EXPECT_TRUE(Near(shot.At(960 + 130, 360), white)) << "towards its right corner";
+    EXPECT_TRUE(Near(shot.At(960 + 120, 360 - 120), black)) << "inside its bounds, outside the diamond";
+}
+
+TEST_F(RenderTest, GroupAlphaRidesOnVertexColours) {
+    camera.clearColor = {0, 0, 1, 1};
+    AddBox({-200, -50, 100, 100}, Color{1, 1, 1, 0.5f});
+    AddBox({0, -50, 100, 100}, Color{1, 0, 0, 0.25f});
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(490, 360), {128, 128, 255, 255}));
+    EXPECT_TRUE(Near(shot.At(690, 360), {64, 0, 191, 255}));
+}
+
+TEST_F(RenderTest, MaterialsBlendAndTakeProperties) {
+    renderer.Shaders().Add("Test/Tint", R"(
+        uniform vec4 _Tint;
+        uniform float _Gain;
+        out vec4 o_color;
+        void main() { o_color = vec4(_Tint.rgb * _Gain, 1.0); }
+    )");
+    Material tint(renderer.Shaders().Get("Test/Tint"));
+    tint.SetColor("_Tint", {0, 1, 0, 1});
+    tint.SetFloat("_Gain", 0.5f);
+    EXPECT_TRUE(tint.HasProperty("_Gain"));
+    EXPECT_FALSE(tint.HasProperty("_Missing"));
+    Material additive = renderer.DefaultMaterial();
+    additive.SetBlend(BlendFactor::SrcAlpha, BlendFactor::One);
+
+    AddBox({-200, -50, 100, 100}, Color::White(), {.material = &tint});
+    AddBox(centre, Color{1, 0, 0, 1});
+    AddBox(centre, Color{0, 0, 1, 1}, {.material = &additive});
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(490, 360), {0, 128, 0, 255}));
+    EXPECT_TRUE(Near(shot.At(640, 360), {255, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, ShadersAreFoundByNameAndFailLoudly) {
+    for (const char* name :
+         {"Sprites/Default", "UI/Default", "ImageEffect/ColorFade", "ImageEffect/Grayscale", "ImageEffect/Sepiatone"})
+        EXPECT_NE(renderer.Shaders().Find(name), nullptr) << name;
+    EXPECT_EQ(renderer.Shaders().Find("Nothing/Here"), nullptr);
+    renderer.Shaders().Add("Test/Broken", "void main() { undefined(); }");
+    try {
+        renderer.Shaders().Find("Test/Broken");
+        FAIL() << "a broken shader compiled";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Test/Broken"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(RenderTest, KeywordsSelectAVariant) {
+    renderer.Shaders().Add("Test/Keyword", R"(
+        out vec4 o_color;
+        void main() {
+        #ifdef RED
+            o_color = vec4(1.0, 0.0, 0.0, 1.0);
+        #else
+            o_color = vec4(0.0, 0.0, 1.0, 1.0);
+        #endif
+        }
+    )");
+    Material material(renderer.Shaders().Get("Test/Keyword"));
+    AddBox(centre, Color::White(), {.material = &material});
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), blue));
+    material.EnableKeyword("RED");
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), red));
+}
+
+class EffectTest : public RenderTest {
+protected:
+    std::shared_ptr<Material> Effect(const char* shader, float strength, Color color = Color::Clear()) {
+        auto material = std::make_shared<Material>(renderer.Shaders().Get(shader));
+        material->SetFloat("_Strength", strength);
+        material->SetMainColor(color);
+        return material;
+    }
+};
+
+TEST_F(EffectTest, PostEffectsRunInOrderOverTheCamerasPicture) {
+    AddBox(wholeScreen, Color{1, 0, 0, 1});
+    MaterialEffect halfFade(Effect("ImageEffect/ColorFade", 0.5f, Color::White()));
+    camera.effects = {&halfFade};
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), {255, 128, 128, 255}));
+
+    MaterialEffect fadeToBlue(Effect("ImageEffect/ColorFade", 1, {0, 0, 1, 1}));
+    MaterialEffect grey(Effect("ImageEffect/Grayscale", 1));
+    camera.effects = {&fadeToBlue, &grey};
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), {29, 29, 29, 255})) << "blue, then grey";
+    camera.effects = {&grey, &fadeToBlue};
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), blue)) << "grey, then blue";
+}
+
+TEST_F(EffectTest, GreyAndSepiaFollowTheirStrength) {
+    AddBox(wholeScreen, Color{1, 0, 0, 1});
+    MaterialEffect grey(Effect("ImageEffect/Grayscale", 1));
+    camera.effects = {&grey};
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), {76, 76, 76, 255}));
+
+    list.Clear();
+    AddBox(wholeScreen, Color{0.5f, 0.5f, 0.5f, 1});
+    MaterialEffect sepia(Effect("ImageEffect/Sepiatone", 1));
+    MaterialEffect none(Effect("ImageEffect/Sepiatone", 0));
+    camera.effects = {&sepia};
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), {172, 153, 119, 255}));
+    camera.effects = {&none};
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), {128, 128, 128, 255}));
+}
+
+TEST_F(EffectTest, AnEffectOnACameraThatDoesNotClearSeesWhatLiesBeneath) {
+    AddBox(wholeScreen, Color{1, 0, 0, 1}, {.layer = 0});
+    AddBox({-640, -360, 640, 720}, Color{0, 0, 1, 1}, {.layer = 1});
+    Camera below = camera;
+    below.cullingMask = 1u << 0;
+    MaterialEffect grey(Effect("ImageEffect/Grayscale", 1));
+    Camera above = camera;
+    above.depth = 1;
+    above.cullingMask = 1u << 1;
+    above.clearMode = ClearMode::Nothing;
+    above.effects = {&grey};
+
+    const Image shot = Shot({below, above});
+    EXPECT_TRUE(Near(shot.At(100, 100), {29, 29, 29, 255}));
+    EXPECT_TRUE(Near(shot.At(1000, 100), {76, 76, 76, 255})) << "the red beneath, greyed";
+    EXPECT_TRUE(Near(shot.At(1000, 700), {76, 76, 76, 255})) << "not upside down";
+}
+
+TEST_F(RenderTest, RenderTexturesKeepTheTopRowFirstAndSampleUpright) {
+    auto target = std::make_shared<RenderTexture>(64, 32);
+    Camera offscreen{.orthographicSize = 16, .target = target.get()};
+    list.AddQuad(nullptr, glm::mat4(1), {-32, 0, 64, 16}, {0, 0, 1, 1}, {.layer = 1, .color = {1, 0, 0, 1}});
+    offscreen.cullingMask = 1u << 1;
+    camera.cullingMask = 1u << 0;
+    list.AddQuad(target.get(), glm::mat4(1), {-64, -32, 128, 64}, {0, 0, 1, 1}, {.layer = 0});
+    offscreen.depth = -1;
+
+    const Image shot = Shot({offscreen, camera});
+    const Image picture = renderer.ReadPixels(*target);
+    EXPECT_TRUE(Near(picture.At(10, 4), red)) << "the top half";
+    EXPECT_TRUE(Near(picture.At(10, 28), black));
+    EXPECT_TRUE(Near(shot.At(640, 340), red)) << "drawn on screen the right way up";
+    EXPECT_TRUE(Near(shot.At(640, 380), black));
+}
+
+TEST_F(RenderTest, PicturesLoadPremultiplied) {
+    const auto file = std::filesystem::temp_directory_path() / "render_test_picture.png";
+    Image image(2, 1, {128, 0, 0, 128});
+    image.Set(1, 0, {0, 0, 255, 255});
+    SavePng(image, file);
+    const Image loaded = LoadImage(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(loaded.width, 2);
+    EXPECT_TRUE(Near(loaded.At(0, 0), {128, 0, 0, 128}, 1));
+    EXPECT_TRUE(Near(loaded.At(1, 0), blue, 0));
+
+    const Texture texture(loaded);
+    EXPECT_EQ(texture.Size(), glm::ivec2(2, 1));
+    EXPECT_THROW(LoadImage("/nonexistent/picture.png"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace render::testing
