@@ -34,6 +34,10 @@
 //   std::vector<T>               array of T's form
 //   std::map<K, V>, std::unordered_map<K, V>   map of K's and V's forms
 // Arrays, maps and records each count one level of nesting; the reader refuses a 65th.
+//
+// A record without keys derives from wire::NoFields. ForEachField<T>(visit) and FieldCount<T>() hand the list to
+// other machinery (tables keyed by the first field, schemas). Serialize and Deserialize take a Compression to
+// write or accept either LZ4 wrapper (wire/lz4.h).
 
 #include <array>
 #include <cstddef>
@@ -308,19 +312,20 @@ struct Codec<std::unordered_map<K, V, Hash, Equal, Allocator>>
 
 template <Record T>
 struct Codec<T> {
+    static constexpr auto kFields = T::Describe();
     static constexpr std::size_t kCount = FieldCount<T>();
 
     static void Write(Writer& out, const T& record) {
         out.WriteMapHeader(static_cast<std::uint32_t>(kCount));
         std::apply([&](const auto&... field) { ((out.WriteString(field.name), field.Write(out, record)), ...); },
-                   T::Describe().fields);
+                   kFields.fields);
     }
 
     static T Read(Reader& in) {
         const Reader::Nesting nesting(in);
         const std::uint32_t count = in.ReadMapHeader();
         T record{};
-        std::apply([&](const auto&... field) { (field.Reset(record), ...); }, T::Describe().fields);
+        std::apply([&](const auto&... field) { (field.Reset(record), ...); }, kFields.fields);
         std::size_t expected = 0;  // keys usually come in the listed order
         for (std::uint32_t i = 0; i < count; ++i) {
             if (in.TryReadNil()) {  // a nil key names no member
@@ -343,7 +348,7 @@ private:
 
     template <std::size_t I>
     static void ReadField(Reader& in, T& record) {
-        std::get<I>(T::Describe().fields).Read(in, record);
+        std::get<I>(kFields.fields).Read(in, record);
     }
 
     static constexpr std::array<std::string_view, kCount> kNames = [] {
