@@ -1,0 +1,31 @@
+// Work handed to the main thread from other threads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace yk {
+
+/// Work queued for the main thread. Shared, so that a thread can post after the run time has gone (the work is
+/// then dropped).
+class MainQueue {
+public:
+    void Post(std::function<void()> work);
+    /// Runs everything queued so far on the calling (main) thread.
+    void Drain();
+    bool Empty();
+    void Close();
+
+private:
+    std::mutex _mutex;
+    std::vector<std::function<void()>> _work;
+    bool _closed = false;
+};
+
+namespace detail {
+std::weak_ptr<MainQueue> CurrentQueue();
+}  // namespace detail
+
+}  // namespace yk

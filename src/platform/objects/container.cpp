@@ -1,0 +1,32 @@
+#include "platform/objects/container.h"
+
+namespace yk {
+
+Container::~Container() {
+    // Instances go in reverse binding order, so that a service outlives those bound after it.
+    for (auto it = _order.rbegin(); it != _order.rend(); ++it) (*it)->instance.reset();
+}
+
+const Container::Binding* Container::Find(const Key& key) const {
+    auto it = _bindings.find(key);
+    return it == _bindings.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<void> Container::Instance(Entry& entry) {
+    if (!entry.instance) entry.instance = entry.make(*this);
+    return entry.instance;
+}
+
+void Container::Initialize() {
+    // A hook may bind or resolve more: walk by index.
+    for (std::size_t i = 0; i < _order.size(); ++i) {
+        auto entry = _order[i];
+        auto instance = Instance(*entry);
+        if (entry->initializable && !entry->initialized) {
+            entry->initialized = true;
+            if (auto* hook = entry->initializable(instance)) hook->Initialize();
+        }
+    }
+}
+
+}  // namespace yk
