@@ -1,6 +1,6 @@
 #include "casino/casino_log.h"
 
-#include <iostream>
+#include "platform/os/log.h"
 
 namespace casino {
 
@@ -17,7 +17,7 @@ void SetDebugLogging(bool on) {
 }
 
 void WriteDebugLog(std::string_view text) {
-    std::clog << "[debug] " << text << '\n';
+    yk::Log::Write(yk::LogType::Log, text);
 }
 
 }  // namespace casino

@@ -6,8 +6,8 @@
 
 namespace casino {
 
-/// The casino's debug trace. It stays silent unless debug logging is switched on, and formats nothing then, so the
-/// evaluator can trace every search without slowing a full table of hands.
+/// The casino's debug trace, written to the game's log as plain lines. It stays silent unless switched on, and then
+/// formats nothing, so the evaluator can trace every search without slowing a full table of hands.
 bool DebugLogging();
 void SetDebugLogging(bool on);
 void WriteDebugLog(std::string_view text);

@@ -90,6 +90,14 @@ TEST(Deck, SeedsGiveIndependentOrders) {
     EXPECT_LT(same, 10);
 }
 
+TEST(Deck, DrawsFromTheSharedRandomByDefault) {
+    yk::Random::Shared().Seed(5);
+    Deck first(casino::FromRandom());
+    yk::Random::Shared().Seed(5);
+    Deck second(casino::FromRandom());
+    for (int i = 0; i < Deck::CardCount; ++i) ASSERT_EQ(first.GetNextCard(), second.GetNextCard());
+}
+
 TEST(HandLogic, DealsFiveDifferentCards) {
     HandLogic logic(casino::testing::Seeded(3));
     const StartHandContext hand = logic.Play();
