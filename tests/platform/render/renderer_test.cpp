@@ -95,6 +95,14 @@ TEST_F(AtlasTest, FindsSpritesByNameAndPlacesThemByPivotAndPixelsPerUnit) {
     EXPECT_TRUE(Near(shot.At(760, 380), black)) << "below the bottom pivot";
 }
 
+TEST_F(AtlasTest, FlipsMirrorAboutThePivot) {
+    const Sprite both{.name = "両方", .texture = texture, .rect = {0, 0, 8, 4}, .pixelsPerUnit = 0.1f};
+    list.AddSprite(both, glm::mat4(1), {.flipX = true});
+    const Image shot = Shot();
+    EXPECT_TRUE(Near(shot.At(620, 360), blue));
+    EXPECT_TRUE(Near(shot.At(660, 360), red));
+}
+
 TEST_F(AtlasTest, AThousandSpritesOfOneAtlasAreOneDrawCall) {
     for (int i = 0; i < 1000; ++i) {
         const glm::vec3 at{static_cast<float>(i % 40) * 30 - 600, static_cast<float>(i / 40) * 25 - 330, 0};

@@ -1,0 +1,117 @@
+#include "platform/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/render_fixture.h"
+#include "platform/text/font_files.h"
+
+namespace text::testing {
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    Font font{fixedGothic};
+    TextSettings settings{.size = 20};
+
+    float Advance(char32_t c) {
+        font.RequestCharacters(std::u32string(1, c), settings.size);
+        return font.CharacterInfo(c, settings.size)->advance;
+    }
+    std::vector<std::u32string> Lines(std::string_view text, float width) {
+        std::vector<std::u32string> lines;
+        for (const TextLine& line : LayoutText(font, text, settings, {0, 0, width, 500}).lines)
+            lines.push_back(line.text);
+        return lines;
+    }
+};
+
+TEST_F(LayoutTest, WrapsAtSpacesBetweenCjkAndInsideOverlongWords) {
+    const float latin = Advance(U'a');
+    const float kana = Advance(U'あ');
+    using Lines = std::vector<std::u32string>;
+    EXPECT_EQ(this->Lines("aaa bbb ccc", latin * 7), (Lines{U"aaa bbb ", U"ccc"}));
+    EXPECT_EQ(this->Lines("aaa bbb ccc", latin * 7 - 1), (Lines{U"aaa ", U"bbb ", U"ccc"}));
+    EXPECT_EQ(this->Lines("あいうえお", kana * 3), (Lines{U"あいう", U"えお"}));
+    EXPECT_EQ(this->Lines("宵の灯りabc", kana * 3 + latin), (Lines{U"宵の灯", U"りabc"}));
+    EXPECT_EQ(this->Lines("abcdefgh", latin * 3), (Lines{U"abc", U"def", U"gh"}));
+    EXPECT_EQ(this->Lines("a\n\nb", 1000), (Lines{U"a", U"", U"b"}));
+
+    settings.wrap = false;
+    EXPECT_EQ(this->Lines("あいうえお", kana * 3), (Lines{U"あいうえお"}));
+}
+
+TEST_F(LayoutTest, AlignsLinesInTheBox) {
+    const render::Rect box{10, 20, 200, 100};
+    const FontMetrics metrics = font.Metrics(settings.size);
+    const float width = Advance(U'あ') * 2;
+    struct Case {
+        TextAnchor anchor;
+        float left;
+        float top;
+    };
+    const float height = metrics.ascent - metrics.descent;
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 10, 120},
+        {TextAnchor::MiddleCenter, 110 - width / 2, 70 + height / 2},
+        {TextAnchor::LowerRight, 210 - width, 20 + height},
+    };
+    for (const Case& c : cases) {
+        settings.alignment = c.anchor;
+        const TextLayout layout = LayoutText(font, "あい", settings, box);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        const auto first = font.CharacterInfo(U'あ', settings.size);
+        EXPECT_NEAR(layout.glyphs.front().rect.x - static_cast<float>(first->minX), c.left, 0.01f);
+        EXPECT_NEAR(layout.lines[0].baseline + metrics.ascent, c.top, 0.01f);
+        EXPECT_FLOAT_EQ(layout.height, height);
+    }
+}
+
+TEST_F(LayoutTest, ColourTagsColourTheirGlyphsAndMalformedOnesStayText) {
+    settings.color = {1, 1, 1, 0.5f};
+    const TextLayout layout =
+        LayoutText(font, "a<color=#ff0000>b<color=#00ff0080>c</color>d</color>e", settings, {0, 0, 1000, 100});
+    ASSERT_EQ(layout.glyphs.size(), 5u);
+    const render::Color expected[] = {
+        {1, 1, 1, 0.5f}, {1, 0, 0, 1}, {0, 1, 0, 128 / 255.0f}, {1, 0, 0, 1}, {1, 1, 1, 0.5f}};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(layout.glyphs[i].color, expected[i]) << i;
+
+    EXPECT_EQ(LayoutText(font, "<color=red>x</color>", settings, {0, 0, 1000, 100}).lines[0].text,
+              U"<color=red>x</color>");
+    settings.richText = false;
+    EXPECT_EQ(LayoutText(font, "<color=#ff0000>x", settings, {0, 0, 1000, 100}).glyphs.size(), 16u);
+}
+
+TEST_F(LayoutTest, PreferredSizeIsTheWidestLineAndTheWrappedHeight) {
+    const float latin = Advance(U'a');
+    const FontMetrics metrics = font.Metrics(settings.size);
+    EXPECT_FLOAT_EQ(PreferredWidth(font, "ab\nabcd  ", settings), latin * 4);
+    EXPECT_FLOAT_EQ(PreferredHeight(font, "ab cd", settings, 1000), metrics.ascent - metrics.descent);
+    settings.lineSpacing = 1.5f;
+    EXPECT_FLOAT_EQ(PreferredHeight(font, "ab cd", settings, latin * 2),
+                    metrics.lineHeight * 1.5f + metrics.ascent - metrics.descent);
+    EXPECT_EQ(PreferredWidth(font, "", settings), 0);
+    EXPECT_EQ(PreferredHeight(font, "", settings, 100), 0);
+}
+
+using TextDrawTest = render::testing::RenderTest;
+
+TEST_F(TextDrawTest, DrawsGlyphsFromTheFontTextureInTheirColours) {
+    Font font(fixedGothic);
+    const TextSettings settings{.size = 120, .alignment = TextAnchor::MiddleCenter};
+    const TextLayout layout = LayoutText(font, "■<color=#ff0000>■</color>", settings, {-200, -100, 400, 200});
+    AddText(list, font, layout, glm::mat4(1));
+    const render::Image shot = Shot();
+
+    const auto centre = [&](const PlacedGlyph& glyph) {
+        const glm::vec2 c = glyph.rect.Center();
+        return shot.At(static_cast<int>(640 + c.x), static_cast<int>(360 - c.y));
+    };
+    ASSERT_EQ(layout.glyphs.size(), 2u);
+    EXPECT_TRUE(render::testing::Near(centre(layout.glyphs[0]), render::testing::white));
+    EXPECT_TRUE(render::testing::Near(centre(layout.glyphs[1]), render::testing::red));
+    EXPECT_TRUE(render::testing::Near(shot.At(640, 100), render::testing::black));
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+}
+
+}  // namespace
+}  // namespace text::testing
