@@ -32,7 +32,7 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
-    const ComponentType& Type() const { return *_type; }
+    const ComponentType& GetComponentType() const { return *_type; }
 
     /// Runs the routine at once up to its first wait; it then resumes each frame until it ends, its object is
     /// deactivated or destroyed, or it is stopped.

@@ -113,13 +113,13 @@ std::function<void(const std::vector<std::any>&)> BindCall(const Data& value, Lo
     // The named component on the object or the nearest parent that has one.
     for (GameObject* object = start; object; object = object->Parent()) {
         for (auto& component : object->Components()) {
-            if (&component->Type() != type && !(type->id == component->Type().id)) {
+            if (&component->GetComponentType() != type && !(type->id == component->GetComponentType().id)) {
                 // Also accept a derived component whose description has the method under the base's name.
-                if (component->Type().shortName != type->shortName) continue;
+                if (component->GetComponentType().shortName != type->shortName) continue;
             }
             try {
-                return method->bind(component->Type().cast(component.get()), call.argument ? &*call.argument : nullptr,
-                                    context);
+                return method->bind(component->GetComponentType().cast(component.get()),
+                                    call.argument ? &*call.argument : nullptr, context);
             } catch (const std::exception& error) {
                 context.Problem(value, error.what());
                 return nullptr;

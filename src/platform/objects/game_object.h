@@ -62,6 +62,7 @@ public:
 
     /// The template this object was made from, if any; clones are made from it.
     const std::shared_ptr<const TemplateNode>& Source() const { return _source; }
+    void SetSource(std::shared_ptr<const TemplateNode> source) { _source = std::move(source); }
 
     /// Visits this object and every descendant, depth first.
     template <class F>

@@ -200,7 +200,7 @@ void Runtime::RunStarts() {
 void Runtime::RegisterUpdates(Component& c) {
     if (c._updating) return;
     c._updating = true;
-    const ComponentType& type = c.Type();
+    const ComponentType& type = c.GetComponentType();
     if (type.hasUpdate) Insert(_update, &c);
     if (type.hasFixedUpdate) Insert(_fixed, &c);
     if (type.hasLateUpdate) Insert(_late, &c);
@@ -209,7 +209,7 @@ void Runtime::RegisterUpdates(Component& c) {
 void Runtime::UnregisterUpdates(Component& c) {
     if (!c._updating) return;
     c._updating = false;
-    const ComponentType& type = c.Type();
+    const ComponentType& type = c.GetComponentType();
     if (type.hasUpdate) Remove(_update, &c);
     if (type.hasFixedUpdate) Remove(_fixed, &c);
     if (type.hasLateUpdate) Remove(_late, &c);
@@ -222,7 +222,7 @@ bool Before(int order, std::uint64_t sequence, int otherOrder, std::uint64_t oth
 }  // namespace
 
 void Runtime::Insert(UpdateList& list, Component* c) {
-    UpdateItem item{c->Type().ExecutionOrder(), c->_sequence, c};
+    UpdateItem item{c->GetComponentType().ExecutionOrder(), c->_sequence, c};
     if (list.iterating) {
         list.pending.push_back(item);
         return;
@@ -239,7 +239,7 @@ void Runtime::Insert(UpdateList& list, Component* c) {
 
 void Runtime::Remove(UpdateList& list, Component* c) {
     std::erase_if(list.pending, [&](const UpdateItem& i) { return i.component == c; });
-    UpdateItem key{c->Type().ExecutionOrder(), c->_sequence, c};
+    UpdateItem key{c->GetComponentType().ExecutionOrder(), c->_sequence, c};
     auto it = std::lower_bound(list.items.begin(), list.items.end(), key, [](const UpdateItem& a, const UpdateItem& b) {
         return Before(a.order, a.sequence, b.order, b.sequence);
     });
@@ -275,13 +275,13 @@ void Runtime::Run(UpdateList& list, F&& call) {
 }
 
 void Runtime::IndexComponent(Component& c) {
-    auto& list = _byType[c.Type().id];
+    auto& list = _byType[c.GetComponentType().id];
     c._indexSlot = static_cast<std::uint32_t>(list.items.size());
     list.items.push_back(&c);
 }
 
 void Runtime::UnindexComponent(Component& c) {
-    auto it = _byType.find(c.Type().id);
+    auto it = _byType.find(c.GetComponentType().id);
     if (it == _byType.end()) return;
     auto& list = it->second;
     if (c._indexSlot < list.items.size() && list.items[c._indexSlot] == &c) {
