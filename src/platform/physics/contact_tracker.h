@@ -1,0 +1,104 @@
+// Internal to the physics folder: the only header besides the .cpp files that sees the solver.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include "platform/physics/physics_world.h"
+
+namespace physics {
+
+/// A one-way collider is solid only where the contact normal lies within about 72 degrees of its up.
+inline constexpr float kOneWayMinCos = 0.3f;
+
+std::uint64_t PairKey(ColliderId a, ColliderId b);
+Collider* ColliderOf(const b2Fixture* fixture);
+
+/// Turns the solver's contacts between pieces into contacts between colliders. A pair begins when its first piece
+/// touches and ends when its last one stops, judged after the whole step, so a shape rolling from one edge of a chain
+/// onto the next never ends and restarts. It also filters pairs by layer and ignore list and lets one-way colliders
+/// be passed.
+class ContactTracker final : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit ContactTracker(PhysicsWorld& world) : _world(world) {}
+
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+
+    void BeginStep() { _inStep = true; }
+    /// Queues the step's enters, exits and stays.
+    void EndStep();
+    /// Hands every queued event to `handler` (which may be empty), including those that handlers raise meanwhile.
+    void Deliver(const ContactHandler& handler);
+
+    /// While held, a pair whose last piece goes away waits for the next step to find out whether the new pieces
+    /// touch again, instead of ending at once.
+    void Hold() { ++_holding; }
+    void Release() { --_holding; }
+    bool IsTouching(ColliderId a, ColliderId b) const { return _pairs.contains(PairKey(a, b)); }
+
+private:
+    struct Side {
+        ColliderId id = 0;
+        UserHandle handle = 0;
+        UserHandle bodyHandle = 0;
+        bool entered = false;
+    };
+
+    struct Pair {
+        std::array<ColliderId, 2> ids{};
+        std::uint32_t serial = 0;
+        std::vector<b2Contact*> contacts;
+        bool fresh = true;  // its enter is not queued yet
+        bool dirty = false;
+        std::array<bool, 2> entered{};
+    };
+
+    struct Queued {
+        ContactPhase phase = ContactPhase::Enter;
+        std::uint64_t key = 0;
+        std::uint32_t serial = 0;
+        bool trigger = false;
+        std::array<Side, 2> sides{};  // filled for exits only
+    };
+
+    using Pairs = std::map<std::uint64_t, Pair>;
+
+    bool PassesOneWay(b2Contact* contact, const Collider& a, const Collider& b) const;
+    void MarkDirty(std::uint64_t key, Pair& pair);
+    void End(Pairs::iterator pair);
+    void DeliverEnterOrStay(const Queued& queued, const ContactHandler& handler);
+    void DeliverExit(const Queued& queued, const ContactHandler& handler);
+    ContactEvent Describe(const Pair& pair, int side, ContactPhase phase) const;
+
+    PhysicsWorld& _world;
+    Pairs _pairs;
+    std::vector<std::uint64_t> _dirty;
+    std::unordered_set<b2Contact*> _passing;  // one-way contacts let through for as long as they last
+    std::vector<Queued> _queue;
+    std::uint32_t _serial = 0;
+    bool _inStep = false;
+    int _holding = 0;
+};
+
+/// Holds pairs for the duration of a rebuild.
+class HoldPairs {
+public:
+    explicit HoldPairs(ContactTracker& tracker) : _tracker(tracker) { _tracker.Hold(); }
+    HoldPairs(const HoldPairs&) = delete;
+    HoldPairs& operator=(const HoldPairs&) = delete;
+    ~HoldPairs() { _tracker.Release(); }
+
+private:
+    ContactTracker& _tracker;
+};
+
+}  // namespace physics
