@@ -129,6 +129,7 @@ TEST(MasterTable, AllIsAnAscendingViewWithCheckedIndices) {
     EXPECT_EQ(all.Last().ID, 30u);
     EXPECT_EQ(Keys(all.Reverse()), (std::vector<uint32_t>{30, 20, 10}));
     EXPECT_EQ(all.Reverse().First().ID, 30u);
+    EXPECT_EQ(std::ranges::find_if(all, [](const Stage& stage) { return stage.ID > 15; })->ID, 20u);
     const auto message = [&](int32_t index) {
         try {
             (void)all[index];

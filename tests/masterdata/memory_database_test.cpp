@@ -107,6 +107,9 @@ TEST(MemoryDatabase, TheBlobHasTheFixedHeaderForm) {
     for (const uint8_t byte : {0x92, 0xD2, 0, 0, 0, 0, 0xD2, 0, 0, 0, 1}) start.push_back(byte);
     EXPECT_EQ(wire::Bytes(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(start.size())), start);
     EXPECT_EQ(std::vector<uint8_t>(blob.end() - 36, blob.end()), std::vector<uint8_t>(36, 0x90));
+    std::ostringstream stream;
+    MemoryDatabase().ToDatabaseBuilder().WriteToStream(stream);
+    EXPECT_EQ(stream.str(), std::string(blob.begin(), blob.end()));
 
     // A table of 64 plain bytes or more is compressed, a shorter one stays plain.
     const wire::Bytes small = DatabaseBuilder().Append(Helps({1})).Build();
