@@ -23,9 +23,6 @@ inline constexpr std::string_view kTypeNamespace = "ServerShared.Master.Domain.S
 template <class T>
 inline constexpr std::string_view kTableNameOf{};
 
-template <wire::Record T>
-using KeyField = std::tuple_element_t<0, decltype(T::Describe().fields)>;
-
 /// A row type of a master table: a record whose first column is its unsigned 32-bit key, `ID` or `Id`.
 template <class T>
 concept MasterRecord = wire::Record<T> && requires(const T& row) {
@@ -37,10 +34,15 @@ constexpr std::string_view TableName() {
     return kTableNameOf<T>;
 }
 
+// Taken from the column list once, at compile time, so that a lookup does not build the list.
+template <MasterRecord T>
+inline constexpr auto kKeyColumn = std::get<0>(T::Describe().fields);
+
 /// "ID" for most tables, "Id" for the three that spell it so.
 template <MasterRecord T>
 constexpr std::string_view KeyName() {
-    return std::get<0>(T::Describe().fields).name;
+    static_assert(kKeyColumn<T>.name == "ID" || kKeyColumn<T>.name == "Id");
+    return kKeyColumn<T>.name;
 }
 
 template <MasterRecord T>
@@ -48,7 +50,7 @@ constexpr bool KeyedID = KeyName<T>() == "ID";
 
 template <MasterRecord T>
 std::uint32_t KeyOf(const T& row) {
-    return row.*(std::get<0>(T::Describe().fields).member);
+    return row.*(kKeyColumn<T>.member);
 }
 
 template <MasterRecord T>
