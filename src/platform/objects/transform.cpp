@@ -6,6 +6,7 @@
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
+#include "platform/objects/type.h"
 
 namespace yk {
 
@@ -281,3 +282,6 @@ void RectTransform::MarkDirty() {
 }
 
 }  // namespace yk
+
+YK_COMPONENT(yk::Transform)
+YK_COMPONENT(yk::RectTransform)

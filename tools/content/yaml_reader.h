@@ -1,0 +1,13 @@
+// Reads YAML into Data, keeping file and line of each value.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/assets/data.h"
+
+namespace yk::content {
+
+/// Throws ContentError with "file:line: message" when the YAML is malformed.
+Data ReadYaml(const std::filesystem::path& file, const std::string& displayName);
+
+}  // namespace yk::content
