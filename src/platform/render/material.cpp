@@ -1,5 +1,7 @@
 #include "platform/render/material.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <type_traits>
 
@@ -12,6 +14,18 @@ Material::Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     if (!shader) throw std::invalid_argument("a material needs a shader");
     _shader = std::move(shader);
+}
+
+void Material::SetFloat(std::string_view name, float value) {
+    const bool source = name == "_SrcBlend";
+    if (source || name == "_DstBlend") {
+        const auto factor = static_cast<int>(value);
+        if (static_cast<float>(factor) != value || factor < 0 ||
+            factor > static_cast<int>(BlendFactor::OneMinusSrcAlpha))
+            throw std::invalid_argument(fmt::format("{} {} is no blend factor", name, value));
+        (source ? _source : _destination) = static_cast<BlendFactor>(factor);
+    }
+    Set(name, value);
 }
 
 void Material::Set(std::string_view name, MaterialValue value) {

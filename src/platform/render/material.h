@@ -33,6 +33,7 @@ using MaterialValue = std::variant<float, glm::vec4, Color, glm::mat4, std::shar
 /// A shader with its property values, keywords and blending. Copy it to make an instance whose changes stay its
 /// own. Colours are given with straight alpha; shaders receive them so. Since shaders write premultiplied colour,
 /// a source factor of SrcAlpha blends as One, which makes the usual (SrcAlpha, OneMinusSrcAlpha) mean "over".
+/// The floats "_SrcBlend" and "_DstBlend", as content sets them, are the blend factors by number.
 class Material {
 public:
     explicit Material(std::shared_ptr<Shader> shader);
@@ -40,7 +41,7 @@ public:
     const std::shared_ptr<Shader>& GetShader() const { return _shader; }
     void SetShader(std::shared_ptr<Shader> shader);
 
-    void SetFloat(std::string_view name, float value) { Set(name, value); }
+    void SetFloat(std::string_view name, float value);
     void SetVector(std::string_view name, glm::vec4 value) { Set(name, value); }
     void SetColor(std::string_view name, Color value) { Set(name, value); }
     void SetMatrix(std::string_view name, const glm::mat4& value) { Set(name, value); }

@@ -226,6 +226,9 @@ void Renderer::ApplyMaterial(const Program& program, const Material& material, c
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, main->Handle());
     glUniform1i(program.Uniform("_MainTex"), 0);
+    const auto width = static_cast<float>(main->Width());
+    const auto height = static_cast<float>(main->Height());
+    glUniform4f(program.Uniform("_MainTex_TexelSize"), 1 / width, 1 / height, width, height);
 
     GLint unit = 1;
     for (const auto& [name, value] : material.Properties()) {

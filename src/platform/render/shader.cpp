@@ -14,14 +14,89 @@ namespace {
 constexpr std::string_view header = "#version 300 es\n";
 constexpr std::string_view precision = "precision highp float;\nprecision highp int;\n";
 
+// CROSS_FADE shows `_FadeTex` over the picture by `_Strength`, so that a change of picture can dissolve.
 constexpr std::string_view spriteFragment = R"(
 in vec4 v_color;
 in vec2 v_uv0;
 uniform sampler2D _MainTex;
+#ifdef CROSS_FADE
+uniform sampler2D _FadeTex;
+uniform float _Strength;
+#endif
 out vec4 o_color;
 void main() {
-    vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
-    o_color = texture(_MainTex, v_uv0) * tint;
+    vec4 picture = texture(_MainTex, v_uv0);
+#ifdef CROSS_FADE
+    picture = mix(picture, texture(_FadeTex, v_uv0), _Strength);
+#endif
+    o_color = picture * vec4(v_color.rgb * v_color.a, v_color.a);
+}
+)";
+
+// The rule texture, sampled with the second coordinates, decides which pixels go first: at `_Strength` 0 all
+// show, at 1 none; `_Vague` softens the edge.
+constexpr std::string_view ruleFadeFragment = R"(
+in vec4 v_color;
+in vec2 v_uv0;
+in vec2 v_uv1;
+uniform sampler2D _MainTex;
+uniform sampler2D _RuleTex;
+uniform float _Strength;
+uniform float _Vague;
+out vec4 o_color;
+void main() {
+    float vague = max(_Vague, 0.0001);
+    float threshold = _Strength * (1.0 + vague) - vague;
+    float shown = smoothstep(threshold, threshold + vague, texture(_RuleTex, v_uv1).r);
+    o_color = texture(_MainTex, v_uv0) * vec4(v_color.rgb * v_color.a, v_color.a) * shown;
+}
+)";
+
+// Text from the glyph texture with an outline `_OutlineSpread` texels wide and a shadow offset by `_ShadowOffset`
+// texels (y up), drawn under it. The glyph quads need a margin as wide to leave room for them.
+constexpr std::string_view decoratedTextFragment = R"(
+in vec4 v_color;
+in vec2 v_uv0;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+#ifdef OUTLINE
+uniform vec4 _OutlineColor;
+uniform float _OutlineSpread;
+#endif
+#ifdef SHADOW
+uniform vec4 _ShadowColor;
+uniform vec4 _ShadowOffset;
+#endif
+out vec4 o_color;
+
+float Coverage(vec2 uv) { return texture(_MainTex, uv).a; }
+
+vec4 Over(vec4 top, vec4 bottom) { return top + bottom * (1.0 - top.a); }
+
+void main() {
+    float glyph = Coverage(v_uv0);
+    vec4 result = vec4(v_color.rgb, 1.0) * glyph;
+#ifdef OUTLINE
+    float ring = glyph;
+    for (int i = 0; i < 8; ++i) {
+        float angle = float(i) * 0.78539816;
+        ring = max(ring, Coverage(v_uv0 + vec2(cos(angle), sin(angle)) * _OutlineSpread * _MainTex_TexelSize.xy));
+    }
+    result = Over(result, vec4(_OutlineColor.rgb, 1.0) * _OutlineColor.a * ring);
+#endif
+#ifdef SHADOW
+    vec2 back = vec2(-_ShadowOffset.x, _ShadowOffset.y) * _MainTex_TexelSize.xy;
+    float shadow = Coverage(v_uv0 + back);
+#ifdef OUTLINE
+    for (int i = 0; i < 8; ++i) {
+        float angle = float(i) * 0.78539816;
+        shadow = max(shadow, Coverage(v_uv0 + back + vec2(cos(angle), sin(angle)) * _OutlineSpread *
+                                                        _MainTex_TexelSize.xy));
+    }
+#endif
+    result = Over(result, vec4(_ShadowColor.rgb, 1.0) * _ShadowColor.a * shadow);
+#endif
+    o_color = result * v_color.a;
 }
 )";
 
@@ -195,6 +270,10 @@ ShaderLibrary::ShaderLibrary() {
     Add("Sprites/Default", std::string(spriteFragment));
     Alias("UI/Default", "Sprites/Default");
     Add("Hidden/Blit", std::string(blitFragment));
+    Add("UI/RuleFade", std::string(ruleFadeFragment));
+    Add("Custom/UI/Text-Outline", "#define OUTLINE 1\n" + std::string(decoratedTextFragment));
+    Add("Custom/UI/Text-Shadow", "#define SHADOW 1\n" + std::string(decoratedTextFragment));
+    Add("Custom/UI/Text-Outline-Shadow", "#define OUTLINE 1\n#define SHADOW 1\n" + std::string(decoratedTextFragment));
     Add("ImageEffect/ColorFade", std::string(colorFadeFragment));
     Add("ImageEffect/Grayscale", std::string(grayscaleFragment));
     Add("ImageEffect/Sepiatone", std::string(sepiaFragment));

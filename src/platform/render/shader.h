@@ -13,8 +13,8 @@ class Program;
 
 /// A GLSL ES 3.00 program pair, compiled once per set of enabled keywords (each becomes a `#define`). Sources come
 /// without the `#version` line. Every vertex has `a_position` (location 0), `a_color` (1, straight alpha),
-/// `a_uv0` (2) and `a_uv1` (3); `_MatrixVP` is the camera's view-projection and `_MainTex` the drawn texture.
-/// Fragment shaders write premultiplied colour.
+/// `a_uv0` (2) and `a_uv1` (3); `_MatrixVP` is the camera's view-projection, `_MainTex` the drawn texture and
+/// `_MainTex_TexelSize` its (1 / width, 1 / height, width, height). Fragment shaders write premultiplied colour.
 class Shader {
 public:
     /// Compiles the variant without keywords at once; throws std::runtime_error with the compiler's log.
@@ -42,11 +42,12 @@ extern const std::string_view defaultVertexShader;
 ///
 /// | name | does |
 /// |---|---|
-/// | "Sprites/Default", "UI/Default" | texture times vertex colour |
-/// | "Hidden/Blit" | copies the texture |
-/// | "ImageEffect/ColorFade" | mixes the picture towards `_Color` by `_Strength` |
-/// | "ImageEffect/Grayscale" | towards its luminance by `_Strength` |
-/// | "ImageEffect/Sepiatone" | towards sepia by `_Strength` |
+/// | "Sprites/Default", "UI/Default" | texture times vertex colour; with CROSS_FADE, `_FadeTex` over it by `_Strength`
+/// | | "UI/RuleFade" | hides by `_RuleTex` (second coordinates) as `_Strength` goes to 1, `_Vague` soft | |
+/// "Custom/UI/Text-Outline", "-Shadow", "-Outline-Shadow" | glyphs with `_OutlineColor` / `_OutlineSpread`,
+/// `_ShadowColor` / `_ShadowOffset` (texels) | | "Hidden/Blit" | copies the texture | | "ImageEffect/ColorFade" | mixes
+/// the picture towards `_Color` by `_Strength` | | "ImageEffect/Grayscale" | towards its luminance by `_Strength` | |
+/// "ImageEffect/Sepiatone" | towards sepia by `_Strength` |
 class ShaderLibrary {
 public:
     ShaderLibrary();

@@ -1,7 +1,9 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -38,6 +40,19 @@ void RequestContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+// SDL unloads the GL driver with the video subsystem, and the driver's globals go with it; what they pointed to
+// would then count as leaked. Pinning every loaded library keeps the driver's memory reachable, and lets a later
+// window in the same process find the driver loaded.
+void KeepLibrariesResident() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -88,6 +103,7 @@ Window::Window(const WindowSettings& settings) : _offscreen(settings.offscreen) 
         throw DisplayError(fmt::format("no OpenGL ES 3 on this machine: {}", error));
     }
     gl::SetContextGeneration(gl::NextContextGeneration());
+    KeepLibrariesResident();
 
     // Adaptive sync where the driver has it; a refusal leaves the frame loop's own pacing.
     _vsync = settings.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);

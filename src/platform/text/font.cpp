@@ -18,8 +18,9 @@ namespace text {
 
 namespace {
 
-// Empty texels around each glyph, so that filtering never reaches a neighbour.
-constexpr int glyphPadding = 1;
+// Empty texels around each glyph, so that neither filtering nor an outline or shadow a few texels wide reaches a
+// neighbour.
+constexpr int glyphPadding = 4;
 // Synthesised bold thickens strokes by this fraction of the em; italic slants by this much per unit of height.
 constexpr int emboldenDivisor = 24;
 constexpr FT_Fixed italicSlant = 0x0366a;  // 0.2125 in 16.16

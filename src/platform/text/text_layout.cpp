@@ -209,7 +209,7 @@ float PreferredHeight(Font& font, std::string_view text, const TextSettings& set
 }
 
 void AddText(render::DrawList& list, Font& font, const TextLayout& layout, const glm::mat4& transform,
-             const render::DrawSettings& settings) {
+             const render::DrawSettings& settings, float margin) {
     std::vector<render::Vertex> vertices;
     std::vector<std::uint32_t> indices;
     vertices.reserve(layout.glyphs.size() * 4);
@@ -218,8 +218,15 @@ void AddText(render::DrawList& list, Font& font, const TextLayout& layout, const
         const auto first = static_cast<std::uint32_t>(vertices.size());
         const render::Color32 color = render::ToColor32(glyph.color);
         const render::Rect& r = glyph.rect;
-        const std::array<glm::vec2, 4> corners{r.Min(), glm::vec2{r.x, r.YMax()}, r.Max(), glm::vec2{r.XMax(), r.y}};
-        for (std::size_t i = 0; i < 4; ++i) vertices.push_back({glm::vec3(corners[i], 0), color, glyph.uv[i], {}});
+        const render::Rect quad{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+        const std::array<glm::vec2, 4> corners{quad.Min(), glm::vec2{quad.x, quad.YMax()}, quad.Max(),
+                                               glm::vec2{quad.XMax(), quad.y}};
+        // Texture coordinates per unit: v grows downwards while y grows upwards.
+        const glm::vec2 perUnit{(glyph.uv[2].x - glyph.uv[1].x) / r.width, (glyph.uv[0].y - glyph.uv[1].y) / r.height};
+        const glm::vec2 grow = perUnit * margin;
+        const std::array<glm::vec2, 4> uvs{glyph.uv[0] + glm::vec2(-grow.x, grow.y), glyph.uv[1] - grow,
+                                           glyph.uv[2] + glm::vec2(grow.x, -grow.y), glyph.uv[3] + grow};
+        for (std::size_t i = 0; i < 4; ++i) vertices.push_back({glm::vec3(corners[i], 0), color, uvs[i], {}});
         for (const std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
     }
     list.AddMesh(&font.Texture(), vertices, indices, transform, settings);

@@ -64,8 +64,9 @@ float PreferredWidth(Font& font, std::string_view text, const TextSettings& sett
 float PreferredHeight(Font& font, std::string_view text, const TextSettings& settings, float width);
 
 /// Adds the laid-out glyphs to the list as one mesh on the font's texture, each glyph in its own colour times
-/// the settings' colour.
+/// the settings' colour. `margin` widens every glyph's quad, texture coordinates included, by that many units on
+/// each side: room for an outline or shadow drawn by the text shaders (at most 4 texels of the font in all).
 void AddText(render::DrawList& list, Font& font, const TextLayout& layout, const glm::mat4& transform,
-             const render::DrawSettings& settings = {});
+             const render::DrawSettings& settings = {}, float margin = 0);
 
 }  // namespace text

@@ -175,7 +175,10 @@ TEST_F(RenderTest, MaterialsBlendAndTakeProperties) {
     EXPECT_TRUE(tint.HasProperty("_Gain"));
     EXPECT_FALSE(tint.HasProperty("_Missing"));
     Material additive = renderer.DefaultMaterial();
-    additive.SetBlend(BlendFactor::SrcAlpha, BlendFactor::One);
+    additive.SetFloat("_SrcBlend", 5);
+    additive.SetFloat("_DstBlend", 1);
+    EXPECT_EQ(additive.DestinationBlend(), BlendFactor::One);
+    EXPECT_THROW(additive.SetFloat("_DstBlend", 11), std::invalid_argument);
 
     AddBox({-200, -50, 100, 100}, Color::White(), {.material = &tint});
     AddBox(centre, Color{1, 0, 0, 1});
@@ -215,6 +218,39 @@ TEST_F(RenderTest, KeywordsSelectAVariant) {
     EXPECT_TRUE(Near(PixelAfterRender(640, 360), blue));
     material.EnableKeyword("RED");
     EXPECT_TRUE(Near(PixelAfterRender(640, 360), red));
+}
+
+TEST_F(RenderTest, CrossFadeAndRuleFadeMixInAnotherTexture) {
+    const Texture redTexture(Image(1, 1, red));
+    Material crossFade(renderer.Shaders().Get("UI/Default"));
+    crossFade.SetTexture("_FadeTex", std::make_shared<Texture>(Image(1, 1, blue)));
+    crossFade.SetFloat("_Strength", 0.25f);
+    list.AddQuad(&redTexture, glm::mat4(1), centre, {0, 0, 1, 1}, {.material = &crossFade});
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), red)) << "without the keyword";
+    crossFade.EnableKeyword("CROSS_FADE");
+    EXPECT_TRUE(Near(PixelAfterRender(640, 360), {191, 0, 64, 255}));
+
+    // The rule is dark on the left and light on the right; the left goes first.
+    Image ruleImage(2, 1, black);
+    ruleImage.Set(1, 0, white);
+    auto rule = std::make_shared<Texture>(ruleImage, TextureFilter::Nearest);
+    Material ruleFade(renderer.Shaders().Get("UI/RuleFade"));
+    ruleFade.SetTexture("_RuleTex", rule);
+    ruleFade.SetFloat("_Vague", 0.01f);
+    const Color32 paint{255, 255, 255, 255};
+    const std::array<Vertex, 4> quad{
+        Vertex{{-100, -50, 0}, paint, {0, 1}, {0, 0}}, Vertex{{-100, 50, 0}, paint, {0, 0}, {0, 1}},
+        Vertex{{100, 50, 0}, paint, {1, 0}, {1, 1}}, Vertex{{100, -50, 0}, paint, {1, 1}, {1, 0}}};
+    const std::array<std::uint32_t, 6> indices{0, 1, 2, 0, 2, 3};
+    list.Clear();
+    list.AddMesh(nullptr, quad, indices, glm::mat4(1), {.material = &ruleFade});
+    for (const auto& [strength, left, right] :
+         {std::tuple{0.0f, white, white}, std::tuple{0.5f, black, white}, std::tuple{1.0f, black, black}}) {
+        ruleFade.SetFloat("_Strength", strength);
+        const Image shot = Shot();
+        EXPECT_TRUE(Near(shot.At(590, 360), left)) << strength;
+        EXPECT_TRUE(Near(shot.At(690, 360), right)) << strength;
+    }
 }
 
 class EffectTest : public RenderTest {

@@ -113,5 +113,27 @@ TEST_F(TextDrawTest, DrawsGlyphsFromTheFontTextureInTheirColours) {
     EXPECT_EQ(renderer.Stats().drawCalls, 1);
 }
 
+TEST_F(TextDrawTest, OutlineAndShadowShadersDrawAroundTheGlyphs) {
+    Font font(fixedGothic);
+    const TextLayout layout = LayoutText(font, "■", {.size = 100}, {-50, -50, 200, 200});
+    const render::Rect square = layout.glyphs.at(0).rect;
+    render::Material outlined(renderer.Shaders().Get("Custom/UI/Text-Outline-Shadow"));
+    outlined.SetColor("_OutlineColor", {1, 0, 0, 1});
+    outlined.SetFloat("_OutlineSpread", 2);
+    outlined.SetColor("_ShadowColor", {0, 0, 1, 1});
+    outlined.SetVector("_ShadowOffset", {0, -4, 0, 0});
+    AddText(list, font, layout, glm::mat4(1), {.material = &outlined}, 4);
+    const render::Image shot = Shot();
+
+    // The square's ink spans its box less the face's side bearings, so look along its vertical middle.
+    const int x = static_cast<int>(640 + square.Center().x);
+    const int top = static_cast<int>(360 - square.YMax());
+    const int bottom = static_cast<int>(360 - square.y);
+    EXPECT_TRUE(render::testing::Near(shot.At(x, top + 4), render::testing::white));
+    EXPECT_TRUE(render::testing::Near(shot.At(x, top - 1), render::testing::red, 40)) << "the outline";
+    EXPECT_TRUE(render::testing::Near(shot.At(x, bottom + 3), render::testing::blue, 40)) << "the shadow below";
+    EXPECT_TRUE(render::testing::Near(shot.At(x, top - 3), render::testing::black)) << "beyond the outline";
+}
+
 }  // namespace
 }  // namespace text::testing
