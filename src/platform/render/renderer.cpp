@@ -87,6 +87,24 @@ void DescribeVertex() {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uv1)));
 }
 
+bool HasExtension(std::string_view wanted) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name != nullptr && wanted == name) return true;
+    }
+    return false;
+}
+
+Capabilities QueryCapabilities() {
+    Capabilities capabilities;
+    capabilities.halfFloatTargets =
+        HasExtension("GL_EXT_color_buffer_half_float") || HasExtension("GL_EXT_color_buffer_float");
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &capabilities.largestTexture);
+    return capabilities;
+}
+
 struct ClipShape {
     std::array<glm::vec2, 4> pixels;  // picture pixels, bottom left origin
     bool upright = false;
@@ -213,6 +231,7 @@ Renderer::Renderer(Window& window) : _window(window), _state(std::make_unique<St
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     gl::Check("setting up the renderer");
+    _capabilities = QueryCapabilities();
 }
 
 Renderer::~Renderer() = default;
@@ -312,6 +331,7 @@ void Renderer::Render(const DrawList& list, std::span<const Camera> cameras) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawable.x, drawable.y);
     glClearColor(0, 0, 0, 1);
+    glStencilMask(0xff);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // Ties keep the given order; std::stable_sort would need libstdc++'s deprecated temporary buffer.

@@ -15,6 +15,15 @@ namespace render {
 
 class Program;
 
+/// What the context can do, for effects that ask before they draw.
+struct Capabilities {
+    bool imageEffects = true;
+    bool renderTextures = true;
+    bool depthTextures = true;  // always in ES 3
+    bool halfFloatTargets = false;
+    int largestTexture = 0;
+};
+
 /// Counts of the last frame rendered.
 struct RenderStats {
     int cameras = 0;
@@ -40,6 +49,7 @@ public:
     ShaderLibrary& Shaders() { return _shaders; }
     const Material& DefaultMaterial() const { return *_defaultMaterial; }
     const std::shared_ptr<Texture>& WhiteTexture() const { return _white; }
+    const render::Capabilities& Capabilities() const { return _capabilities; }
 
     /// Clears the whole screen, bars included, to black and draws every camera.
     void Render(const DrawList& list, std::span<const Camera> cameras);
@@ -82,6 +92,7 @@ private:
     std::unique_ptr<Material> _defaultMaterial;
     std::unique_ptr<Material> _blitMaterial;
     RenderStats _stats;
+    render::Capabilities _capabilities;
 };
 
 }  // namespace render

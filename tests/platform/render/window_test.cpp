@@ -28,6 +28,10 @@ TEST(WindowTest, OffscreenHasTheAskedSizeAndDrawsAtTheReference) {
     EXPECT_EQ(window.DrawableSize(), glm::ivec2(1280, 720));
     EXPECT_EQ(window.Viewport(), (RectInt{0, 0, 1280, 720}));
     EXPECT_THROW(Window({.offscreen = true}), DisplayError) << "only one window at a time";
+    window.ToggleFullscreen();
+    EXPECT_TRUE(window.Fullscreen());
+    window.ToggleFullscreen();
+    EXPECT_FALSE(window.Fullscreen());
 }
 
 class Environment {
