@@ -36,6 +36,7 @@ std::uint8_t Unscale(std::uint8_t channel, std::uint8_t alpha) {
 Image::Image(int width, int height, Color32 fill) : width(width), height(height) {
     if (width < 0 || height < 0) throw std::invalid_argument(fmt::format("image size {}x{}", width, height));
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (fill == Color32{0, 0, 0, 0}) return;
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = fill.r;
         pixels[i + 1] = fill.g;

@@ -527,19 +527,18 @@ void Renderer::ReleaseIdleTemporaries() {
 
 Image Renderer::ReadPixels() const {
     const RectInt area = _window.Viewport();
-    Image image(area.width, area.height);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) *
+                                       4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    // GL reads bottom up.
-    const std::size_t row = static_cast<std::size_t>(area.width) * 4;
-    for (int y = 0; y < area.height / 2; ++y) {
-        auto top = image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
-        auto bottom =
-            image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(area.height - 1 - y) * row);
-        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
-    }
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     gl::Check("reading the screen");
+
+    Image image(area.width, area.height);
+    const std::size_t row = static_cast<std::size_t>(area.width) * 4;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(area.height); ++y)
+        std::memcpy(image.pixels.data() + y * row,
+                    bottomUp.data() + (static_cast<std::size_t>(area.height) - 1 - y) * row, row);
     return image;
 }
 
