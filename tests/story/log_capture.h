@@ -25,6 +25,10 @@ public:
         }
         return false;
     }
+    std::size_t CountErrors(std::string_view text) const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            errors, [text](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
     void Clear() {
         errors.clear();
         warnings.clear();

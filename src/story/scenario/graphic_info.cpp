@@ -1,0 +1,129 @@
+#include "story/scenario/graphic_info.h"
+
+#include "story/scenario/setting_data_manager.h"
+
+namespace story {
+namespace {
+
+struct Evaluator {
+    const void* owner = nullptr;
+    GraphicInfo::Expression expression;
+};
+
+Evaluator& CurrentEvaluator() {
+    static Evaluator evaluator;
+    return evaluator;
+}
+
+constexpr int kRenderRectCount = 4;
+constexpr float kRenderTextureDepth = 1000;
+
+}  // namespace
+
+void RenderTextureSetting::Parse(const StringGridRow& row) {
+    RenderTextureType = row.ParseCellOptional(ColumnNames::RenderTexture, RenderTextureTypes::None);
+    if (RenderTextureType == RenderTextureTypes::None) return;
+    const auto rect = row.ParseCellArray<float>(ColumnNames::RenderRect);
+    if (rect.size() != kRenderRectCount) {
+        LogError(row.ToErrorString("RenderRect needs four numbers: left, top, width, height"));
+        return;
+    }
+    RenderTextureOffset = {-rect[0], -rect[1], kRenderTextureDepth};
+    RenderTextureSize = {rect[2], rect[3]};
+}
+
+GraphicInfo::GraphicInfo(std::string_view dataType, int index, std::string key, std::shared_ptr<StringGridRow> row,
+                         const SettingDictinoayItemBase* settingData)
+    : _dataType(dataType), _index(index), _key(std::move(key)), _row(std::move(row)), _settingData(settingData) {
+    const StringGridRow& cells = *_row;
+    if (_dataType == TypeParticle) {
+        _fileType = FileTypeParticle;
+    } else if (_dataType == TypeOtherObject) {
+        _fileType = FileTypeOtherObject;
+    } else {
+        _fileType = cells.ParseCellOptional<std::string>(ColumnNames::FileType, "");
+    }
+    _fileName = cells.ParseCell<std::string>(ColumnNames::FileName);
+    try {
+        _pivot = ParserUtility::ParsePivotOptional(cells.Cell(ColumnNames::Pivot), {0.5f, 0.5f});
+    } catch (const ParseError& error) {
+        LogError(cells.ToErrorString(error.what()));
+    }
+    try {
+        _scale = ParserUtility::ParseScale3DOptional(cells.Cell(ColumnNames::Scale), {1, 1, 1});
+    } catch (const ParseError& error) {
+        LogError(cells.ToErrorString(error.what()));
+    }
+    _position = {cells.ParseCellOptional(ColumnNames::X, 0.0f), cells.ParseCellOptional(ColumnNames::Y, 0.0f),
+                 cells.ParseCellOptional(ColumnNames::Z, 0.0f)};
+    _subFileName = cells.ParseCellOptional<std::string>(ColumnNames::SubFileName, "");
+    _conditionalExpression = cells.ParseCellOptional<std::string>(ColumnNames::Conditional, "");
+    _renderTextureSetting.Parse(cells);
+}
+
+bool GraphicInfo::CheckConditionalExpression() const {
+    const auto& expression = CurrentEvaluator().expression;
+    if (!expression) {
+        LogError("GraphicInfo CallbackExpression is nul");
+        return false;
+    }
+    return expression(_conditionalExpression);
+}
+
+GraphicObjectKind GraphicInfo::GetComponentType() const {
+    if (_fileType == FileTypeDicing) return GraphicObjectKind::Dicing;
+    if (_fileType == FileTypeAvatar) return GraphicObjectKind::Avatar;
+    if (_fileType == FileType2DPrefab) return GraphicObjectKind::Prefab2D;
+    if (_fileType == FileType3D || _fileType == FileType3DPrefab) return GraphicObjectKind::Prefab3D;
+    if (_fileType == FileTypeVideo) return GraphicObjectKind::Video;
+    if (_fileType == FileTypeParticle) return GraphicObjectKind::Particle;
+    if (_fileType == FileTypeCustom) return GraphicObjectKind::Custom;
+    return GraphicObjectKind::RawImage;
+}
+
+bool GraphicInfo::IsCanvasComponentType() const {
+    const auto kind = GetComponentType();
+    return kind == GraphicObjectKind::RawImage || kind == GraphicObjectKind::Dicing;
+}
+
+void GraphicInfo::BootInit(const FileNameToPath& toPath, SettingDataManager& manager) {
+    if (_fileName.empty()) return;
+    _filePath = toPath(_fileName, _fileType);
+    if (auto* registry = manager.FileRegistry()) registry->GetFileCreateIfMissing(_filePath, shared_from_this());
+}
+
+void GraphicInfo::SetCallbackExpression(const void* owner, Expression expression) {
+    CurrentEvaluator() = {owner, std::move(expression)};
+}
+
+void GraphicInfo::ClearCallbackExpression(const void* owner) {
+    if (CurrentEvaluator().owner == owner) CurrentEvaluator() = {};
+}
+
+void GraphicInfoList::Add(std::string_view dataType, std::shared_ptr<StringGridRow> row,
+                          const SettingDictinoayItemBase* settingData) {
+    _infoList.push_back(
+        std::make_shared<GraphicInfo>(dataType, static_cast<int>(_infoList.size()), _key, std::move(row), settingData));
+}
+
+void GraphicInfoList::BootInit(const GraphicInfo::FileNameToPath& toPath, SettingDataManager& manager) {
+    for (const auto& info : _infoList) info->BootInit(toPath, manager);
+}
+
+std::shared_ptr<GraphicInfo> GraphicInfoList::Main() const {
+    if (_infoList.empty()) return nullptr;
+    if (_infoList.size() == 1) return _infoList.front();
+    for (const auto& info : _infoList) {
+        if (!info->ConditionalExpression().empty() && info->CheckConditionalExpression()) return info;
+    }
+    for (const auto& info : _infoList) {
+        if (info->ConditionalExpression().empty()) return info;
+    }
+    return nullptr;
+}
+
+bool GraphicInfoList::IsDefaultFileType() const {
+    return std::ranges::all_of(_infoList, [](const auto& info) { return info->FileType().empty(); });
+}
+
+}  // namespace story
