@@ -52,6 +52,16 @@ bool Texture::OwnContextAlive() const {
     return _generation == gl::ContextGeneration();
 }
 
+void Texture::Resize(int width, int height) {
+    if (width == _width && height == _height) return;
+    RequireContext(width, height);
+    glBindTexture(GL_TEXTURE_2D, _handle);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::Check("resizing a texture");
+    _width = width;
+    _height = height;
+}
+
 void Texture::SetFilter(TextureFilter filter) {
     _filter = filter;
     ApplySampling();

@@ -31,6 +31,10 @@ public:
     TextureWrap Wrap() const { return _wrap; }
     void SetWrap(TextureWrap wrap);
 
+    /// Gives the texture new, undefined pixels of another size; it stays the same object, so what refers to it
+    /// stays valid.
+    void Resize(int width, int height);
+
     /// Replaces the pixels of `area` (top-left origin) with premultiplied RGBA8 rows.
     void Update(const RectInt& area, std::span<const std::uint8_t> pixels);
     void Update(const Image& image) { Update({0, 0, image.width, image.height}, image.pixels); }

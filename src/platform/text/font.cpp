@@ -128,10 +128,12 @@ FontMetrics Font::Metrics(int size) const {
             static_cast<float>(metrics.height) / 64.0f};
 }
 
+// Growing resizes the one texture rather than making another: draw lists of this frame may point to it.
 const render::Texture& Font::Texture() {
-    if (!_texture || _texture->Width() != _atlas.width) {
-        _texture = std::make_shared<render::Texture>(_atlas);
+    if (!_texture) {
+        _texture = std::make_unique<render::Texture>(_atlas);
     } else if (_textureStale) {
+        _texture->Resize(_atlas.width, _atlas.height);
         _texture->Update(_atlas);
     }
     _textureStale = false;
@@ -211,6 +213,7 @@ void Font::Repack(const std::vector<Key>& wanted) {
     const auto packAll = [&](int size) {
         _atlas = render::Image(size, size);
         _packer = std::make_unique<Packer>(size);
+        _textureStale = true;
         std::vector<Glyph*> all;
         for (auto& [key, glyph] : _glyphs) all.push_back(&glyph);
         return Pack(all);

@@ -101,7 +101,7 @@ private:
     int _largestAtlasSize;
     struct Packer;
     std::unique_ptr<Packer> _packer;
-    std::shared_ptr<render::Texture> _texture;
+    std::unique_ptr<render::Texture> _texture;
     bool _textureStale = true;
     std::map<int, std::function<void()>> _listeners;
     int _nextListener = 0;

@@ -113,6 +113,16 @@ TEST_F(TextDrawTest, DrawsGlyphsFromTheFontTextureInTheirColours) {
     EXPECT_EQ(renderer.Stats().drawCalls, 1);
 }
 
+TEST_F(TextDrawTest, AGrowingGlyphTextureStaysTheSameTexture) {
+    Font font(fixedGothic, {}, 64, 128);
+    font.RequestCharacters("あ", 40);
+    const render::Texture* texture = &font.Texture();
+    EXPECT_EQ(texture->Width(), 64);
+    font.RequestCharacters("いう", 40);
+    EXPECT_EQ(&font.Texture(), texture) << "so draw items added before the growth stay valid";
+    EXPECT_EQ(texture->Width(), 128);
+}
+
 TEST_F(TextDrawTest, OutlineAndShadowShadersDrawAroundTheGlyphs) {
     Font font(fixedGothic);
     const TextLayout layout = LayoutText(font, "■", {.size = 100}, {-50, -50, 200, 200});
