@@ -121,6 +121,14 @@ RenderTexture::~RenderTexture() {
     DeleteBuffers();
 }
 
+void RenderTexture::Resize(int width, int height) {
+    Texture::Resize(width, height);
+    if (_renderbuffer == 0) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, DepthStorage(_depth), width, height);
+    gl::Check("resizing a render texture");
+}
+
 void RenderTexture::DeleteBuffers() {
     if (!OwnContextAlive()) return;
     glDeleteFramebuffers(1, &_framebuffer);

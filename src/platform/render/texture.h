@@ -33,7 +33,7 @@ public:
 
     /// Gives the texture new, undefined pixels of another size; it stays the same object, so what refers to it
     /// stays valid.
-    void Resize(int width, int height);
+    virtual void Resize(int width, int height);
 
     /// Replaces the pixels of `area` (top-left origin) with premultiplied RGBA8 rows.
     void Update(const RectInt& area, std::span<const std::uint8_t> pixels);
@@ -63,6 +63,8 @@ class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, DepthFormat depth = DepthFormat::Depth16);
     ~RenderTexture() override;
+
+    void Resize(int width, int height) override;  // the depth buffer follows
 
     DepthFormat Depth() const { return _depth; }
     bool HasStencil() const { return _depth == DepthFormat::Depth24Stencil8; }

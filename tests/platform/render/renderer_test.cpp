@@ -326,6 +326,12 @@ TEST_F(RenderTest, RenderTexturesKeepTheTopRowFirstAndSampleUpright) {
     EXPECT_TRUE(Near(picture.At(10, 28), black));
     EXPECT_TRUE(Near(shot.At(640, 340), red)) << "drawn on screen the right way up";
     EXPECT_TRUE(Near(shot.At(640, 380), black));
+
+    target->Resize(32, 16);
+    Shot({offscreen, camera});
+    const Image smaller = renderer.ReadPixels(*target);
+    EXPECT_EQ(smaller.width, 32);
+    EXPECT_TRUE(Near(smaller.At(5, 2), red)) << "still drawn into after resizing";
 }
 
 TEST_F(RenderTest, PicturesLoadPremultiplied) {
