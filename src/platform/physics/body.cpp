@@ -55,6 +55,7 @@ Body::~Body() {
         collider->SetBody(
             nullptr, Pose{.position = ToGlm(position), .angle = _body->GetAngle() + local.angle, .scale = local.scale});
     }
+    if (_hooked) std::erase(_world->_hooked, this);
     _world->_bodies.erase(_id);
     _world->_world->DestroyBody(_body);
 }
@@ -112,6 +113,7 @@ void Body::SetTransform(glm::vec2 position, float angle) {
 
 void Body::MovePosition(glm::vec2 position) {
     _moveTarget = position;
+    Hook();
 }
 
 glm::vec2 Body::Velocity() const {
@@ -197,6 +199,18 @@ void Body::SetFreeze(bool x, bool y) {
     _freezeY = y;
     _frozenAt = Position();
     ApplyFreeze();
+    if (x || y) Hook();
+}
+
+void Body::Hook() {
+    if (_hooked) return;
+    _hooked = true;
+    _world->_hooked.push_back(this);
+}
+
+bool Body::KeepHooked() {
+    _hooked = _freezeX || _freezeY || _moveTarget.has_value();
+    return _hooked;
 }
 
 void Body::ApplyFreeze() {

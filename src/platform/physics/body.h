@@ -103,6 +103,8 @@ private:
 
     void ApplyMass();
     void ApplyFreeze();
+    void Hook();
+    bool KeepHooked();
     void BeforeStep();
     void AfterStep();
     void Detach();
@@ -119,6 +121,7 @@ private:
     std::optional<glm::vec2> _moveTarget;
     glm::vec2 _velocityBeforeMove{0.0f, 0.0f};
     bool _moving = false;
+    bool _hooked = false;
     std::vector<Collider*> _colliders;
 };
 

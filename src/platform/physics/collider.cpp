@@ -176,6 +176,7 @@ Collider::Collider(PhysicsWorld& world, ColliderId id, const ColliderDef& def, p
 Collider::~Collider() {
     if (_world == nullptr) return;
     DestroyFixtures();
+    _world->_contacts->Forget(*this);
     if (_body) {
         std::erase(_body->_colliders, this);
         _body->ApplyMass();

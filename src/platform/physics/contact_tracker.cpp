@@ -56,86 +56,103 @@ bool ContactTracker::PassesOneWay(b2Contact* contact, const Collider& a, const C
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
-    const Collider& a = *ColliderOf(contact->GetFixtureA());
-    const Collider& b = *ColliderOf(contact->GetFixtureB());
-    if (PassesOneWay(contact, a, b)) {
+    Collider* a = ColliderOf(contact->GetFixtureA());
+    Collider* b = ColliderOf(contact->GetFixtureB());
+    if (PassesOneWay(contact, *a, *b)) {
         _passing.insert(contact);
         return;
     }
 
-    const std::uint64_t key = PairKey(a.Id(), b.Id());
-    auto [it, created] = _pairs.try_emplace(key);
-    Pair& pair = it->second;
-    if (created) {
-        pair.ids = {std::min(a.Id(), b.Id()), std::max(a.Id(), b.Id())};
-        pair.serial = ++_serial;
+    const std::uint64_t key = PairKey(a->Id(), b->Id());
+    Pair& pair = _pairs[key];
+    if (pair.serial == 0) _byAge.push_back(&pair);
+    if (pair.serial == 0 || pair.ended) {
+        if (a->Id() > b->Id()) std::swap(a, b);
+        pair = Pair{.key = key, .colliders = {a, b}, .serial = ++_serial};
     }
     pair.contacts.push_back(contact);
-    MarkDirty(key, pair);
+    pair.bodies = {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()};
+    MarkDirty(pair);
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {
     if (_passing.erase(contact) > 0) return;
 
-    const std::uint64_t key =
-        PairKey(ColliderOf(contact->GetFixtureA())->Id(), ColliderOf(contact->GetFixtureB())->Id());
-    const auto it = _pairs.find(key);
-    if (it == _pairs.end()) return;
+    const auto it =
+        _pairs.find(PairKey(ColliderOf(contact->GetFixtureA())->Id(), ColliderOf(contact->GetFixtureB())->Id()));
+    if (it == _pairs.end() || it->second.ended) return;
     Pair& pair = it->second;
     std::erase(pair.contacts, contact);
     if (!pair.contacts.empty()) return;
 
     if (_inStep || _holding > 0) {
-        MarkDirty(key, pair);
+        MarkDirty(pair);
         return;
     }
-    End(it);
+    End(pair);
 }
 
 void ContactTracker::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) {
     if (_passing.contains(contact)) contact->SetEnabled(false);
 }
 
-void ContactTracker::MarkDirty(std::uint64_t key, Pair& pair) {
-    if (pair.dirty) return;
-    pair.dirty = true;
-    _dirty.push_back(key);
+void ContactTracker::Forget(const Collider& collider) {
+    for (const std::uint64_t key : _dirty) {
+        const auto it = _pairs.find(key);
+        if (it == _pairs.end()) continue;
+        Pair& pair = it->second;
+        const bool involved = pair.colliders[0] == &collider || pair.colliders[1] == &collider;
+        if (involved && !pair.ended && pair.contacts.empty()) End(pair);
+    }
 }
 
-void ContactTracker::End(Pairs::iterator it) {
-    const Pair& pair = it->second;
-    if (pair.entered[0] || pair.entered[1]) {
-        Queued exit{.phase = ContactPhase::Exit, .key = it->first, .serial = pair.serial};
-        for (int side = 0; side < 2; ++side) {
-            const Collider& collider = *_world.FindCollider(pair.ids[side]);
-            exit.trigger = exit.trigger || collider.IsSensor();
-            exit.sides[side] = {pair.ids[side], collider.User(), BodyHandleOf(collider), pair.entered[side]};
-        }
-        _queue.push_back(exit);
+bool ContactTracker::IsTouching(ColliderId a, ColliderId b) const {
+    const auto it = _pairs.find(PairKey(a, b));
+    return it != _pairs.end() && !it->second.ended;
+}
+
+void ContactTracker::MarkDirty(Pair& pair) {
+    if (pair.dirty) return;
+    pair.dirty = true;
+    _dirty.push_back(pair.key);
+}
+
+void ContactTracker::End(Pair& pair) {
+    pair.ended = true;
+    _ended.push_back(pair.key);
+    if (!pair.entered[0] && !pair.entered[1]) return;
+
+    Exit exit;
+    for (int side = 0; side < 2; ++side) {
+        const Collider& collider = *pair.colliders[side];
+        exit.trigger = exit.trigger || collider.IsSensor();
+        exit.sides[side] = {collider.Id(), collider.User(), BodyHandleOf(collider), pair.entered[side]};
     }
-    _pairs.erase(it);
+    _exits.push_back(exit);
+    _queue.push_back({.phase = ContactPhase::Exit, .exit = _exits.size() - 1});
 }
 
 void ContactTracker::EndStep() {
     _inStep = false;
     for (const std::uint64_t key : _dirty) {
         const auto it = _pairs.find(key);
-        if (it == _pairs.end()) continue;
+        if (it == _pairs.end() || it->second.ended) continue;
         Pair& pair = it->second;
         pair.dirty = false;
         if (pair.contacts.empty()) {
-            End(it);
+            End(pair);
         } else if (pair.fresh) {
             pair.fresh = false;
-            _queue.push_back({.phase = ContactPhase::Enter, .key = key, .serial = pair.serial});
+            _queue.push_back({.phase = ContactPhase::Enter, .pair = &pair, .serial = pair.serial});
         }
     }
     _dirty.clear();
 
-    for (const auto& [key, pair] : _pairs) {
-        if (pair.entered[0] || pair.entered[1]) {
-            _queue.push_back({.phase = ContactPhase::Stay, .key = key, .serial = pair.serial});
-        }
+    // Like the solver, stays rest with the bodies: a pair of sleeping or static bodies raises none.
+    for (Pair* pair : _byAge) {
+        if (pair->ended || pair->contacts.empty() || (!pair->entered[0] && !pair->entered[1])) continue;
+        if (!pair->bodies[0]->IsAwake() && !pair->bodies[1]->IsAwake()) continue;
+        _queue.push_back({.phase = ContactPhase::Stay, .pair = pair, .serial = pair->serial});
     }
 }
 
@@ -144,41 +161,60 @@ void ContactTracker::Deliver(const ContactHandler& handler) {
     for (std::size_t i = 0; i < _queue.size(); ++i) {
         const Queued queued = _queue[i];
         if (queued.phase == ContactPhase::Exit) {
-            DeliverExit(queued, handler);
+            const Exit exit = _exits[queued.exit];  // a handler may add more
+            DeliverExit(exit, handler);
         } else {
             DeliverEnterOrStay(queued, handler);
         }
     }
     _queue.clear();
+    _exits.clear();
+    Sweep();
+}
+
+void ContactTracker::Sweep() {
+    if (_ended.empty()) return;
+    std::erase_if(_byAge, [](const Pair* pair) { return pair->ended; });
+    for (const std::uint64_t key : _ended) {
+        const auto it = _pairs.find(key);
+        if (it != _pairs.end() && it->second.ended) _pairs.erase(it);
+    }
+    _ended.clear();
 }
 
 void ContactTracker::DeliverEnterOrStay(const Queued& queued, const ContactHandler& handler) {
+    Pair& pair = *queued.pair;
+    std::optional<ContactEvent> event;
     for (int side = 0; side < 2; ++side) {
-        // Looked up again for each side: the first side's handler may have ended the pair.
-        const auto it = _pairs.find(queued.key);
-        if (it == _pairs.end() || it->second.serial != queued.serial) return;
-        Pair& pair = it->second;
-        const Collider* self = _world.FindCollider(pair.ids[side]);
-        const Collider* other = _world.FindCollider(pair.ids[1 - side]);
-        if (!self->Enabled() || !other->Enabled()) return;
-
+        // Checked again for the second side: the first side's handler may have ended the pair.
+        if (pair.ended || pair.serial != queued.serial) return;
+        if (!pair.colliders[0]->Enabled() || !pair.colliders[1]->Enabled()) return;
         if (queued.phase == ContactPhase::Enter) {
             pair.entered[side] = true;
         } else if (!pair.entered[side]) {
             continue;
         }
-        if (handler) handler(Describe(pair, side, queued.phase));
+        if (!handler) continue;
+
+        if (!event) event = Describe(pair, queued.phase);
+        if (side == 1) {
+            std::swap(event->self, event->other);
+            std::swap(event->selfHandle, event->otherHandle);
+            std::swap(event->selfBodyHandle, event->otherBodyHandle);
+            event->normal = -event->normal;
+        }
+        handler(*event);
     }
 }
 
-void ContactTracker::DeliverExit(const Queued& queued, const ContactHandler& handler) {
+void ContactTracker::DeliverExit(const Exit& exit, const ContactHandler& handler) {
     for (int side = 0; side < 2; ++side) {
-        const Side& self = queued.sides[side];
-        const Side& other = queued.sides[1 - side];
+        const Side& self = exit.sides[side];
+        const Side& other = exit.sides[1 - side];
         Collider* selfCollider = _world.FindCollider(self.id);
         if (!self.entered || selfCollider == nullptr || !handler) continue;
         handler(ContactEvent{.phase = ContactPhase::Exit,
-                             .trigger = queued.trigger,
+                             .trigger = exit.trigger,
                              .self = selfCollider,
                              .other = _world.FindCollider(other.id),
                              .selfHandle = self.handle,
@@ -188,9 +224,10 @@ void ContactTracker::DeliverExit(const Queued& queued, const ContactHandler& han
     }
 }
 
-ContactEvent ContactTracker::Describe(const Pair& pair, int side, ContactPhase phase) const {
-    Collider* self = _world.FindCollider(pair.ids[side]);
-    Collider* other = _world.FindCollider(pair.ids[1 - side]);
+// As the first collider of the pair sees it.
+ContactEvent ContactTracker::Describe(const Pair& pair, ContactPhase phase) const {
+    Collider* self = pair.colliders[0];
+    Collider* other = pair.colliders[1];
     ContactEvent event{.phase = phase,
                        .trigger = self->IsSensor() || other->IsSensor(),
                        .self = self,

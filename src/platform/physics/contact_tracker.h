@@ -43,7 +43,9 @@ public:
     /// touch again, instead of ending at once.
     void Hold() { ++_holding; }
     void Release() { --_holding; }
-    bool IsTouching(ColliderId a, ColliderId b) const { return _pairs.contains(PairKey(a, b)); }
+    /// Ends at once the held pairs of a collider that is going away.
+    void Forget(const Collider& collider);
+    bool IsTouching(ColliderId a, ColliderId b) const;
 
 private:
     struct Side {
@@ -53,37 +55,50 @@ private:
         bool entered = false;
     };
 
+    // A pair stays in the map until the end of the next delivery after it ended, so that queued events can point at it
+    // and tell by its serial whether it is still the pair they were raised for.
     struct Pair {
-        std::array<ColliderId, 2> ids{};
+        std::uint64_t key = 0;
+        std::array<Collider*, 2> colliders{};  // by id
         std::uint32_t serial = 0;
         std::vector<b2Contact*> contacts;
-        bool fresh = true;  // its enter is not queued yet
+        std::array<const b2Body*, 2> bodies{};  // as of the latest contact
+        bool fresh = true;                      // its enter is not queued yet
         bool dirty = false;
+        bool ended = false;
         std::array<bool, 2> entered{};
+    };
+
+    struct Exit {
+        bool trigger = false;
+        std::array<Side, 2> sides{};
     };
 
     struct Queued {
         ContactPhase phase = ContactPhase::Enter;
-        std::uint64_t key = 0;
+        Pair* pair = nullptr;  // enters and stays
         std::uint32_t serial = 0;
-        bool trigger = false;
-        std::array<Side, 2> sides{};  // filled for exits only
+        std::size_t exit = 0;  // exits: index into _exits
     };
 
     using Pairs = std::map<std::uint64_t, Pair>;
 
     bool PassesOneWay(b2Contact* contact, const Collider& a, const Collider& b) const;
-    void MarkDirty(std::uint64_t key, Pair& pair);
-    void End(Pairs::iterator pair);
+    void MarkDirty(Pair& pair);
+    void End(Pair& pair);
     void DeliverEnterOrStay(const Queued& queued, const ContactHandler& handler);
-    void DeliverExit(const Queued& queued, const ContactHandler& handler);
-    ContactEvent Describe(const Pair& pair, int side, ContactPhase phase) const;
+    void DeliverExit(const Exit& exit, const ContactHandler& handler);
+    ContactEvent Describe(const Pair& pair, ContactPhase phase) const;
+    void Sweep();
 
     PhysicsWorld& _world;
     Pairs _pairs;
+    std::vector<Pair*> _byAge;  // the pairs in the order they began, for stays
     std::vector<std::uint64_t> _dirty;
+    std::vector<std::uint64_t> _ended;
     std::unordered_set<b2Contact*> _passing;  // one-way contacts let through for as long as they last
     std::vector<Queued> _queue;
+    std::vector<Exit> _exits;
     std::uint32_t _serial = 0;
     bool _inStep = false;
     int _holding = 0;

@@ -140,10 +140,11 @@ std::unique_ptr<Collider> PhysicsWorld::CreateCollider(const ColliderDef& def, B
 }
 
 void PhysicsWorld::Step() {
-    for (const auto& [id, body] : _bodies) body->BeforeStep();
+    for (Body* body : _hooked) body->BeforeStep();
     _contacts->BeginStep();
     _world->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
-    for (const auto& [id, body] : _bodies) body->AfterStep();
+    for (Body* body : _hooked) body->AfterStep();
+    std::erase_if(_hooked, [](Body* body) { return !body->KeepHooked(); });
     _contacts->EndStep();
     _contacts->Deliver(_handler);
 }

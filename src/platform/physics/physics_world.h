@@ -94,6 +94,7 @@ private:
     std::array<LayerMask, kLayerCount> _matrix;
     std::unordered_set<std::uint64_t> _ignored;
     std::map<BodyId, Body*> _bodies;
+    std::vector<Body*> _hooked;  // bodies with work before and after a step, in the order they asked
     std::map<ColliderId, Collider*> _colliders;
     BodyId _lastBodyId = 0;
     ColliderId _lastColliderId = 0;

@@ -12,7 +12,7 @@ using ContactEvents = PhysicsTest;
 
 TEST_F(ContactEvents, ACompositeColliderEntersOnceStaysEveryStepAndExitsWhenDisabled) {
     const auto floor = Floor(kFloor);
-    const auto body = DynamicBody({0.0f, 2.05f});
+    const auto body = world.CreateBody({.position = {0.0f, 2.05f}, .neverSleep = true});
     // A capsule is three pieces, all of which touch the floor once it has fallen over.
     const auto capsule = world.CreateCollider(
         {.shapes = {CapsuleShape{.size = {1.6f, 4.0f}}}, .pose = {.angle = 1.5707964f}, .user = kActor}, body.get());
@@ -34,6 +34,23 @@ TEST_F(ContactEvents, ACompositeColliderEntersOnceStaysEveryStepAndExitsWhenDisa
     EXPECT_EQ(Count(ContactPhase::Exit, kActor, kFloor), 1);
     EXPECT_EQ(Count(ContactPhase::Exit, kFloor, kActor), 1);
     EXPECT_EQ(Count(ContactPhase::Stay), 0);
+}
+
+TEST_F(ContactEvents, StaysPauseWhileTheBodiesSleep) {
+    const auto floor = Floor(kFloor);
+    const auto body = DynamicBody({0.0f, 0.5f});
+    const auto box = world.CreateCollider({.shapes = {BoxShape{}}, .user = kActor}, body.get());
+    Steps(60);
+    ASSERT_FALSE(body->Awake());
+    events.clear();
+    Steps(5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(world.IsTouching(*box, *floor));
+
+    body->SetAwake(true);
+    world.Step();
+    EXPECT_EQ(Count(ContactPhase::Stay, kActor, kFloor), 1);
+    EXPECT_EQ(Count(ContactPhase::Enter), 0);
 }
 
 TEST_F(ContactEvents, NormalPointsAtTheReceiverAndPointsLieOnTheSurface) {
