@@ -1,6 +1,6 @@
 #include "story/presentation/lib/story_log.h"
 
-#include <cstdio>
+#include "platform/os/log.h"
 
 namespace story {
 namespace {
@@ -10,13 +10,13 @@ LogSink& Sink() {
     return sink;
 }
 
-const char* LevelName(LogLevel level) {
+yk::LogType ToLogType(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info: return yk::LogType::Log;
+        case LogLevel::Warning: return yk::LogType::Warning;
+        case LogLevel::Error: return yk::LogType::Error;
     }
-    return "?";
+    return yk::LogType::Error;
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void StoryLog(LogLevel level, std::string_view message) {
         sink(level, message);
         return;
     }
-    std::fprintf(stderr, "story %s: %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    yk::Log::Write(ToLogType(level), message);
 }
 
 LogSink SetStoryLogSink(LogSink sink) {

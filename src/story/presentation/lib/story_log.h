@@ -1,4 +1,5 @@
-// The story engine's one way out to the log, so that it can be pointed at the game's log in one place.
+// The story engine's one way out to the game's log. A sink can take the lines instead, so that tests see what a
+// sheet reports.
 #pragma once
 
 #include <functional>
@@ -10,7 +11,7 @@ enum class LogLevel { Info, Warning, Error };
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
-/// Writes one line of the story engine's log. Until a sink is installed, lines go to standard error.
+/// Writes one line of the story engine's log: to the installed sink, else to the game's log.
 void StoryLog(LogLevel level, std::string_view message);
 
 inline void LogInfo(std::string_view message) {
@@ -23,7 +24,7 @@ inline void LogError(std::string_view message) {
     StoryLog(LogLevel::Error, message);
 }
 
-/// Replaces where log lines go and returns the sink that was in place (empty for standard error).
+/// Replaces where log lines go and returns the sink that was in place (empty for the game's log).
 LogSink SetStoryLogSink(LogSink sink);
 
 }  // namespace story
