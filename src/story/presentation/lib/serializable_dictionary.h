@@ -36,6 +36,18 @@ public:
         return _cache.size();
     }
 
+    /// The keys and the entries, in list order.
+    std::vector<std::string> Keys() {
+        InitDic();
+        std::vector<std::string> keys;
+        for (const T& entry : _list) keys.push_back(entry.Key());
+        return keys;
+    }
+    const std::vector<T>& Values() {
+        InitDic();
+        return _list;
+    }
+
     /// A key that is present is logged and then refused with std::invalid_argument; the list stays as it was.
     void Add(T item) {
         if (_cache.contains(item.Key())) LogError("<color=red>" + item.Key() + "</color>  is already contains");
