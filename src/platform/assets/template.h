@@ -31,7 +31,7 @@ class Scene;
 struct TemplateNode : std::enable_shared_from_this<TemplateNode> {
     std::string name;
     std::string path;  // the template's address, for messages
-    Data data;         // the merged node, with "components" and "children" as written
+    Data data;         // the merged node, with "components" and "children" as authored
     bool rect = false;
     struct ComponentEntry {
         const ComponentType* type;

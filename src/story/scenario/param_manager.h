@@ -188,7 +188,7 @@ private:
     ParamData _playerNameData;
 };
 
-/// The cells of a row that holds entities, as written; commands made from the row keep it to re-make themselves with
+/// The cells of a row that holds entities, as authored; commands made from the row keep it to re-make themselves with
 /// the values in force when they play.
 class EntityData {
 public:
@@ -203,7 +203,7 @@ public:
     /// replaced, or when an entity stands in a column that may not hold one.
     static bool TryCreateEntityStrings(const StringGridRow& row, const ValueReader& reader,
                                        std::vector<std::string>& strings);
-    /// The cells as written, substituted with the reader's values.
+    /// The cells as authored, substituted with the reader's values.
     std::vector<std::string> CreateCommandStrings(const ValueReader& reader) const;
     /// Characters that end an entity's name.
     static bool CheckEntitySeparator(char32_t c);

@@ -137,7 +137,7 @@ public:
     static std::u16string MakeLogText(std::u16string_view text);
     /// "<tag=arg>text</tag>".
     static std::u16string AddTag(std::u16string_view text, std::u16string_view tag, std::u16string_view arg);
-    /// The text with "<", ">" and "\" replaced by their full-width forms, so that it shows as written and never acts
+    /// The text with "<", ">" and "\" replaced by their full-width forms, so that it shows as typed and never acts
     /// as markup.
     static std::string EscapeMarkup(std::string_view text);
 
