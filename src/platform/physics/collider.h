@@ -16,7 +16,7 @@ struct ColliderDef {
     int layer = 0;
     bool sensor = false;
     /// Solid only for what arrives from the collider's local up side and is not rising; anything else passes through
-    /// unreported.
+    /// unreported for as long as it keeps touching. Rays too meet it from above only.
     bool oneWay = false;
     float friction = 0.4f;  // two colliders combine as the square root of the product
     float restitution = 0.0f;

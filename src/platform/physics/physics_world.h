@@ -22,9 +22,10 @@ using ContactHandler = std::function<void(const ContactEvent&)>;
 
 /// The 2D simulation, stepped at a fixed 0.02 s. On top of the solver it keeps 32 layers with a collision matrix that
 /// may change in play, ignores between two given colliders, and contact events per collider pair: enter, stay on
-/// every later step, and exit, each raised once however many pieces touch. Events wait until the step is over and go
-/// to the handler one side at a time, so a handler may change or destroy bodies and colliders; an enter or stay whose
-/// collider was disabled or destroyed in the meantime is dropped. Only pairs with a dynamic body ever touch.
+/// every later step while either body is awake, and exit, each raised once however many pieces touch. Events wait until
+/// the step is over and go to the handler one side at a time, so a handler may change or destroy bodies and colliders;
+/// an enter or stay whose collider was disabled or destroyed in the meantime is dropped. Only pairs with a dynamic body
+/// ever touch.
 ///
 /// Queries see the world as the last change left it: moving a body moves it for queries at once.
 class PhysicsWorld {

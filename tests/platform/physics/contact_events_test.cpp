@@ -203,6 +203,66 @@ TEST_F(ContactEvents, TheLayerMatrixAndPairIgnoresRefilterExistingContacts) {
     EXPECT_EQ(Count(ContactPhase::Enter, kActor, kFloor), 2);
 }
 
+TEST_F(ContactEvents, ARebuildThatNoLongerTouchesExitsAfterTheNextStep) {
+    const auto floor = Floor(kFloor);
+    const auto body = world.CreateBody({.position = {0.0f, 0.5f}, .neverSleep = true});
+    const auto box = world.CreateCollider({.shapes = {BoxShape{}}, .user = kActor}, body.get());
+    Steps(3);
+    events.clear();
+
+    box->SetShapes({CircleShape{.radius = 0.2f, .center = {0.0f, 2.0f}}});
+    EXPECT_TRUE(world.IsTouching(*box, *floor));  // held until the step says otherwise
+    EXPECT_TRUE(events.empty());
+    world.Step();
+    EXPECT_EQ(Count(ContactPhase::Exit, kActor, kFloor), 1);
+    EXPECT_EQ(Count(ContactPhase::Exit, kFloor, kActor), 1);
+    EXPECT_FALSE(world.IsTouching(*box, *floor));
+}
+
+TEST_F(ContactEvents, ChangingABodysTypeKeepsPairsThatStillTouch) {
+    const auto lower = DynamicBody({0.0f, 0.5f});
+    const auto lowerBox = world.CreateCollider({.shapes = {BoxShape{}}, .user = 2}, lower.get());
+    const auto upper = world.CreateBody({.position = {0.0f, 1.5f}, .neverSleep = true});
+    const auto upperBox = world.CreateCollider({.shapes = {BoxShape{}}, .user = kActor}, upper.get());
+    const auto floor = Floor(kFloor);
+    Steps(5);
+    ASSERT_EQ(Count(ContactPhase::Enter, kActor, 2), 1);
+    events.clear();
+
+    // Kinematic against static never touches; kinematic against dynamic still does.
+    lower->SetType(BodyType::Kinematic);
+    Steps(3);
+    EXPECT_EQ(Count(ContactPhase::Enter), 0);
+    EXPECT_EQ(Count(ContactPhase::Exit, 2, kFloor), 1);
+    EXPECT_EQ(Count(ContactPhase::Exit, kActor, 2), 0);
+    EXPECT_EQ(Count(ContactPhase::Stay, kActor, 2), 3);
+}
+
+TEST_F(ContactEvents, MovingAColliderToAnotherLayerRefiltersIt) {
+    world.SetLayersCollide(0, 4, false);
+    const auto floor = Floor(kFloor);
+    const auto body = DynamicBody({0.0f, 0.5f});
+    const auto box = world.CreateCollider({.shapes = {BoxShape{}}, .user = kActor}, body.get());
+    Steps(3);
+    box->SetLayer(4);
+    Steps(40);
+    EXPECT_EQ(Count(ContactPhase::Exit, kActor, kFloor), 1);
+    EXPECT_LT(body->Position().y, -1.0f);
+}
+
+TEST(PhysicsWorldLifetime, BodiesAndCollidersMayOutliveTheWorld) {
+    std::unique_ptr<Body> body;
+    std::unique_ptr<Collider> collider;
+    {
+        PhysicsWorld world;
+        body = world.CreateBody({});
+        collider = world.CreateCollider({.shapes = {BoxShape{}}}, body.get());
+        world.Step();
+    }
+    collider.reset();
+    body.reset();
+}
+
 TEST_F(ContactEvents, ALayerMatrixMustBeSymmetric) {
     std::array<LayerMask, kLayerCount> matrix = world.LayerMatrix();
     matrix[3] &= ~LayerBit(5);
