@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -30,6 +31,7 @@ constexpr LayerMask LayerBit(int layer) {
 }
 
 inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+inline constexpr std::size_t kAllHits = std::numeric_limits<std::size_t>::max();
 
 /// An axis-aligned box, size by centre.
 struct BoxShape {

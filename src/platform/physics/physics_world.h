@@ -59,8 +59,9 @@ public:
     void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
     bool IsIgnoringCollision(const Collider& a, const Collider& b) const;
 
-    /// Hits sorted nearest first, one per collider, at most `maxHits`. `distance` may be kUnlimited. A ray that starts
-    /// inside a collider hits it at distance 0 with the normal against the ray; a zero-length ray only finds those.
+    /// Hits sorted nearest first, one per collider, at most `maxHits` (or kAllHits). `distance` may be kUnlimited. A
+    /// ray that starts inside a collider hits it at distance 0 with the normal against the ray; a zero-length ray only
+    /// finds those.
     std::vector<RayHit> RayCast(glm::vec2 origin, glm::vec2 direction, float distance = kUnlimited,
                                 const QueryFilter& filter = {}, std::size_t maxHits = 16) const;
     /// A circle swept along a line: hits as for RayCast, the point where the circle first touches.

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RayCase{"WithoutTriggers", {0, 0}, {1, 0}, 30, {.triggers = false}, 16, {1, 3, 4}},
                       RayCase{"ByMask", {0, 0}, {1, 0}, 30, {.mask = ~LayerBit(kEnemies)}, 16, {1, 2, 4}},
                       RayCase{"AtMostTwo", {0, 0}, {1, 0}, 30, {}, 2, {1, 2}},
+                      RayCase{"All", {0, 0}, {1, 0}, 30, {}, kAllHits, {1, 2, 3, 4}},
                       RayCase{"ShortOfTheFirst", {0, 0}, {1, 0}, 4, {}, 16, {}},
                       RayCase{"Unlimited", {0, 0}, {1, 0}, kUnlimited, {}, 16, {1, 2, 3, 4}},
                       RayCase{"StartingInside", {5, 0}, {1, 0}, 30, {}, 16, {1, 2, 3, 4}},
