@@ -60,6 +60,9 @@ void WriteFile(const std::filesystem::path& path, const void* data, std::size_t 
 
 }  // namespace yk::content
 
-#define YK_CONTENT_STEP(T)                                                \
-    [[maybe_unused]] static const bool YK_CONCAT(yk_step_, __COUNTER__) = \
+#define YK_CONTENT_CONCAT_INNER(a, b) a##b
+#define YK_CONTENT_CONCAT(a, b) YK_CONTENT_CONCAT_INNER(a, b)
+/// Registers a step at start-up. Put it in the step's .cpp file.
+#define YK_CONTENT_STEP(T)                                                        \
+    [[maybe_unused]] static const bool YK_CONTENT_CONCAT(yk_step_, __COUNTER__) = \
         (::yk::content::ContentStep::Register(std::make_unique<T>()), true);

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "content/content_builder.h"
+#include "masterdata/master_db_file.h"
+#include "platform/os/files.h"
+
+namespace yk::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentBuildTest : public ::testing::Test {
+protected:
+    ContentBuildTest() : _root(fs::temp_directory_path() / ("yk-content-" + std::to_string(::getpid()))) {
+        fs::remove_all(_root);
+    }
+    ~ContentBuildTest() override { fs::remove_all(_root); }
+    void Write(const std::string& relative, const std::string& text) { ReplaceFile(_root / "src" / relative, text); }
+    std::vector<std::string> Build() { return content::Build({_root / "src", _root / "out", 2, false}); }
+    fs::path _root;
+};
+
+TEST_F(ContentBuildTest, MasterTablesBecomeTheBlob) {
+    Write("master/Character.tsv", "ID\tName\tFravorText\tMinHP\n# a comment\n2\t灯\t\t90\n1\t宵\t\"\"\t100\n");
+    Write("master/Stage.tsv", "ID\tName\tOpenCharacterIDs\tConsumeStamina\n1\t一\t1,2\t\n2\t二\t[]\t5\n");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+    auto blob = ReadFile(_root / "out" / "Master" / "Master.bin");
+    ASSERT_TRUE(blob);
+    auto db = master::BuildMasterDb(*blob);
+    auto first = db->CharacterTable().FindByID(1);
+    EXPECT_EQ(std::string(first->Name.View()), "宵");
+    EXPECT_TRUE(first->FravorText.HasValue());  // "" is an empty text
+    EXPECT_FALSE(db->CharacterTable().FindByID(2)->FravorText.HasValue());
+    EXPECT_EQ(db->StageTable().FindByID(1)->OpenCharacterIDs, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_FALSE(db->StageTable().FindByID(1)->ConsumeStamina.has_value());
+    EXPECT_EQ(db->StageTable().FindByID(2)->ConsumeStamina, 5);
+    EXPECT_TRUE(db->StageTable().FindByID(2)->OpenCharacterIDs->empty());
+}
+
+TEST_F(ContentBuildTest, MistakesNameFileAndRow) {
+    struct Case {
+        std::string file, text, expected;
+    };
+    const Case cases[] = {
+        {"master/Character.tsv", "ID\tNmae\n1\tx\n",
+         "master/Character.tsv:1: Character has no column \"Nmae\" (did you mean \"Name\"?)"},
+        {"master/Character.tsv", "ID\tName\n1\tx\n1\ty\n", "master/Character.tsv:3: the key 1 is given twice"},
+        {"master/Character.tsv", "ID\tMinHP\n1\tlots\n", "master/Character.tsv:2 (MinHP): \"lots\" is not a number"},
+        {"master/Equipment.tsv", "ID\tCharacterID\n1\t9\n",
+         "master/Equipment.tsv:2 (CharacterID): no Character with the key 9"},
+        {"master/Charactr.tsv", "ID\n1\n", "master/Charactr.tsv:1: no master table has this name"},
+        {"Prefab/Bad.yaml", "components:\n  Transfrom: {}\n",
+         "Prefab/Bad.yaml:2: unknown component \"Transfrom\" (did you mean \"Transform\"?)"},
+        {"Prefab/Bad.yaml", "children:\n  A: {use: Prefab/Nowhere}\n",
+         "Prefab/Bad.yaml:2: no template \"Prefab/Nowhere\""},
+    };
+    for (auto& c : cases) {
+        fs::remove_all(_root);
+        Write(c.file, c.text);
+        auto problems = Build();
+        ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text;
+        EXPECT_TRUE(problems[0].starts_with(c.expected)) << problems[0];
+        EXPECT_FALSE(fs::exists(_root / "out" / "catalog"));
+    }
+}
+
+TEST_F(ContentBuildTest, OnlyWhatChangedIsBuiltAgain) {
+    Write("Prefab/A.yaml", "children:\n  B: {at: [1, 2]}\n");
+    Write("Prefab/C.yaml", "use: Prefab/A\n");
+    ASSERT_TRUE(Build().empty());
+    auto built = fs::last_write_time(_root / "out" / "files" / "Prefab" / "C.yk");
+    auto catalogue = *ReadText(_root / "out" / "catalog");
+    EXPECT_NE(catalogue.find("Prefab/C\ttemplate\tfiles/Prefab/C.yk"), std::string::npos);
+    ASSERT_TRUE(Build().empty());
+    EXPECT_EQ(fs::last_write_time(_root / "out" / "files" / "Prefab" / "C.yk"), built);
+}
+
+}  // namespace
+}  // namespace yk::content
