@@ -43,10 +43,20 @@ public:
     static std::string Key(std::string_view address);
 };
 
-/// A type that can be loaded as an asset declares its catalogue kinds: `static bool IsKind(std::string_view)`.
+/// Which catalogue kinds load as T. A type declares `static bool IsKind(std::string_view)`, or a library that
+/// cannot change the type specialises this trait beside its loader.
+template <class T>
+struct AssetKinds {
+    static bool IsKind(std::string_view kind)
+        requires requires { T::IsKind(kind); }
+    {
+        return T::IsKind(kind);
+    }
+};
+
 template <class T>
 concept AssetType = requires(std::string_view kind) {
-    { T::IsKind(kind) } -> std::convertible_to<bool>;
+    { AssetKinds<T>::IsKind(kind) } -> std::convertible_to<bool>;
 };
 
 /// Loads assets by address, shared while anyone holds them. Each asset type registers one loader.
@@ -61,7 +71,7 @@ public:
     template <AssetType T>
     static std::shared_ptr<T> Load(std::string_view address) {
         return std::static_pointer_cast<T>(
-            LoadUntyped(address, typeid(T), [](std::string_view k) { return T::IsKind(k); }));
+            LoadUntyped(address, typeid(T), [](std::string_view k) { return AssetKinds<T>::IsKind(k); }));
     }
     /// Completes on a later frame, even when the asset is cached; nullptr on failure.
     template <AssetType T>
@@ -73,7 +83,7 @@ public:
     template <AssetType T>
     static bool Exists(std::string_view address) {
         const ContentEntry* entry = Content::Find(address);
-        return entry && T::IsKind(entry->kind);
+        return entry && AssetKinds<T>::IsKind(entry->kind);
     }
     /// Forgets cached assets that nobody holds.
     static void UnloadUnused();

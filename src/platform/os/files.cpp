@@ -50,6 +50,12 @@ void Folders::SetCurrent(Folders folders) {
     g_set = true;
 }
 
+fs::path ContentFolderBesideProgram() {
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return (program.parent_path().parent_path() / "content").lexically_normal();
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

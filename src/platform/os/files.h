@@ -22,6 +22,9 @@ struct Folders {
     static void SetCurrent(Folders folders);
 };
 
+/// The compiled content beside the running program: <build>/bin/program -> <build>/content.
+std::filesystem::path ContentFolderBesideProgram();
+
 /// The whole file, or nothing when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path);
 std::optional<std::string> ReadText(const std::filesystem::path& path);

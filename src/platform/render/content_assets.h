@@ -1,0 +1,43 @@
+// Pictures from the compiled content: sprites, atlases and textures by address, shared while anyone holds them.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/content.h"
+#include "platform/render/atlas.h"
+#include "platform/render/texture.h"
+
+namespace render {
+
+/// The atlas of a content folder: its sprites, on one or more texture pages, found by name.
+class SpriteAtlas {
+public:
+    explicit SpriteAtlas(std::vector<Atlas> pages) : _pages(std::move(pages)) {}
+    const Sprite* Find(std::string_view name) const;
+    std::vector<const Sprite*> Sprites() const;
+    const std::vector<Atlas>& Pages() const { return _pages; }
+
+private:
+    std::vector<Atlas> _pages;
+};
+
+/// Registers the loaders of Sprite, SpriteAtlas and Texture with the content's resources. Needs the window's
+/// context; call once it exists.
+void RegisterContentLoaders();
+
+}  // namespace render
+
+template <>
+struct yk::AssetKinds<render::Sprite> {
+    static bool IsKind(std::string_view kind) { return kind == "sprite" || kind == "texture"; }
+};
+template <>
+struct yk::AssetKinds<render::SpriteAtlas> {
+    static bool IsKind(std::string_view kind) { return kind == "atlas"; }
+};
+template <>
+struct yk::AssetKinds<render::Texture> {
+    static bool IsKind(std::string_view kind) { return kind == "texture"; }
+};

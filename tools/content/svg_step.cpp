@@ -1,0 +1,449 @@
+// Pictures: SVG sources rasterised with rsvg-convert, small sprites of a folder packed into that folder's atlas,
+// the rest given textures of their own. The authoring rules are in docs/art.md.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <pugixml.hpp>
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "content/content_step.h"
+#include "content/process.h"
+#include "platform/assets/data.h"
+#include "platform/assets/data_io.h"
+
+namespace yk::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kMaxAtlasSprite = 512;  // reference pixels each way
+constexpr int kMaxAtlasSize = 4096;     // texels
+constexpr int kPadding = 2;             // texels around each sprite, filled with its edge
+const std::set<std::string> kFonts = {"RocknRoll One", "BIZ UDPGothic"};
+const std::set<std::string> kSkipOnWrapper = {"x",      "y",       "id",    "width",
+                                              "height", "viewBox", "style", "preserveAspectRatio"};
+
+/// One picture of a source file, with everything needed to draw it and place it in the catalogue.
+struct Picture {
+    std::string address;
+    std::string source;  // relative path of its file
+    std::string id;      // its id in a sheet, or empty
+    float width = 0, height = 0;
+    glm::vec2 pivot{0.5f};
+    glm::vec4 border{0};  // left, bottom, right, top
+    float ppu = 100;
+    float density = 2;
+    std::string wrap;  // "", "repeat", "repeat-x"
+    bool ownTexture = false;
+};
+
+std::string Folder(const std::string& address) {
+    auto slash = address.rfind('/');
+    return slash == std::string::npos ? "" : address.substr(0, slash);
+}
+
+std::vector<float> Numbers(const std::string& text) {
+    std::vector<float> numbers;
+    std::istringstream in(std::regex_replace(text, std::regex(","), " "));
+    for (float v; in >> v;) numbers.push_back(v);
+    return numbers;
+}
+
+std::map<std::string, std::string> VariablesOf(const pugi::xml_node& node) {
+    std::map<std::string, std::string> vars;
+    std::string style = node.attribute("style").value();
+    static const std::regex declaration(R"((--[\w-]+)\s*:\s*([^;]+))");
+    for (std::sregex_iterator it(style.begin(), style.end(), declaration), end; it != end; ++it) {
+        std::string value = (*it)[2];
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+        vars[(*it)[1]] = value;
+    }
+    return vars;
+}
+
+void StripVariables(pugi::xml_node node) {
+    for (auto n : node.select_nodes(".//*[@style] | self::*[@style]")) {
+        auto attribute = n.node().attribute("style");
+        std::string style =
+            std::regex_replace(std::string(attribute.value()), std::regex(R"(--[\w-]+\s*:\s*[^;]+;?)"), "");
+        while (!style.empty() && std::isspace(static_cast<unsigned char>(style.front()))) style.erase(style.begin());
+        if (style.empty())
+            n.node().remove_attribute("style");
+        else
+            attribute.set_value(style.c_str());
+    }
+}
+
+/// The `_defs.svg` files that a source sees, outermost first.
+std::vector<fs::path> DefsChain(const fs::path& root, const std::string& relative) {
+    std::vector<fs::path> chain;
+    fs::path folder = root;
+    if (fs::exists(folder / "_defs.svg")) chain.push_back(folder / "_defs.svg");
+    fs::path rel = fs::path(relative).parent_path();
+    for (auto& part : rel) {
+        folder /= part;
+        if (fs::exists(folder / "_defs.svg")) chain.push_back(folder / "_defs.svg");
+    }
+    return chain;
+}
+
+Picture Describe(const pugi::xml_node& node, const pugi::xml_node& sheet, const std::string& address,
+                 const std::string& relative) {
+    Picture p;
+    p.address = address;
+    p.source = relative;
+    auto attribute = [&](const char* name) -> std::string {
+        if (auto a = node.attribute(name)) return a.value();
+        if (sheet)
+            if (auto a = sheet.attribute(name)) return a.value();
+        return "";
+    };
+    p.width = std::strtof(node.attribute("width").value(), nullptr);
+    p.height = std::strtof(node.attribute("height").value(), nullptr);
+    if (p.width <= 0 || p.height <= 0)
+        throw BuildError(fmt::format("{}: {} needs a width and a height", relative, address));
+    if (auto b = Numbers(attribute("data-border")); !b.empty()) {
+        if (b.size() == 1) b = {b[0], b[0], b[0], b[0]};
+        if (b.size() != 4) throw BuildError(fmt::format("{}: {}: data-border takes 1 or 4 numbers", relative, address));
+        p.border = {b[0], b[3], b[2], b[1]};  // authored left top right bottom
+    }
+    if (auto v = Numbers(attribute("data-pivot")); v.size() == 2) p.pivot = {v[0], v[1]};
+    if (auto o = Numbers(attribute("data-origin")); o.size() == 2) {
+        auto box = Numbers(node.attribute("viewBox").value());
+        if (box.size() != 4) box = {0, 0, p.width, p.height};
+        p.pivot = {(o[0] - box[0]) / box[2], 1 - (o[1] - box[1]) / box[3]};
+    }
+    if (auto v = Numbers(attribute("data-ppu")); v.size() == 1) p.ppu = v[0];
+    p.wrap = attribute("data-wrap");
+    float largest = std::max(p.width, p.height);
+    p.density = largest > 512 ? 1.5f : 2.0f;
+    if (auto v = Numbers(attribute("data-density")); v.size() == 1) p.density = v[0];
+    p.ownTexture = !p.wrap.empty() || relative.starts_with("Texture/") || largest > kMaxAtlasSprite;
+    return p;
+}
+
+std::vector<Picture> PicturesOf(const fs::path& root, const std::string& relative) {
+    pugi::xml_document document;
+    if (!document.load_file((root / relative).c_str())) throw BuildError(relative + ":1: not a well-formed SVG file");
+    auto svg = document.child("svg");
+    std::vector<Picture> pictures;
+    if (relative.ends_with(".sheet.svg")) {
+        std::string folder = Folder(relative);
+        for (auto child : svg.children("svg")) {
+            std::string id = child.attribute("id").value();
+            if (id.empty()) continue;
+            Picture p = Describe(child, svg, folder.empty() ? id : folder + "/" + id, relative);
+            p.id = id;
+            pictures.push_back(std::move(p));
+        }
+    } else {
+        pictures.push_back(Describe(svg, pugi::xml_node(), AddressOf(relative, ".svg"), relative));
+    }
+    return pictures;
+}
+
+/// The self-contained SVG of one picture: the shared definitions copied in, variables replaced as text.
+std::string Expand(const fs::path& root, const Picture& picture) {
+    pugi::xml_document source;
+    source.load_file((root / picture.source).c_str());
+    auto sourceRoot = source.child("svg");
+    std::vector<pugi::xml_document> defs;
+    std::map<std::string, std::string> scope;
+    for (auto& path : DefsChain(root, picture.source)) {
+        defs.emplace_back().load_file(path.c_str());
+        for (auto& [k, v] : VariablesOf(defs.back().child("svg"))) scope[k] = v;
+    }
+    pugi::xml_node pictureNode = sourceRoot;
+    if (!picture.id.empty()) {
+        for (auto& [k, v] : VariablesOf(sourceRoot)) scope[k] = v;
+        pictureNode = sourceRoot.find_child_by_attribute("svg", "id", picture.id.c_str());
+    }
+    for (auto& [k, v] : VariablesOf(pictureNode)) scope[k] = v;
+
+    pugi::xml_document out;
+    auto svg = out.append_child("svg");
+    svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
+    svg.append_attribute("xmlns:xlink") = "http://www.w3.org/1999/xlink";
+    svg.append_attribute("width") = fmt::format("{}", picture.width).c_str();
+    svg.append_attribute("height") = fmt::format("{}", picture.height).c_str();
+    auto defsNode = svg.append_child("defs");
+    for (auto& d : defs)
+        for (auto child : d.child("svg").children()) defsNode.append_copy(child);
+    pugi::xml_node holder = svg;
+    if (!picture.id.empty()) {
+        for (auto child : sourceRoot.children())
+            if (std::string(child.name()) == "defs" || std::string(child.name()) == "style") svg.append_copy(child);
+        holder = svg.append_child("g");
+        for (auto a : sourceRoot.attributes()) {
+            std::string name = a.name();
+            if (kSkipOnWrapper.contains(name) || name.starts_with("data-") || name.starts_with("xmlns")) continue;
+            holder.append_attribute(a.name()) = a.value();
+        }
+    }
+    auto copy = holder.append_child("svg");
+    for (auto a : pictureNode.attributes()) {
+        std::string name = a.name();
+        if (name == "x" || name == "y" || name == "style" || name.starts_with("data-") || name.starts_with("xmlns"))
+            continue;
+        copy.append_attribute(a.name()) = a.value();
+    }
+    if (auto style = pictureNode.attribute("style")) copy.append_attribute("style") = style.value();
+    for (auto child : pictureNode.children()) copy.append_copy(child);
+    StripVariables(svg);
+
+    std::ostringstream stream;
+    out.save(stream, "", pugi::format_raw | pugi::format_no_declaration);
+    std::string text = stream.str();
+    static const std::regex use(R"(var\((--[\w-]+)(?:\s*,\s*([^()]*))?\))");
+    for (int round = 0; round < 10; ++round) {
+        std::string next;
+        auto begin = std::sregex_iterator(text.begin(), text.end(), use);
+        std::size_t last = 0;
+        bool changed = false;
+        for (auto it = begin; it != std::sregex_iterator(); ++it) {
+            next += text.substr(last, static_cast<std::size_t>(it->position()) - last);
+            auto found = scope.find((*it)[1]);
+            if (found != scope.end())
+                next += found->second;
+            else if ((*it)[2].matched)
+                next += (*it)[2].str();
+            else
+                throw BuildError(fmt::format("{}: {}: the variable {} is defined nowhere", picture.source,
+                                             picture.address, (*it)[1].str()));
+            last = static_cast<std::size_t>(it->position() + it->length());
+            changed = true;
+        }
+        next += text.substr(last);
+        text = std::move(next);
+        if (!changed) break;
+    }
+    static const std::regex family(R"(font-family\s*[:=]\s*["']?([^";'>]+))");
+    for (std::sregex_iterator it(text.begin(), text.end(), family), end; it != end; ++it) {
+        std::string name = (*it)[1];
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\'' || name.back() == '"')) name.pop_back();
+        if (!kFonts.contains(name))
+            throw BuildError(fmt::format("{}: {}: the font \"{}\" is not one of the game's two", picture.source,
+                                         picture.address, name));
+    }
+    return text;
+}
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // straight alpha, top row first
+};
+
+Pixels Rasterise(const fs::path& root, const Picture& picture, const fs::path& scratch) {
+    std::string svg = Expand(root, picture);
+    fs::create_directories(scratch);
+    std::string stem = std::regex_replace(picture.address, std::regex("[^A-Za-z0-9_-]"), "_");
+    fs::path in = scratch / (stem + ".svg"), out = scratch / (stem + ".png");
+    WriteFile(in, svg.data(), svg.size());
+    int w = std::max(1, static_cast<int>(std::lround(picture.width * picture.density)));
+    int h = std::max(1, static_cast<int>(std::lround(picture.height * picture.density)));
+    auto result =
+        RunProcess({"rsvg-convert", "-w", std::to_string(w), "-h", std::to_string(h), "-o", out.string(), in.string()});
+    if (result.exitCode != 0 || !result.output.empty())
+        throw BuildError(fmt::format("{}: {}: {}", picture.source, picture.address, result.output));
+    SDL_Surface* loaded = IMG_Load(out.c_str());
+    if (!loaded)
+        throw BuildError(fmt::format("{}: {}: the picture did not rasterise", picture.source, picture.address));
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    Pixels pixels{surface->w, surface->h,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(surface->w * surface->h * 4))};
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(pixels.rgba.data() + static_cast<std::size_t>(y * surface->w * 4),
+                    static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y * surface->pitch),
+                    static_cast<std::size_t>(surface->w * 4));
+    SDL_FreeSurface(surface);
+    fs::remove(in);
+    fs::remove(out);
+    return pixels;
+}
+
+void SavePng(const Pixels& pixels, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height,
+                                           32, pixels.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    fs::path temporary = path;
+    temporary += ".tmp";
+    int failed = IMG_SavePNG(surface, temporary.c_str());
+    SDL_FreeSurface(surface);
+    if (failed) throw BuildError("cannot write " + path.string());
+    fs::rename(temporary, path);
+}
+
+Data SpriteData(const Picture& p, int page, int x, int y, int w, int h) {
+    return Data::Map({{"name", Data::String(p.address.substr(p.address.rfind('/') + 1))},
+                      {"page", Data::Int(page)},
+                      {"rect", Data::List({Data::Int(x), Data::Int(y), Data::Int(w), Data::Int(h)})},
+                      {"pivot", Data::List({Data::Float(p.pivot.x), Data::Float(p.pivot.y)})},
+                      {"border", Data::List({Data::Float(p.border.x), Data::Float(p.border.y), Data::Float(p.border.z),
+                                             Data::Float(p.border.w)})},
+                      {"ppu", Data::Float(p.ppu)},
+                      {"density", Data::Float(p.density)},
+                      {"wrap", Data::String(p.wrap)}});
+}
+
+void WriteData(const Data& data, const fs::path& path) {
+    auto bytes = EncodeData(data);
+    WriteFile(path, bytes.data(), bytes.size());
+}
+
+/// Copies a sprite into an atlas page with its edge pixels repeated into the padding, so that filtering at the
+/// border never picks up a neighbour.
+void Blit(const Pixels& from, Pixels& to, int x, int y) {
+    for (int ty = -kPadding; ty < from.height + kPadding; ++ty)
+        for (int tx = -kPadding; tx < from.width + kPadding; ++tx) {
+            int sx = std::clamp(tx, 0, from.width - 1), sy = std::clamp(ty, 0, from.height - 1);
+            int dx = x + tx, dy = y + ty;
+            if (dx < 0 || dy < 0 || dx >= to.width || dy >= to.height) continue;
+            std::memcpy(&to.rgba[static_cast<std::size_t>((dy * to.width + dx) * 4)],
+                        &from.rgba[static_cast<std::size_t>((sy * from.width + sx) * 4)], 4);
+        }
+}
+
+/// SDL's image library is not safe to start from several threads at once.
+std::mutex g_sdlMutex;
+void EnsureImageLibrary() {
+    std::lock_guard lock(g_sdlMutex);
+    static bool started = (IMG_Init(IMG_INIT_PNG), true);
+    (void)started;
+}
+
+class SvgStep final : public ContentStep {
+public:
+    std::string Name() const override { return "pictures"; }
+
+    std::vector<Job> Plan(const BuildContext& context) override {
+        std::map<std::string, std::vector<Picture>> atlases;  // by folder
+        std::vector<Job> jobs;
+        std::vector<std::string> problems;
+        for (auto& relative : context.files) {
+            if (!relative.ends_with(".svg") || fs::path(relative).filename() == "_defs.svg") continue;
+            for (auto& picture : PicturesOf(context.source, relative)) {
+                if (picture.ownTexture)
+                    jobs.push_back(TextureJob(context, picture));
+                else
+                    atlases[Folder(picture.address)].push_back(picture);
+            }
+        }
+        for (auto& [folder, pictures] : atlases) jobs.push_back(AtlasJob(context, folder, pictures));
+        return jobs;
+    }
+
+private:
+    static std::vector<fs::path> Inputs(const BuildContext& context, const std::vector<Picture>& pictures) {
+        std::set<fs::path> inputs;
+        for (auto& p : pictures) {
+            inputs.insert(context.source / p.source);
+            for (auto& d : DefsChain(context.source, p.source)) inputs.insert(d);
+        }
+        return {inputs.begin(), inputs.end()};
+    }
+
+    /// Item icons are also asked for without their "Sprite/" prefix.
+    static void AddAliases(std::vector<Output>& outputs, const Output& entry) {
+        outputs.push_back(entry);
+        if (entry.address.starts_with("Sprite/Item/")) {
+            Output alias = entry;
+            alias.address = entry.address.substr(7);
+            outputs.push_back(alias);
+        }
+    }
+
+    static Job TextureJob(const BuildContext& context, const Picture& picture) {
+        Job job;
+        job.name = picture.source + (picture.id.empty() ? "" : "#" + picture.id);
+        job.inputs = Inputs(context, {picture});
+        std::string data = "files/" + picture.address + ".texture";
+        AddAliases(job.outputs, {picture.address, "texture", data});
+        job.run = [root = context.source, out = context.output, picture, data] {
+            EnsureImageLibrary();
+            Pixels pixels = Rasterise(root, picture, out / "scratch" / std::to_string(::gettid()));
+            std::string image = "files/" + picture.address + ".png";
+            SavePng(pixels, out / image);
+            Data description = SpriteData(picture, 0, 0, 0, pixels.width, pixels.height);
+            description.Set("pages", Data::List({Data::String(image)}));
+            WriteData(description, out / data);
+        };
+        return job;
+    }
+
+    static Job AtlasJob(const BuildContext& context, const std::string& folder, const std::vector<Picture>& pictures) {
+        Job job;
+        job.name = folder + " atlas";
+        job.inputs = Inputs(context, pictures);
+        std::string data = "files/" + folder + ".atlas";
+        job.outputs.push_back({folder, "atlas", data});
+        for (auto& p : pictures) AddAliases(job.outputs, {p.address, "sprite", data});
+        job.run = [root = context.source, out = context.output, folder, pictures, data] {
+            EnsureImageLibrary();
+            std::vector<Pixels> images;
+            for (auto& p : pictures) images.push_back(Rasterise(root, p, out / "scratch" / std::to_string(::gettid())));
+            // Pack into pages of at most 4096 texels each way.
+            std::vector<stbrp_rect> rects(images.size());
+            for (std::size_t i = 0; i < images.size(); ++i)
+                rects[i] = {
+                    static_cast<int>(i), images[i].width + 2 * kPadding, images[i].height + 2 * kPadding, 0, 0, 0};
+            std::vector<Data> sprites;
+            std::vector<Data> pageFiles;
+            std::vector<stbrp_rect*> left;
+            for (auto& r : rects) left.push_back(&r);
+            for (int page = 0; !left.empty(); ++page) {
+                int side = 256;
+                std::vector<stbrp_rect> attempt;
+                for (;; side *= 2) {
+                    attempt.clear();
+                    for (auto* r : left) attempt.push_back(*r);
+                    stbrp_context packer;
+                    std::vector<stbrp_node> nodes(static_cast<std::size_t>(side));
+                    stbrp_init_target(&packer, side, side, nodes.data(), side);
+                    int all = stbrp_pack_rects(&packer, attempt.data(), static_cast<int>(attempt.size()));
+                    if (all || side >= kMaxAtlasSize) break;
+                }
+                Pixels sheet{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4), 0)};
+                std::vector<stbrp_rect*> rest;
+                bool any = false;
+                for (std::size_t k = 0; k < attempt.size(); ++k) {
+                    if (!attempt[k].was_packed) {
+                        rest.push_back(left[k]);
+                        continue;
+                    }
+                    any = true;
+                    int i = attempt[k].id;
+                    int x = attempt[k].x + kPadding, y = attempt[k].y + kPadding;
+                    Blit(images[static_cast<std::size_t>(i)], sheet, x, y);
+                    sprites.push_back(SpriteData(pictures[static_cast<std::size_t>(i)], page, x, y,
+                                                 images[static_cast<std::size_t>(i)].width,
+                                                 images[static_cast<std::size_t>(i)].height));
+                }
+                if (!any) throw BuildError(folder + ": a picture is too large for an atlas page");
+                std::string file = fmt::format("files/{}.atlas{}.png", folder, page);
+                SavePng(sheet, out / file);
+                pageFiles.push_back(Data::String(file));
+                left = std::move(rest);
+            }
+            WriteData(
+                Data::Map({{"pages", Data::List(std::move(pageFiles))}, {"sprites", Data::List(std::move(sprites))}}),
+                out / data);
+        };
+        return job;
+    }
+};
+
+YK_CONTENT_STEP(SvgStep)
+
+}  // namespace
+}  // namespace yk::content
