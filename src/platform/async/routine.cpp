@@ -56,15 +56,28 @@ Promise::Suspend Promise::await_transform(WaitWhile w) {
 Promise::Nested Promise::await_transform(Routine routine) {
     auto& scheduler = Scheduler();
     auto* self = scheduler.FindEntry(id);
-    Ref<Component> owner = self ? self->owner : Ref<Component>();
-    auto handle = scheduler.Start(std::move(routine), self && self->owned ? owner.Get() : nullptr);
-    auto* child = scheduler.FindEntry(handle.Id());
-    if (child && self) {
-        child->parent = id;
-        self->waitingForChild = true;
-    }
+    auto handle = routine.Release();
     wait = {WaitPhase::Frame, [] { return false; }, Frame()};
-    return {this, child ? handle.Id() : 0};
+    if (!handle) return {this, 0};
+    // The child is linked before its first step, so that one which ends (or fails) at once still wakes this one.
+    auto entry = std::make_unique<RoutineScheduler::Entry>();
+    entry->id = scheduler._nextId++;
+    entry->handle = handle;
+    entry->owned = self && self->owned;
+    if (entry->owned) {
+        entry->owner = self->owner;
+        if (auto* owner = self->owner.Get()) entry->epoch = owner->ActivationEpoch();
+    }
+    entry->parent = self ? id : 0;
+    handle.promise().id = entry->id;
+    handle.promise().scheduler = &scheduler;
+    std::uint64_t child = entry->id;
+    scheduler._routines.push_back(std::move(entry));
+    if (self) self->waitingForChild = true;
+    scheduler.Resume(child);
+    auto* started = scheduler.FindEntry(child);
+    bool pending = started && !started->done && !started->stopped;
+    return {this, pending ? child : 0};
 }
 
 bool Promise::Nested::await_ready() const noexcept {
