@@ -193,7 +193,7 @@ void SoundSource::StartVoice() {
         return;
     }
     _voice = _device->AcquireVoice();
-    _buffer = _voice ? _device->BufferFor(_clip, _loop ? _loopStart : 0) : 0;
+    _buffer = _voice ? _device->BufferFor(_clip, _loopStart) : 0;
     if (!_buffer) {
         if (_voice) _device->ReleaseVoice(_voice);
         _voice = 0;
