@@ -1,0 +1,416 @@
+#include "drive/driver.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+#include "app/installers.h"
+#include "platform/objects/runtime.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/transform.h"
+#include "platform/os/log.h"
+#include "platform/render/image.h"
+
+namespace yk::drive {
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60.0;
+// A drag moves in this many steps, one a frame, so that it passes the UI's drag threshold gradually.
+constexpr int dragSteps = 8;
+// Keys the monkey presses: the game's controls and the dialog keys.
+constexpr input::Key monkeyKeys[] = {
+    input::Key::Left,   input::Key::Right,     input::Key::Up,     input::Key::Down,   input::Key::Space,
+    input::Key::J,      input::Key::LeftShift, input::Key::U,      input::Key::I,      input::Key::O,
+    input::Key::Alpha1, input::Key::Alpha2,    input::Key::Return, input::Key::Escape,
+};
+
+bool IsQuoted(std::string_view target) {
+    return target.size() >= 2 && target.front() == '"' && target.back() == '"';
+}
+
+int ParseCount(std::string_view text, std::string_view what) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
+        throw DriveError(fmt::format("{} \"{}\" is not a count", what, text));
+    return value;
+}
+
+double ParseSeconds(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && value >= 0) return value;
+    } catch (const std::exception&) {
+    }
+    throw DriveError(fmt::format("\"{}\" is not a number of seconds", text));
+}
+
+input::Key ParseKey(std::string_view name) {
+    const auto key = input::KeyFromName(name);
+    if (!key) throw DriveError(fmt::format("no key \"{}\"", name));
+    return *key;
+}
+
+void NeedWords(const std::vector<std::string>& words, std::size_t least, std::size_t most, std::string_view usage) {
+    if (words.size() < least || words.size() > most) throw DriveError(fmt::format("usage: {}", usage));
+}
+
+bool SceneMatches(const Scene& scene, std::string_view name) {
+    return scene.IsLoaded() &&
+           (scene.Name() == name || scene.Path() == name || scene.Path() == "Scenes/" + std::string(name));
+}
+
+void Hash(std::uint64_t& hash, std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    hash ^= 0xff;  // field separator
+    hash *= 0x100000001b3ull;
+}
+
+std::optional<input::Key> KeyForCharacter(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<input::Key>(static_cast<int>(input::Key::A) + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<input::Key>(static_cast<int>(input::Key::A) + (c - 'A'));
+    if (c >= '0' && c <= '9') return static_cast<input::Key>(static_cast<int>(input::Key::Alpha0) + (c - '0'));
+    if (c == ' ') return input::Key::Space;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommand(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        std::size_t end = i;
+        if (line[i] == '"') {
+            end = line.find('"', i + 1);
+            if (end == std::string_view::npos) throw DriveError("a quote is not closed");
+            ++end;
+        } else {
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        }
+        words.emplace_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+Driver::Driver(DriverOptions options, std::ostream& out)
+    : _options(std::move(options)), _out(out), _random(_options.seed) {
+    if (!_options.install) _options.install = InstallGame;
+    _errorsBefore = Log::ErrorCount();
+    _listener = Log::AddListener([this](const LogEntry& entry) {
+        if (entry.type == LogType::Error || entry.type == LogType::Exception || entry.type == LogType::Assert)
+            _lastError = entry.context.empty() ? entry.message : fmt::format("{} ({})", entry.message, entry.context);
+    });
+    StartHost();
+}
+
+Driver::~Driver() {
+    _screen.reset();
+    _host.reset();
+    Log::RemoveListener(_listener);
+}
+
+void Driver::StartHost() {
+    _screen.reset();
+    _host.reset();
+    _random.Seed(_options.seed);
+    _host = std::make_unique<GameHost>(_options.game, HostSettings{.offscreen = true,
+                                                                   .drawEveryFrame = false,
+                                                                   .clock = &_clock,
+                                                                   .content = _options.content,
+                                                                   .seed = _options.seed,
+                                                                   .firstScene = _options.firstScene});
+    _host->AddInstaller(_options.install);
+    _host->Start();
+    _screen = ScreenQuery::For(_host->Rt());
+}
+
+int Driver::ErrorCount() const {
+    return Log::ErrorCount() - _errorsBefore;
+}
+
+void Driver::CheckErrors() {
+    if (ErrorCount() <= _errorsReported) return;
+    _errorsReported = ErrorCount();
+    throw DriveError(fmt::format("an error was logged: {}", _lastError));
+}
+
+void Driver::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        _clock.Advance(frameSeconds);
+        _host->Frame();
+        ++_frames;
+        CheckErrors();
+    }
+}
+
+GameObject* Driver::Find(std::string_view target) const {
+    if (IsQuoted(target)) {
+        const std::string_view text = target.substr(1, target.size() - 2);
+        for (const auto& shown : _screen->Texts())
+            if (shown.text == text) return shown.object;
+        return nullptr;
+    }
+    const bool path = target.find('/') != std::string_view::npos;
+    GameObject* found = nullptr;
+    for (const auto& scene : _host->Rt().Scenes()) {
+        scene->ForEachObject([&](GameObject& object) {
+            if (found || !object.ActiveInHierarchy()) return;
+            if (!path) {
+                if (object.Name() == target) found = &object;
+                return;
+            }
+            const std::string full = object.Path();
+            if (full == target ||
+                (full.size() > target.size() && full.ends_with(target) && full[full.size() - target.size() - 1] == '/'))
+                found = &object;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+ScreenRect Driver::RectOf(std::string_view target) const {
+    GameObject* object = Find(target);
+    if (!object) throw DriveError(fmt::format("nothing shows as {}", target));
+    auto rect = _screen->RectOf(*object);
+    if (!rect) throw DriveError(fmt::format("{} is not on the screen", target));
+    return *rect;
+}
+
+void Driver::Tap(std::string_view target) {
+    GameObject* object = Find(target);
+    const glm::vec2 point = RectOf(target).Center();
+    if (GameObject* top = _screen->TopAt(point)) {
+        bool inside = false;
+        for (GameObject* o = top; o && !inside; o = o->Parent()) inside = o == object;
+        if (!inside) throw DriveError(fmt::format("{} is covered by {}", target, top->Path()));
+    }
+    Pump().PushMouseMove(point);
+    Pump().PushMouseButton(input::MouseButton::Left, true, point);
+    RunFrames(1);
+    Pump().PushMouseButton(input::MouseButton::Left, false, point);
+    RunFrames(1);
+}
+
+void Driver::Drag(std::string_view from, std::string_view to) {
+    const glm::vec2 start = RectOf(from).Center();
+    const glm::vec2 end = RectOf(to).Center();
+    Pump().PushMouseMove(start);
+    Pump().PushMouseButton(input::MouseButton::Left, true, start);
+    RunFrames(1);
+    for (int step = 1; step <= dragSteps; ++step) {
+        Pump().PushMouseMove(glm::mix(start, end, static_cast<float>(step) / dragSteps));
+        RunFrames(1);
+    }
+    Pump().PushMouseButton(input::MouseButton::Left, false, end);
+    RunFrames(1);
+}
+
+void Driver::Type(std::string_view text) {
+    // Plain characters come as key presses with their text, as from a keyboard; the rest through the IME: a
+    // composition that is then committed.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (auto key = KeyForCharacter(text[i])) {
+            Pump().PushKey(*key, true);
+            Pump().PushText(text.substr(i, 1));
+            Pump().PushKey(*key, false);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !KeyForCharacter(text[end])) ++end;
+        const std::string_view run = text.substr(i, end - i);
+        Pump().PushComposition(run, 0);
+        RunFrames(1);
+        Pump().PushComposition("", 0);
+        Pump().PushText(run);
+        i = end;
+    }
+    RunFrames(1);
+}
+
+void Driver::Key(std::string_view name, int frames) {
+    const input::Key key = ParseKey(name);
+    Pump().PushKey(key, true);
+    RunFrames(std::max(frames, 1));
+    Pump().PushKey(key, false);
+    RunFrames(1);
+}
+
+void Driver::WaitFor(std::string_view what, const std::function<bool()>& done) {
+    for (int i = 0; i < _options.waitFrames; ++i) {
+        if (done()) return;
+        RunFrames(1);
+    }
+    if (done()) return;
+    throw DriveError(fmt::format("{} did not happen within {} frames", what, _options.waitFrames));
+}
+
+void Driver::Shot(const std::filesystem::path& file) {
+    _host->Render();
+    render::SavePng(_host->Renderer().ReadPixels(), file);
+}
+
+std::string Driver::Dump() const {
+    std::string dump;
+    const Scene* active = _host->Rt().ActiveScene();
+    dump += fmt::format("scene {}\n", active ? active->Name() : "(none)");
+    for (const auto& scene : _host->Rt().Scenes()) {
+        if (scene->RootObjects().empty()) continue;
+        dump += fmt::format("[{}]\n", scene->Name());
+        scene->ForEachObject([&](GameObject& object) {
+            if (!object.ActiveInHierarchy()) return;
+            dump += fmt::format("  {}", object.Path());
+            if (auto rect = _screen->RectOf(object))
+                dump += fmt::format(" at ({:.0f}, {:.0f})", rect->Center().x, rect->Center().y);
+            if (_screen->Tappable(object)) dump += " [tap]";
+            dump += '\n';
+        });
+    }
+    for (const auto& shown : _screen->Texts())
+        dump += fmt::format("text \"{}\" on {}\n", shown.text, shown.object->Path());
+    return dump;
+}
+
+std::uint64_t Driver::StateHash() const {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const auto& scene : _host->Rt().Scenes()) {
+        Hash(hash, scene->Name());
+        scene->ForEachObject([&](GameObject& object) {
+            Hash(hash, object.Path());
+            const glm::vec3 p = object.GetTransform().Position();
+            Hash(hash, fmt::format("{}:{:.3f},{:.3f},{:.3f}", object.ActiveSelf(), p.x, p.y, p.z));
+        });
+    }
+    for (const auto& shown : _screen->Texts()) Hash(hash, shown.text);
+    return hash;
+}
+
+void Driver::Monkey(int frames) {
+    const glm::vec2 size = _host->Input().ScreenSize();
+    auto point = [&] { return glm::vec2(_random.Range(0.0f, size.x - 1), _random.Range(0.0f, size.y - 1)); };
+    for (int i = 0; i < frames; ++i) {
+        const int action = _random.Range(0, 10);
+        if (action < 4) {
+            const glm::vec2 at = point();
+            Pump().PushMouseMove(at);
+            Pump().PushMouseButton(input::MouseButton::Left, true, at);
+            Pump().PushMouseButton(input::MouseButton::Left, false, at);
+        } else if (action < 7) {
+            const input::Key key = monkeyKeys[_random.Range(0, static_cast<int>(std::size(monkeyKeys)))];
+            Pump().PushKey(key, true);
+            if (_random.Range(0, 2) == 0) Pump().PushKey(key, false);
+        } else if (action < 8) {
+            for (input::Key key : monkeyKeys) Pump().PushKey(key, false);
+        } else if (action < 9) {
+            Pump().PushWheel({0, _random.Range(0, 2) == 0 ? -1.0f : 1.0f});
+        }
+        RunFrames(1);
+    }
+    for (input::Key key : monkeyKeys) Pump().PushKey(key, false);
+    RunFrames(1);
+}
+
+void Driver::Restart() {
+    StartHost();
+}
+
+void Driver::Execute(std::string_view line) {
+    const auto words = SplitCommand(line);
+    if (words.empty()) return;
+    const std::string& command = words[0];
+    auto target = [&](std::size_t i) -> std::string_view { return words.at(i); };
+
+    if (command == "wait-scene") {
+        NeedWords(words, 2, 2, "wait-scene NAME");
+        WaitFor(fmt::format("scene {}", words[1]), [&] {
+            const Scene* scene = Rt().ActiveScene();
+            return scene && SceneMatches(*scene, words[1]);
+        });
+    } else if (command == "wait") {
+        NeedWords(words, 2, 2, "wait TARGET");
+        WaitFor(fmt::format("{} showing", words[1]), [&] {
+            GameObject* object = Find(target(1));
+            return object && (IsQuoted(words[1]) || _screen->RectOf(*object) || !object->GetRectTransform());
+        });
+    } else if (command == "wait-gone") {
+        NeedWords(words, 2, 2, "wait-gone TARGET");
+        WaitFor(fmt::format("{} going", words[1]), [&] { return Find(target(1)) == nullptr; });
+    } else if (command == "frames") {
+        NeedWords(words, 2, 2, "frames N");
+        RunFrames(ParseCount(words[1], "frames"));
+    } else if (command == "tap") {
+        NeedWords(words, 2, 2, "tap TARGET");
+        Tap(target(1));
+    } else if (command == "drag") {
+        NeedWords(words, 3, 3, "drag TARGET TARGET");
+        Drag(target(1), target(2));
+    } else if (command == "type") {
+        NeedWords(words, 2, 99, "type TEXT");
+        // The text is the rest of the line, as written.
+        std::string_view rest = line.substr(line.find("type") + 4);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        if (IsQuoted(rest)) rest = rest.substr(1, rest.size() - 2);
+        Type(rest);
+    } else if (command == "key") {
+        NeedWords(words, 2, 3, "key NAME [FRAMES]");
+        Key(words[1], words.size() == 3 ? ParseCount(words[2], "frames") : 1);
+    } else if (command == "key-down" || command == "key-up") {
+        NeedWords(words, 2, 2, fmt::format("{} NAME", command));
+        Pump().PushKey(ParseKey(words[1]), command == "key-down");
+        RunFrames(1);
+    } else if (command == "expect") {
+        NeedWords(words, 2, 2, "expect TARGET");
+        if (!Find(target(1))) throw DriveError(fmt::format("nothing shows as {}", words[1]));
+    } else if (command == "shot") {
+        NeedWords(words, 2, 2, "shot FILE.png");
+        Shot(words[1]);
+    } else if (command == "dump") {
+        _out << Dump();
+    } else if (command == "state-hash") {
+        _out << fmt::format("state {:016x}\n", StateHash());
+    } else if (command == "monkey") {
+        NeedWords(words, 2, 2, "monkey FRAMES");
+        Monkey(ParseCount(words[1], "frames"));
+    } else if (command == "restart") {
+        Restart();
+    } else if (command == "advance-clock") {
+        NeedWords(words, 2, 2, "advance-clock SECONDS");
+        _clock.Advance(ParseSeconds(words[1]));
+    } else {
+        throw DriveError(fmt::format("no command \"{}\"", command));
+    }
+    CheckErrors();
+}
+
+int Driver::RunScript(std::istream& script, std::string_view name) {
+    int code = 0;
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        try {
+            Execute(line);
+        } catch (const std::exception& e) {
+            _out << fmt::format("{}:{}: {}: {}\n", name, number, line, e.what());
+            code = 1;
+            break;
+        }
+    }
+    _out << fmt::format("frames {}, errors {}\n", _frames, ErrorCount());
+    _out.flush();
+    return code;
+}
+
+}  // namespace yk::drive

@@ -1,0 +1,107 @@
+// Plays the real game from a script: an offscreen window, a virtual clock, and only the player's devices.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game_host.h"
+#include "drive/screen_query.h"
+#include "platform/os/clock.h"
+#include "platform/os/random.h"
+
+namespace yk::drive {
+
+/// A command that did not do what it said; the message is one line.
+class DriveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DriverOptions {
+    GameOptions game;
+    std::uint64_t seed = 1;
+    /// Adds the game's parts to each host; the whole game unless a test wants less.
+    std::function<void(GameHost&)> install;
+    std::string firstScene = "Scenes/Title";
+    /// Frames that a wait may take before it fails (60 frames are one second of game time).
+    int waitFrames = 600;
+    std::filesystem::path content = ContentBesideProgram();
+};
+
+/// Runs the game one frame at a time on a manual clock that moves 1/60 s per frame, and acts only through the
+/// event pump, as a real keyboard, mouse or touch screen would. It draws only when asked for a picture, so runs
+/// are fast, and it repeats a run exactly for the same seed and script.
+///
+/// Commands, one a line (`#` starts a comment):
+///     wait-scene NAME   wait TARGET   wait-gone TARGET   frames N   tap TARGET   drag TARGET TARGET   type TEXT
+///     key NAME [FRAMES]   key-down NAME   key-up NAME   expect TARGET   shot FILE.png   dump   state-hash
+///     monkey FRAMES   restart   advance-clock SECONDS
+/// A target is an object's name or path ("Menu/Start"), or a text that shows, in double quotes. A command fails
+/// with DriveError; so does any error logged while it ran.
+class Driver {
+public:
+    explicit Driver(DriverOptions options, std::ostream& out);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    /// Runs one command line.
+    void Execute(std::string_view line);
+    /// Runs a script until its end or its first failure, which is printed with its line. The last line printed is
+    /// "frames N, errors N". Returns the exit code.
+    int RunScript(std::istream& script, std::string_view name);
+
+    /// Game frames run since the driver started; errors logged since then.
+    std::int64_t FrameCount() const { return _frames; }
+    int ErrorCount() const;
+
+    GameHost& Host() { return *_host; }
+    Runtime& Rt() { return _host->Rt(); }
+    ManualClock& Clock() { return _clock; }
+
+    void RunFrames(int count);
+    /// The object that a target names, or none.
+    GameObject* Find(std::string_view target) const;
+    /// Where the target shows on the screen; fails when it is not shown.
+    ScreenRect RectOf(std::string_view target) const;
+    void Tap(std::string_view target);
+    void Drag(std::string_view from, std::string_view to);
+    void Type(std::string_view text);
+    void Key(std::string_view name, int frames);
+    void WaitFor(std::string_view what, const std::function<bool()>& done);
+    /// The picture as it stands, drawn now.
+    void Shot(const std::filesystem::path& file);
+    std::string Dump() const;
+    std::uint64_t StateHash() const;
+    void Monkey(int frames);
+    void Restart();
+
+private:
+    void StartHost();
+    void CheckErrors();
+    input::EventPump& Pump() { return _host->Pump(); }
+
+    DriverOptions _options;
+    std::ostream& _out;
+    ManualClock _clock;
+    Random _random;
+    std::unique_ptr<GameHost> _host;
+    std::unique_ptr<ScreenQuery> _screen;
+    std::int64_t _frames = 0;
+    int _errorsBefore = 0;
+    int _errorsReported = 0;
+    int _listener = 0;
+    std::string _lastError;
+};
+
+/// Splits a command line into words; a word in double quotes keeps its spaces and its quotes.
+std::vector<std::string> SplitCommand(std::string_view line);
+
+}  // namespace yk::drive

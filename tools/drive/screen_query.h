@@ -1,0 +1,49 @@
+// What the player can see and touch on the screen, for the driver's targets.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/objects/game_object.h"
+
+namespace yk {
+class Runtime;
+}
+
+namespace yk::drive {
+
+/// A rectangle on the screen in reference pixels from the bottom left.
+struct ScreenRect {
+    glm::vec2 min{0}, max{0};
+    glm::vec2 Center() const { return (min + max) * 0.5f; }
+};
+
+struct VisibleText {
+    GameObject* object = nullptr;
+    std::string text;
+};
+
+/// The screen as the player sees it: where an object is, what is on top at a point, which texts show and what
+/// answers a tap. Answers come from the UI's own hit tests, so a covered target is seen as covered.
+class ScreenQuery {
+public:
+    virtual ~ScreenQuery() = default;
+
+    /// Where an active object shows on the screen; none when it is not on a canvas or not shown.
+    virtual std::optional<ScreenRect> RectOf(GameObject& object) const = 0;
+    /// The object that a pointer at this point would reach first; none when nothing would.
+    virtual GameObject* TopAt(glm::vec2 point) const = 0;
+    /// Texts that show, in drawing order.
+    virtual std::vector<VisibleText> Texts() const = 0;
+    /// Whether the object answers a tap (a button that is enabled and interactable, or any click handler).
+    virtual bool Tappable(GameObject& object) const = 0;
+
+    /// The query for the run time's screen.
+    static std::unique_ptr<ScreenQuery> For(Runtime& runtime);
+};
+
+}  // namespace yk::drive
