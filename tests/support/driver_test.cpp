@@ -1,0 +1,54 @@
+#include "support/driver_test.h"
+
+#include <system_error>
+
+namespace yk::testing {
+
+DriverTest::DriverTest() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    _dataDir = std::filesystem::path(::testing::TempDir()) /
+               fmt::format("yoiakari-{}-{}-{}", test->test_suite_name(), test->name(), ::getpid());
+    std::filesystem::remove_all(_dataDir);
+    options.game.dataDir = _dataDir;
+}
+
+DriverTest::~DriverTest() {
+    if (_driver) {
+        EXPECT_EQ(_driver->ErrorCount(), _expectedErrors) << "errors were logged";
+        _driver.reset();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(_dataDir, ignored);
+}
+
+drive::Driver& DriverTest::Drive() {
+    if (!_driver) _driver = std::make_unique<drive::Driver>(options, _out);
+    return *_driver;
+}
+
+::testing::AssertionResult DriverTest::Run(std::string_view commands) {
+    drive::Driver& driver = Drive();
+    int number = 0;
+    std::size_t start = 0;
+    while (start <= commands.size()) {
+        std::size_t end = commands.find('\n', start);
+        if (end == std::string_view::npos) end = commands.size();
+        const std::string_view line = commands.substr(start, end - start);
+        ++number;
+        try {
+            driver.Execute(line);
+        } catch (const std::exception& e) {
+            return ::testing::AssertionFailure() << "line " << number << ": " << line << ": " << e.what();
+        }
+        start = end + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string DriverTest::TakeOutput() {
+    std::string text = _out.str();
+    _out.str({});
+    return text;
+}
+
+}  // namespace yk::testing
