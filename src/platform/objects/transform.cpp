@@ -37,6 +37,7 @@ void Transform::Invalidate() {
     _changed = true;
     _worldDirty = true;
     OnLocalChanged();
+    for (TransformObserver* observer : _observers) observer->OnTransformChanged(*this);
     for (auto& child : Owner().Children()) child->GetTransform().Invalidate();
 }
 

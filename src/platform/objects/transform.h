@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -10,6 +11,18 @@
 #include "platform/objects/component.h"
 
 namespace yk {
+
+class Transform;
+
+/// Something that mirrors a transform's world pose elsewhere (a physics body, a collider) and must hear of every
+/// change to it or to a parent. It is told inside the change, so it should only take note.
+class TransformObserver {
+public:
+    virtual void OnTransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
 
 /// Position, rotation and scale relative to the parent. World values are derived on demand and cached.
 class Transform : public Component {
@@ -58,6 +71,10 @@ public:
     /// Marks this transform and everything below as moved (their world matrices are stale).
     void Invalidate();
 
+    /// Observers hear of every later change to this transform or a parent, in the order they were added.
+    void AddObserver(TransformObserver& observer) { _observers.push_back(&observer); }
+    void RemoveObserver(TransformObserver& observer) { std::erase(_observers, &observer); }
+
 protected:
     virtual void OnLocalChanged() {}
 
@@ -68,6 +85,7 @@ private:
     mutable glm::mat4 _world{1};
     mutable bool _worldDirty = true;
     bool _changed = true;
+    std::vector<TransformObserver*> _observers;
 };
 
 /// A UI rectangle: anchored to the parent's rectangle, with a pivot. Positions are in reference pixels.

@@ -1,0 +1,295 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "platform/os/log.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/collision_2d.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigidbody_2d.h"
+
+namespace yk {
+namespace {
+
+// Drawing hooks: interpolated poses go in before anything draws and come out after everything has.
+constexpr int kShowInterpolatedOrder = -1000;
+constexpr int kShowSteppedOrder = 1000;
+
+PhysicsSystem* g_system = nullptr;
+const Runtime* g_runtime = nullptr;
+
+glm::vec2 Rotate(glm::vec2 v, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+int DepthOf(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* parent = object.Parent(); parent; parent = parent->Parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+namespace planar {
+
+glm::vec2 Position(const glm::mat4& world) {
+    return {world[3].x, world[3].y};
+}
+
+float Angle(const glm::mat4& world) {
+    return std::atan2(-world[1].x, world[1].y);
+}
+
+physics::Pose Relative(const glm::mat4& world, glm::vec2 origin, float angle) {
+    const glm::vec2 position = Rotate(glm::vec2(world[3]) - origin, -angle);
+    const glm::vec2 xAxis = Rotate(glm::vec2(world[0]), -angle);
+    const glm::vec2 yAxis = Rotate(glm::vec2(world[1]), -angle);
+    const float localAngle = std::atan2(-yAxis.x, yAxis.y);
+    const float scaleX = Rotate(xAxis, -localAngle).x;  // negative when mirrored
+    return {.position = position, .angle = localAngle, .scale = {scaleX, glm::length(yAxis)}};
+}
+
+}  // namespace planar
+
+// ---- components ----
+
+void PhysicsComponent::OnTransformChanged(Transform& /*transform*/) {
+    if (PhysicsSystem* system = PhysicsSystem::Find(); system && !system->_writing) system->MarkDirty(*this);
+}
+
+void PhysicsComponent::Awake() {
+    if (_observing) return;
+    GetTransform().AddObserver(*this);
+    _observing = true;
+}
+
+void PhysicsComponent::OnDestroy() {
+    if (_observing) GetTransform().RemoveObserver(*this);
+    _observing = false;
+    if (PhysicsSystem* system = PhysicsSystem::Find()) system->Forget(*this);
+}
+
+void PhysicsComponent::MarkDirty() {
+    PhysicsSystem::Current().MarkDirty(*this);
+}
+
+// ---- system ----
+
+PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime) {
+    for (const auto& [a, b] : Layers::IgnoredPairs()) _world.SetLayersCollide(a, b, false);
+    _world.SetContactHandler([this](const physics::ContactEvent& event) { Queue(event); });
+    _hooks.push_back(_runtime.AddHook(Phase::FixedStep, [this] { Step(); }));
+    _hooks.push_back(_runtime.AddHook(Phase::Draw, [this] { ShowInterpolated(); }, kShowInterpolatedOrder));
+    _hooks.push_back(_runtime.AddHook(Phase::Draw, [this] { ShowStepped(); }, kShowSteppedOrder));
+    g_system = this;
+    g_runtime = &runtime;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (int hook : _hooks) _runtime.RemoveHook(hook);
+    if (g_system == this) {
+        g_system = nullptr;
+        g_runtime = nullptr;
+    }
+}
+
+PhysicsSystem* PhysicsSystem::Find() {
+    if (!g_system || !Runtime::Exists() || &Runtime::Current() != g_runtime) return nullptr;
+    return g_system;
+}
+
+PhysicsSystem& PhysicsSystem::Current() {
+    if (PhysicsSystem* system = Find()) return *system;
+    Runtime& runtime = Runtime::Current();
+    auto system = std::make_shared<PhysicsSystem>(runtime);
+    runtime.Services().BindInstance(system);
+    return *system;
+}
+
+physics::UserHandle PhysicsSystem::HandleOf(const Object& object) {
+    return (physics::UserHandle{object.Slot()} << 32) | object.Generation();
+}
+
+Object* PhysicsSystem::Resolve(physics::UserHandle handle) {
+    if (handle == 0) return nullptr;
+    return detail::Resolve(static_cast<std::uint32_t>(handle >> 32), static_cast<std::uint32_t>(handle));
+}
+
+Collider2D* PhysicsSystem::ColliderOf(const physics::Collider* collider) {
+    if (!collider) return nullptr;
+    return static_cast<Collider2D*>(Resolve(collider->User()));
+}
+
+void PhysicsSystem::MarkDirty(PhysicsComponent& component) {
+    if (component._dirty) return;
+    component._dirty = true;
+    _dirty.push_back(&component);
+}
+
+void PhysicsSystem::Forget(PhysicsComponent& component) {
+    if (component._dirty) std::erase(_dirty, &component);
+    component._dirty = false;
+}
+
+void PhysicsSystem::AddBody(Rigidbody2D& body) {
+    _bodies.push_back(&body);
+}
+
+void PhysicsSystem::RemoveBody(Rigidbody2D& body) {
+    std::erase(_bodies, &body);
+}
+
+void PhysicsSystem::AddCollider(Collider2D& collider) {
+    _colliders.push_back(&collider);
+}
+
+void PhysicsSystem::RemoveCollider(Collider2D& collider) {
+    std::erase(_colliders, &collider);
+}
+
+void PhysicsSystem::Sync() {
+    if (_syncing) return;
+    _syncing = true;
+    while (!_dirty.empty()) {
+        std::vector<PhysicsComponent*> dirty;
+        dirty.swap(_dirty);
+        for (PhysicsComponent* component : dirty) {
+            component->_dirty = false;
+            Runtime::Guard(*component, "physics sync", [component] { component->SyncPose(); });
+        }
+    }
+    _syncing = false;
+}
+
+void PhysicsSystem::Step() {
+    Sync();
+    // An object's layer may change without telling anyone; a step is where it starts to count.
+    for (Collider2D* collider : _colliders) {
+        physics::Collider* handle = collider->Handle();
+        if (handle && handle->Layer() != collider->Owner().Layer()) handle->SetLayer(collider->Owner().Layer());
+    }
+    _world.Step();
+    WriteBack();
+    std::vector<QueuedContact> contacts;
+    contacts.swap(_queued);
+    for (const QueuedContact& contact : contacts) Deliver(contact);
+}
+
+void PhysicsSystem::WriteBack() {
+    _writing = true;
+    // Parents first, so that a body below another is written where its own body put it.
+    _byDepth.clear();
+    for (std::size_t i = 0; i < _bodies.size(); ++i) {
+        Rigidbody2D* body = _bodies[i];
+        if (!body->Body() || !body->Body()->Enabled()) continue;
+        _byDepth.emplace_back((std::uint64_t(DepthOf(body->Owner())) << 32) | i, body);
+    }
+    std::ranges::sort(_byDepth, {}, &std::pair<std::uint64_t, Rigidbody2D*>::first);
+    for (const auto& [order, body] : _byDepth) body->TookStep();
+    _writing = false;
+}
+
+void PhysicsSystem::ShowInterpolated() {
+    Sync();
+    const FrameTime& time = _runtime.Time();
+    const auto alpha = static_cast<float>(std::clamp((time.time - time.fixedTime) / time.fixedDeltaTime, 0.0, 1.0));
+    _writing = true;
+    for (Rigidbody2D* body : _bodies) body->ShowInterpolated(alpha);
+    _writing = false;
+}
+
+void PhysicsSystem::ShowStepped() {
+    _writing = true;
+    for (Rigidbody2D* body : _bodies) body->ShowStepped();
+    _writing = false;
+}
+
+// ---- contacts ----
+
+void PhysicsSystem::Queue(const physics::ContactEvent& event) {
+    QueuedContact& contact = _queued.emplace_back();
+    contact.phase = event.phase;
+    contact.trigger = event.trigger;
+    contact.self = event.selfHandle;
+    contact.selfBody = event.selfBodyHandle;
+    contact.other = event.other ? event.otherHandle : 0;
+    contact.otherBody = event.other ? event.otherBodyHandle : 0;
+    contact.normal = event.normal;
+    contact.points.assign(event.points.begin(), event.points.begin() + event.pointCount);
+}
+
+void PhysicsSystem::Deliver(const QueuedContact& contact) {
+    auto* self = static_cast<Collider2D*>(Resolve(contact.self));
+    if (!self) return;
+    auto* other = static_cast<Collider2D*>(Resolve(contact.other));
+    // A handler before this one may have switched either side off: the touch is then over.
+    if (contact.phase != physics::ContactPhase::Exit) {
+        const auto takes = [](const Collider2D* c) { return c && c->Handle() && c->Handle()->Enabled(); };
+        if (!takes(self) || !takes(other)) return;
+    }
+    auto* selfBody = static_cast<Rigidbody2D*>(Resolve(contact.selfBody));
+    auto* otherBody = static_cast<Rigidbody2D*>(Resolve(contact.otherBody));
+
+    Collision2D collision;
+    if (!contact.trigger) {
+        collision.collider = other;
+        collision.otherCollider = self;
+        collision.rigidbody = otherBody;
+        collision.otherRigidbody = selfBody;
+        if (other) collision.gameObject = &other->Owner();
+        collision.normal = contact.normal;
+        collision.points = contact.points;
+    }
+    const Ref<GameObject> bodyObject = selfBody ? &selfBody->Owner() : nullptr;
+    DeliverTo(self->Owner(), contact, other, collision);
+    if (GameObject* receiver = bodyObject.Get(); receiver && receiver != &self->Owner()) {
+        DeliverTo(*receiver, contact, other, collision);
+    }
+}
+
+void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other,
+                              const Collision2D& collision) {
+    const Ref<GameObject> alive = &receiver;
+    const Ref<Collider2D> otherAlive = other;
+    const auto& components = receiver.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!alive || !receiver.ActiveInHierarchy()) return;
+        Component& component = *components[i];
+        if (!component.IsAlive()) continue;
+        ICollisionHandler2D* handler = HandlerOf(component);
+        if (!handler) continue;
+        Collider2D* otherNow = otherAlive.Get();
+        Runtime::Guard(component, "contact", [&] {
+            using physics::ContactPhase;
+            if (contact.trigger) {
+                switch (contact.phase) {
+                    case ContactPhase::Enter: handler->OnTriggerEnter2D(otherNow); break;
+                    case ContactPhase::Stay: handler->OnTriggerStay2D(otherNow); break;
+                    case ContactPhase::Exit: handler->OnTriggerExit2D(otherNow); break;
+                }
+                return;
+            }
+            switch (contact.phase) {
+                case ContactPhase::Enter: handler->OnCollisionEnter2D(collision); break;
+                case ContactPhase::Stay: handler->OnCollisionStay2D(collision); break;
+                case ContactPhase::Exit: handler->OnCollisionExit2D(collision); break;
+            }
+        });
+    }
+}
+
+ICollisionHandler2D* PhysicsSystem::HandlerOf(Component& component) {
+    const ComponentType* type = &component.GetComponentType();
+    auto it = _isHandler.find(type);
+    if (it == _isHandler.end()) {
+        it = _isHandler.emplace(type, dynamic_cast<ICollisionHandler2D*>(&component) != nullptr).first;
+    }
+    return it->second ? dynamic_cast<ICollisionHandler2D*>(&component) : nullptr;
+}
+
+}  // namespace yk

@@ -1,0 +1,130 @@
+// The physics world of a run time and its place in the frame.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/objects/component.h"
+#include "platform/objects/transform.h"
+#include "platform/physics/physics_world.h"
+
+namespace yk {
+
+class Runtime;
+class Rigidbody2D;
+class Collider2D;
+class ComponentType;
+class ICollisionHandler2D;
+struct Collision2D;
+
+/// A component that mirrors its transform into the physics world. It hears of every change to its transform or a
+/// parent and is brought up to date before the next step or query.
+class PhysicsComponent : public Component, public TransformObserver {
+public:
+    void OnTransformChanged(Transform& transform) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    /// Brings the physics side up to date with the transform.
+    virtual void SyncPose() = 0;
+    /// Asks for SyncPose before the next step or query.
+    void MarkDirty();
+    /// Whether it has woken and hears of its transform.
+    bool Observing() const { return _observing; }
+
+private:
+    friend class PhysicsSystem;
+    bool _dirty = false;
+    bool _observing = false;
+};
+
+/// One per run time, made on first use and kept in its services. It steps the world in every fixed step (hooked on
+/// Phase::FixedStep, after the components' FixedUpdate): moves whatever was moved by transform, steps, writes the
+/// bodies' poses back into their transforms, then delivers the step's contacts to the objects' handlers. While
+/// drawing, the transforms of interpolating bodies show a pose between the last two steps; everything else, logic
+/// above all, only ever sees stepped poses.
+class PhysicsSystem {
+public:
+    explicit PhysicsSystem(Runtime& runtime);
+    ~PhysicsSystem();
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    /// The system of the current run time, made now if it has none.
+    static PhysicsSystem& Current();
+    /// The system of the current run time, or none.
+    static PhysicsSystem* Find();
+
+    physics::PhysicsWorld& World() { return _world; }
+    const physics::PhysicsWorld& World() const { return _world; }
+
+    /// Moves bodies and colliders whose transforms changed since the last sync. Queries call it first.
+    void Sync();
+    /// What the fixed step does: sync, step, write back, deliver contacts.
+    void Step();
+
+    /// Handles that the physics world carries back in its events.
+    static physics::UserHandle HandleOf(const Object& object);
+    static Object* Resolve(physics::UserHandle handle);
+    static Collider2D* ColliderOf(const physics::Collider* collider);
+
+private:
+    friend class PhysicsComponent;
+    friend class Rigidbody2D;
+    friend class Collider2D;
+
+    // A contact as the step reported it, kept by handles until the bodies have written their poses back.
+    struct QueuedContact {
+        physics::ContactPhase phase = physics::ContactPhase::Enter;
+        bool trigger = false;
+        physics::UserHandle self = 0;
+        physics::UserHandle selfBody = 0;
+        physics::UserHandle other = 0;
+        physics::UserHandle otherBody = 0;
+        glm::vec2 normal{0.0f, 0.0f};
+        std::vector<glm::vec2> points;
+    };
+
+    void MarkDirty(PhysicsComponent& component);
+    void Forget(PhysicsComponent& component);
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+
+    void WriteBack();
+    void ShowInterpolated();
+    void ShowStepped();
+    void Queue(const physics::ContactEvent& event);
+    void Deliver(const QueuedContact& contact);
+    void DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other, const Collision2D& collision);
+    ICollisionHandler2D* HandlerOf(Component& component);
+
+    Runtime& _runtime;
+    physics::PhysicsWorld _world;
+    std::vector<PhysicsComponent*> _dirty;
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Collider2D*> _colliders;
+    std::vector<QueuedContact> _queued;
+    std::vector<std::pair<std::uint64_t, Rigidbody2D*>> _byDepth;  // (depth, age): reused by each write back
+    std::unordered_map<const ComponentType*, bool> _isHandler;
+    std::vector<int> _hooks;
+    bool _writing = false;  // transform changes come from the physics itself
+    bool _syncing = false;
+};
+
+/// Poses as the 2D physics sees a 3D transform: its x and y, the angle of its up direction (so a half turn about y
+/// is a mirror, never a rotation), and its scale, negative in x when mirrored.
+namespace planar {
+glm::vec2 Position(const glm::mat4& world);
+float Angle(const glm::mat4& world);  // radians
+/// The pose of `world` relative to a frame at `origin` turned by `angle` (no scale).
+physics::Pose Relative(const glm::mat4& world, glm::vec2 origin, float angle);
+}  // namespace planar
+
+}  // namespace yk

@@ -1,0 +1,130 @@
+// Transforms and bodies kept in step: teleports, carried children, interpolated drawing and repeatable runs.
+#include <gtest/gtest.h>
+
+#include "platform/os/random.h"
+#include "scene_fixture.h"
+
+namespace yk::testing {
+namespace {
+
+using PoseSync = SceneTest;
+
+TEST_F(PoseSync, WritingATransformTeleportsTheBodyForTheNextQueryKeepingItsVelocity) {
+    GameObject& ball = Object("Ball", {0.0f, 10.0f});
+    auto& body = ball.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(0.0f);
+    ball.AddComponent<CircleCollider2D>();
+    body.SetVelocity({2.0f, 0.0f});
+    Frames(3);
+
+    ball.GetTransform().SetPosition({-20.0f, 3.0f, 0.0f});
+    const RaycastHit2D hit = Physics2D::Raycast({-20.0f, 10.0f}, {0.0f, -1.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, ball.GetComponent<CircleCollider2D>());
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
+    EXPECT_EQ(body.Velocity(), glm::vec2(2.0f, 0.0f));
+    EXPECT_EQ(body.Position(), glm::vec2(-20.0f, 3.0f));
+}
+
+TEST_F(PoseSync, MovingAParentMovesTheCollidersBelowItWhateverTheyBelongTo) {
+    GameObject& parent = Object("Parent", {0.0f, 0.0f});
+    auto& wall = Object("Wall", {1.0f, 0.0f}, &parent).AddComponent<BoxCollider2D>();
+    GameObject& crab = Object("Crab", {-1.0f, 0.0f}, &parent);
+    crab.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+    auto& shell = Object("Shell", {0.5f, 0.0f}, &crab).AddComponent<BoxCollider2D>();
+    Frames(1);
+
+    parent.GetTransform().SetPosition({10.0f, 5.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({11.0f, 5.0f}), &wall);
+    EXPECT_EQ(Physics2D::OverlapPoint({9.5f, 5.0f}), &shell);
+
+    // A half turn about y mirrors what is below, as a negative x scale does.
+    crab.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({8.5f, 5.0f}), &shell);
+    EXPECT_NEAR(crab.GetComponent<Rigidbody2D>()->Rotation(), 0.0f, 1e-4f);
+    Frames(3);
+    EXPECT_NEAR(crab.GetTransform().Right().x, -1.0f, 1e-4f);  // the write back keeps the turn
+}
+
+/// Records where its object is at the start of drawing and in the update.
+class PoseWatch : public Component {
+public:
+    void Awake() override {
+        _hook = Runtime::Current().AddHook(Phase::Draw, [this] { drawn.push_back(At()); });
+    }
+    void OnDestroy() override { Runtime::Current().RemoveHook(_hook); }
+    void Update() override { logic.push_back(At()); }
+    float At() const { return GetTransform().Position().x; }
+
+    std::vector<float> drawn;
+    std::vector<float> logic;
+
+private:
+    int _hook = 0;
+};
+
+TEST_F(PoseSync, DrawingSeesInterpolatedPosesAndLogicOnlyStepped) {
+    GameObject& ball = Object("Ball", {0.0f, 0.0f});
+    auto& body = ball.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(0.0f);
+    body.SetNeverSleep(true);
+    ball.AddComponent<CircleCollider2D>();
+    auto& watch = ball.AddComponent<PoseWatch>();
+    body.SetVelocity({5.0f, 0.0f});  // 0.1 a step
+    Frames(60);
+
+    constexpr float kStep = 0.1f;
+    std::size_t between = 0;
+    for (std::size_t i = 0; i < watch.logic.size(); ++i) {
+        const float steps = watch.logic[i] / kStep;
+        EXPECT_NEAR(steps, std::round(steps), 1e-3f) << "frame " << i;
+        const float drawnSteps = watch.drawn[i] / kStep;
+        if (std::abs(drawnSteps - std::round(drawnSteps)) > 0.1f) ++between;
+        EXPECT_LE(watch.drawn[i], watch.logic[i] + 1e-5f);
+        EXPECT_GE(watch.drawn[i], watch.logic[i] - kStep - 1e-5f);
+    }
+    EXPECT_GT(between, watch.logic.size() / 2);
+    // Drawn poses advance smoothly: by 5/60 each frame once moving.
+    for (std::size_t i = 10; i < watch.drawn.size(); ++i)
+        EXPECT_NEAR(watch.drawn[i] - watch.drawn[i - 1], 5.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(watch.logic.back(), ball.GetTransform().Position().x);
+}
+
+/// Pushes its body about from the shared random source in every fixed step.
+class Jostler : public Component {
+public:
+    void FixedUpdate() override {
+        Random& random = Random::Shared();
+        GetComponent<Rigidbody2D>()->AddForce({random.Range(-40.0f, 40.0f), random.Range(0.0f, 60.0f)});
+        if (random.Range(0, 50) == 0) GetComponent<Rigidbody2D>()->AddImpulse({0.0f, 8.0f});
+    }
+};
+
+std::uint64_t RunTenThousandFrames(std::uint64_t seed) {
+    Random::Shared().Seed(seed);
+    Runtime runtime;
+    auto& ground = runtime.CreateObject("Ground").AddComponent<EdgeCollider2D>();
+    ground.SetPoints({{40.0f, 0.0f}, {10.0f, -2.0f}, {-10.0f, -2.0f}, {-40.0f, 0.0f}});
+    for (int i = 0; i < 12; ++i) {
+        GameObject& object = runtime.CreateObject("Body");
+        object.GetTransform().SetPosition({static_cast<float>(i * 3 - 18), 2.0f + static_cast<float>(i % 3), 0.0f});
+        object.AddComponent<Rigidbody2D>().SetFreeze(i % 4 == 0, false);
+        if (i % 2 == 0) {
+            object.AddComponent<CircleCollider2D>();
+        } else {
+            object.AddComponent<BoxCollider2D>();
+        }
+        object.AddComponent<Jostler>();
+    }
+    for (int frame = 0; frame < 10'000; ++frame) runtime.Frame();
+    return Physics2D::StateHash();
+}
+
+TEST(PhysicsComponentsDeterminism, TheSameSeedGivesTheSameStateAfterTenThousandFrames) {
+    const std::uint64_t first = RunTenThousandFrames(7);
+    EXPECT_EQ(RunTenThousandFrames(7), first);
+    EXPECT_NE(RunTenThousandFrames(8), first);
+}
+
+}  // namespace
+}  // namespace yk::testing
