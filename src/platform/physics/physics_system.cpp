@@ -14,9 +14,10 @@
 namespace yk {
 namespace {
 
-// Drawing hooks: interpolated poses go in before anything draws and come out after everything has.
+// Interpolated poses go in before anything draws and stay for the picture, which the host renders between frames;
+// they come out before anything else happens in the next frame.
 constexpr int kShowInterpolatedOrder = -1000;
-constexpr int kShowSteppedOrder = 1000;
+constexpr int kShowSteppedOrder = -1000;
 
 PhysicsSystem* g_system = nullptr;
 const Runtime* g_runtime = nullptr;
@@ -85,7 +86,7 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime) {
     _world.SetContactHandler([this](const physics::ContactEvent& event) { Queue(event); });
     _hooks.push_back(_runtime.AddHook(Phase::FixedStep, [this] { Step(); }));
     _hooks.push_back(_runtime.AddHook(Phase::Draw, [this] { ShowInterpolated(); }, kShowInterpolatedOrder));
-    _hooks.push_back(_runtime.AddHook(Phase::Draw, [this] { ShowStepped(); }, kShowSteppedOrder));
+    _hooks.push_back(_runtime.AddHook(Phase::Posted, [this] { ShowStepped(); }, kShowSteppedOrder));
     g_system = this;
     g_runtime = &runtime;
 }

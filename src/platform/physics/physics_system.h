@@ -36,6 +36,8 @@ protected:
     void MarkDirty();
     /// Whether it has woken and hears of its transform.
     bool Observing() const { return _observing; }
+    /// Whether its transform changed since the last sync.
+    bool IsDirty() const { return _dirty; }
 
 private:
     friend class PhysicsSystem;
@@ -45,9 +47,10 @@ private:
 
 /// One per run time, made on first use and kept in its services. It steps the world in every fixed step (hooked on
 /// Phase::FixedStep, after the components' FixedUpdate): moves whatever was moved by transform, steps, writes the
-/// bodies' poses back into their transforms, then delivers the step's contacts to the objects' handlers. While
-/// drawing, the transforms of interpolating bodies show a pose between the last two steps; everything else, logic
-/// above all, only ever sees stepped poses.
+/// bodies' poses back into their transforms, then delivers the step's contacts to the objects' handlers. From the
+/// draw phase until the next frame begins, the transforms of interpolating bodies show a pose between the last two
+/// steps, for the picture; the frame itself, logic above all, only ever sees stepped poses. A transform written in
+/// that time is a teleport like any other.
 class PhysicsSystem {
 public:
     explicit PhysicsSystem(Runtime& runtime);

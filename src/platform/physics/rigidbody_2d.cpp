@@ -130,6 +130,7 @@ void Rigidbody2D::ShowInterpolated(float alpha) {
 void Rigidbody2D::ShowStepped() {
     if (!_showingInterpolated) return;
     _showingInterpolated = false;
+    if (IsDirty()) return;  // written meanwhile: that pose wins
     MoveTransformTo(_steppedPosition, _steppedAngle);
 }
 

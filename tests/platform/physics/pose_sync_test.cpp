@@ -87,7 +87,7 @@ TEST_F(PoseSync, DrawingSeesInterpolatedPosesAndLogicOnlyStepped) {
     // Drawn poses advance smoothly: by 5/60 each frame once moving.
     for (std::size_t i = 10; i < watch.drawn.size(); ++i)
         EXPECT_NEAR(watch.drawn[i] - watch.drawn[i - 1], 5.0f / 60.0f, 1e-3f);
-    EXPECT_EQ(watch.logic.back(), ball.GetTransform().Position().x);
+    EXPECT_EQ(watch.logic.back(), body.Position().x);
 }
 
 /// Pushes its body about from the shared random source in every fixed step.
