@@ -9,7 +9,8 @@
 #include "platform/text/text_layout.h"
 #include "platform/ui/graphic.h"
 
-namespace yk {
+// Names for data; found by argument-dependent lookup, so they live beside the enums.
+namespace text {
 inline std::span<const std::pair<text::TextAnchor, const char*>> EnumNames(text::TextAnchor) {
     using A = text::TextAnchor;
     static constexpr std::pair<A, const char*> names[] = {
@@ -25,7 +26,7 @@ inline std::span<const std::pair<text::FontStyle, const char*>> EnumNames(text::
         {S::Normal, "normal"}, {S::Bold, "bold"}, {S::Italic, "italic"}, {S::BoldAndItalic, "bold-italic"}};
     return names;
 }
-}  // namespace yk
+}  // namespace text
 
 namespace yk::ui {
 

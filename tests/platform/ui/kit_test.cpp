@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/content_builder.h"
+#include "platform/assets/content.h"
+#include "platform/assets/template.h"
+#include "platform/render/content_assets.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_fixture.h"
+
+namespace yk::ui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The kit's pictures and templates, compiled on their own into a temporary folder and mounted.
+class KitTest : public UiTest {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path root = fs::temp_directory_path() / "yoiakari-kit";
+        fs::remove_all(root);
+        const fs::path source = root / "source";
+        for (const char* part : {"Sprite/Kit", "Prefab/Kit"}) {
+            fs::create_directories(source / part);
+            fs::copy(fs::path("content") / part, source / part, fs::copy_options::recursive);
+        }
+        fs::copy_file("content/_defs.svg", source / "_defs.svg");
+        problems = content::Build({.source = source, .output = root / "out"});
+        output = root / "out";
+    }
+
+    KitTest() {
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        Content::Mount(output);
+        UseMountedContent();
+        render::RegisterContentLoaders();
+        TemplateLibrary::Instance().Clear();
+    }
+    ~KitTest() override {
+        TemplateLibrary::Instance().Clear();
+        Content::Unmount();
+    }
+
+    GameObject& Make(const std::string& address, GameObject& parent, glm::vec2 at) {
+        GameObject* object = Instantiate(address, &parent);
+        EXPECT_NE(object, nullptr) << address;
+        object->GetRectTransform()->anchoredPosition = at;
+        return *object;
+    }
+    static void SetText(GameObject& object, const std::string& path, const std::string& text) {
+        GameObject& target = path == "." ? object : object.GetTransform().Find(path)->Owner();
+        target.GetComponent<Text>()->SetText(text);
+    }
+
+    static inline std::vector<std::string> problems;
+    static inline fs::path output;
+};
+
+TEST_F(KitTest, AWindowOfTheKitLooksTheWayThePicturesSay) {
+    GameObject& canvas = MakeCanvas();
+    MakeBox(canvas, "Dusk", {0, 0}, {1280, 720}, render::Color{0.29f, 0.23f, 0.47f, 1});
+    GameObject& window = Make("Prefab/Kit/Window", canvas, {330, 40});
+    window.GetRectTransform()->sizeDelta = {480, 440};
+    SetText(window, "TitlePlate/Title", "出撃準備");
+    GameObject& content = window.GetTransform().Find("Content")->Owner();
+    GameObject& heading = Make("Prefab/Kit/TitleText", content, {0, 150});
+    SetText(heading, ".", "1-1  宵の参道");
+    const char* goals[] = {"ステージをクリアする", "罠にかからない", "コンティニューしない"};
+    for (int i = 0; i < 3; ++i) SetText(Make("Prefab/Kit/Card", content, {0, 80 - 68.0f * i}), "Label", goals[i]);
+    GameObject& back = Make("Prefab/Kit/SecondaryButton", content, {-100, -150});
+    SetText(back, "Label", "もどる");
+    GameObject& go = Make("Prefab/Kit/PrimaryButton", content, {100, -150});
+    SetText(go, "Label", "出撃");
+    int sorties = 0;
+    go.GetComponent<Button>()->onClick.AddListener([&] { ++sorties; });
+
+    Make("Prefab/Kit/GoldCounter", canvas, {-500, 320});
+    SetText(Make("Prefab/Kit/OrbCounter", canvas, {-260, 320}), "Value", "1,250");
+    GameObject& gauge = Make("Prefab/Kit/Gauge", canvas, {-400, 200});
+    gauge.GetTransform().Find("Fill")->Owner().GetComponent<Image>()->SetFillAmount(0.6f);
+    Make("Prefab/Kit/Tab", canvas, {-500, 120});
+    Make("Prefab/Kit/Tab", canvas, {-330, 120});
+    SetText(Make("Prefab/Kit/ListRow", canvas, {-330, 30}), "Label", "お知らせ");
+    Make("Prefab/Kit/IconCell", canvas, {-520, -80});
+    Make("Prefab/Kit/Switch", canvas, {-380, -80});
+    SetText(Make("Prefab/Kit/CheckToggle", canvas, {-300, -160}), "Label", "音を鳴らす");
+    Make("Prefab/Kit/Slider", canvas, {-330, -240});
+    Make("Prefab/Kit/CloseButton", window, {-8, -8});
+    Step(2);
+
+    const render::Image shot = Shot();
+    SavePicture(shot, "kit.png");
+    const render::Color32 face = PixelAt(shot, {640 + 330 + 100, 360 + 40 - 20 - 150});
+    EXPECT_GT(face.r, 180) << "the main action is vermilion";
+    EXPECT_LT(face.b, 110);
+    Tap({640 + 330 + 100, 360 + 40 - 20 - 150});
+    EXPECT_EQ(sorties, 1);
+}
+
+}  // namespace
+}  // namespace yk::ui::testing
