@@ -1,0 +1,63 @@
+#include "server/replay_guard.h"
+
+namespace server {
+namespace {
+
+// The client gives up on an attempt after this long and offers to send it again.
+constexpr auto kClientPatience = std::chrono::seconds(25);
+// A twin waits at most this long for its first to be answered before it is run itself.
+constexpr auto kTwinWait = std::chrono::seconds(30);
+
+}  // namespace
+
+ReplayGuard::Arrival ReplayGuard::Arrive(const std::string& user, const std::string& method, const wire::Bytes& body,
+                                         bool twinsReplay) {
+    std::unique_lock lock(_mutex);
+    Arrival arrival;
+    std::shared_ptr<Entry> previous;
+    if (const auto found = _latest.find(user); found != _latest.end()) previous = found->second;
+    arrival.historyKnown = previous != nullptr;
+    arrival.sameAsPrevious = previous && previous->method == method && previous->body == body;
+
+    auto entry = std::make_shared<Entry>(Entry{.method = method, .body = body, .arrived = _clock.Steady()});
+    arrival.ticket = _nextTicket++;
+    _latest[user] = entry;
+    _open[arrival.ticket] = entry;
+
+    if (twinsReplay && arrival.sameAsPrevious) {
+        if (previous->state == State::Unanswered) {
+            _changed.wait_for(lock, kTwinWait, [&] { return previous->state != State::Unanswered; });
+            if (previous->state != State::Refused && previous->reply) arrival.replay = previous->reply;
+        } else if (previous->state == State::Undelivered && previous->reply) {
+            arrival.replay = previous->reply;
+        }
+    }
+    if (arrival.replay) entry->reply = arrival.replay;
+    return arrival;
+}
+
+void ReplayGuard::Answered(std::uint64_t ticket, std::optional<wire::Bytes> reply) {
+    const std::lock_guard lock(_mutex);
+    const auto found = _open.find(ticket);
+    if (found == _open.end()) return;
+    if (!reply) {
+        found->second->state = State::Refused;
+        _open.erase(found);
+        _changed.notify_all();
+        return;
+    }
+    found->second->reply = std::move(reply);
+}
+
+void ReplayGuard::Delivered(std::uint64_t ticket, bool sent) {
+    const std::lock_guard lock(_mutex);
+    const auto found = _open.find(ticket);
+    if (found == _open.end()) return;
+    Entry& entry = *found->second;
+    const bool inTime = _clock.Steady() - entry.arrived < kClientPatience;
+    entry.state = sent && inTime ? State::Delivered : State::Undelivered;
+    _open.erase(found);
+    _changed.notify_all();
+}
+
+}  // namespace server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "server/master_catalog.h"
+#include "server/new_account_settings.h"
+#include "server/server_clock.h"
+#include "wire/fields.h"
+
+namespace server {
+
+/// What every rule reads besides the account: the master data of this request, the new-account stock, the time
+/// the request is handled at (one instant for the whole request) and whether the debug services are on.
+struct RuleContext {
+    const MasterCatalog& master;
+    const NewAccountSettings& settings;
+    WallTime now;
+    bool debugEnabled = false;
+};
+
+/// The reply of an operation without a result: a nil.
+struct Nil {};
+
+}  // namespace server
+
+template <>
+struct wire::Codec<server::Nil> {
+    static void Write(Writer& out, server::Nil) { out.WriteNil(); }
+    static server::Nil Read(Reader& in) {
+        in.ReadNil();
+        return {};
+    }
+};

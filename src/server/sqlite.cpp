@@ -1,0 +1,119 @@
+#include "server/sqlite.h"
+
+#include <sqlite3.h>
+
+namespace server::sql {
+
+bool Error::IsBusy() const {
+    const int primary = _code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+Connection::Connection(const std::filesystem::path& file, OpenMode mode) {
+    const int flags = SQLITE_OPEN_NOMUTEX |
+                      (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int result = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
+    if (result != SQLITE_OK) {
+        const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(result);
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw Error(result, "cannot open " + file.string() + ": " + message);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+}
+
+Connection::~Connection() {
+    sqlite3_close_v2(_db);
+}
+
+void Connection::Fail(int code, std::string_view what) const {
+    throw Error(code, std::string(what) + ": " + sqlite3_errmsg(_db));
+}
+
+void Connection::Execute(std::string_view sql) {
+    const std::string text(sql);
+    char* message = nullptr;
+    const int result = sqlite3_exec(_db, text.c_str(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        const std::string reason = message ? message : sqlite3_errstr(result);
+        sqlite3_free(message);
+        throw Error(result, reason);
+    }
+}
+
+Statement Connection::Prepare(std::string_view sql) {
+    return Statement(*this, sql);
+}
+
+Statement::Statement(Connection& connection, std::string_view sql) : _connection(&connection) {
+    const int result =
+        sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()), &_statement, nullptr);
+    if (result != SQLITE_OK) connection.Fail(result, "cannot prepare a statement");
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(_statement);
+}
+
+Statement::Statement(Statement&& other) noexcept : _connection(other._connection), _statement(other._statement) {
+    other._statement = nullptr;
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (const int result = sqlite3_bind_int64(_statement, index, value); result != SQLITE_OK) {
+        _connection->Fail(result, "cannot bind");
+    }
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    const int result =
+        sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (result != SQLITE_OK) _connection->Fail(result, "cannot bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::span<const std::uint8_t> blob) {
+    // A zero-length blob is still a blob, not NULL.
+    const int result = sqlite3_bind_blob64(_statement, index, blob.empty() ? "" : static_cast<const void*>(blob.data()),
+                                           blob.size(), SQLITE_TRANSIENT);
+    if (result != SQLITE_OK) _connection->Fail(result, "cannot bind");
+    return *this;
+}
+
+bool Statement::Step() {
+    const int result = sqlite3_step(_statement);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    _connection->Fail(result, "a statement failed");
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+void Statement::Reset() {
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+}
+
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(_statement, column);
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
+}
+
+std::span<const std::uint8_t> Statement::Bytes(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(_statement, column));
+    return {data, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))};
+}
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+}
+
+}  // namespace server::sql
