@@ -165,4 +165,8 @@ void AccountStore::SaveMaster(const StoredMaster& master) {
         .Run();
 }
 
+void AccountStore::Checkpoint() {
+    _connection.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 }  // namespace server

@@ -69,6 +69,9 @@ public:
     std::optional<StoredMaster> LoadMaster();
     void SaveMaster(const StoredMaster& master);
 
+    /// Folds the log into the database file; done at a clean stop, with no other connection open.
+    void Checkpoint();
+
 private:
     sql::Connection _connection;
 };

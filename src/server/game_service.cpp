@@ -365,7 +365,14 @@ GameService::GameService(std::filesystem::path databaseFile, std::shared_ptr<con
     _maintenance = store.Maintenance();
 }
 
-GameService::~GameService() = default;
+GameService::~GameService() {
+    // Sessions closing at the same moment each leave the log to the other; fold it in now that all are gone.
+    try {
+        AccountStore(_databaseFile).Checkpoint();
+    } catch (const std::exception& error) {
+        LogError(std::string("the database log was not folded in at stop: ") + error.what());
+    }
+}
 
 std::unique_ptr<GameService::Session> GameService::OpenSession() {
     return std::unique_ptr<Session>(new Session(*this));

@@ -25,10 +25,11 @@ ReplayGuard::Arrival ReplayGuard::Arrive(const std::string& user, const std::str
     _open[arrival.ticket] = entry;
 
     if (twinsReplay && arrival.sameAsPrevious) {
-        if (previous->state == State::Unanswered) {
-            _changed.wait_for(lock, kTwinWait, [&] { return previous->state != State::Unanswered; });
-            if (previous->state != State::Refused && previous->reply) arrival.replay = previous->reply;
-        } else if (previous->state == State::Undelivered && previous->reply) {
+        const bool cameUnanswered = previous->state == State::Unanswered;
+        _changed.wait_for(lock, kTwinWait,
+                          [&] { return previous->state != State::Unanswered && previous->state != State::Sending; });
+        const bool lost = previous->state == State::Undelivered;
+        if (previous->reply && previous->state != State::Refused && (cameUnanswered || lost)) {
             arrival.replay = previous->reply;
         }
     }
@@ -47,6 +48,8 @@ void ReplayGuard::Answered(std::uint64_t ticket, std::optional<wire::Bytes> repl
         return;
     }
     found->second->reply = std::move(reply);
+    found->second->state = State::Sending;
+    _changed.notify_all();
 }
 
 void ReplayGuard::Delivered(std::uint64_t ticket, bool sent) {

@@ -36,8 +36,9 @@ public:
 
     explicit ReplayGuard(const Clock& clock) : _clock(clock) {}
 
-    /// Notes a request of `user`. With `twinsReplay`, an identical twin of a request that is unanswered or was not
-    /// delivered gets the first one's reply (waiting for it first if need be).
+    /// Notes a request of `user`. With `twinsReplay`, an identical twin of a request still unanswered, or whose
+    /// reply did not reach the client in time, gets the first one's reply; a twin that comes while the first reply
+    /// is on its way waits to learn which.
     Arrival Arrive(const std::string& user, const std::string& method, const wire::Bytes& body, bool twinsReplay);
     /// The request's outcome: its reply, or none when it was refused.
     void Answered(std::uint64_t ticket, std::optional<wire::Bytes> reply);
@@ -45,7 +46,8 @@ public:
     void Delivered(std::uint64_t ticket, bool sent);
 
 private:
-    enum class State { Unanswered, Delivered, Undelivered, Refused };
+    // A reply is Sending from the moment it exists until the transport says whether it went through.
+    enum class State { Unanswered, Sending, Delivered, Undelivered, Refused };
     struct Entry {
         std::string method;
         wire::Bytes body;

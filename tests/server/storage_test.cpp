@@ -1,0 +1,172 @@
+// What the server keeps across restarts, and what it refuses to start on.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "masterdata/immutable_builder.h"
+#include "server/account.h"
+#include "server/account_store.h"
+#include "server_fixture.h"
+#include "test_master.h"
+
+namespace server::testing {
+namespace {
+
+using ServerShared::Text;
+using Bytes = wire::Bytes;
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string StartFails(const std::filesystem::path& folder, int port, const ServerOptions& options) {
+    GameServer server;
+    try {
+        server.Start(folder, "127.0.0.1", port, options);
+    } catch (const StartError& error) {
+        EXPECT_FALSE(server.Running());
+        return error.what();
+    }
+    ADD_FAILURE() << "the server started";
+    return {};
+}
+
+ServerOptions WithMaster(Bytes blob) {
+    ServerOptions options;
+    options.masterBlob = std::move(blob);
+    return options;
+}
+
+class StorageTest : public ServerTest {};
+
+TEST_F(StorageTest, AccountsAndTheirChangesSurviveARestart) {
+    const std::string user = CreateUser();
+    Ok("/IUserService/BuyItemByGold", Args(Text(user), kPotionOffer), user);
+    Ok("/IUserService/ReadStory", Args(Text(user), 1u, std::vector<std::uint32_t>{}), user);
+    const Bytes before = SnapshotBytes(user);
+    Restart();
+    EXPECT_EQ(SnapshotBytes(user), before);
+    EXPECT_EQ(Snapshot(user).Gold, 900u);
+}
+
+TEST_F(StorageTest, ASecondServerOnTheSameFolderIsRefusedAndTheFirstGoesOn) {
+    const std::string user = CreateUser();
+    const std::string message = StartFails(dataDir, 0, WithMaster(TestMasterBlob()));
+    EXPECT_NE(message.find("is in use by another server"), std::string::npos) << message;
+    EXPECT_EQ(Snapshot(user).Name, "ヴェサ");
+}
+
+TEST_F(StorageTest, APortInUseIsNamed) {
+    const std::filesystem::path other = FreshFolder("other");
+    const std::string message = StartFails(other, port, WithMaster(TestMasterBlob()));
+    EXPECT_NE(message.find("port is in use"), std::string::npos) << message;
+    std::filesystem::remove_all(other);
+}
+
+TEST_F(StorageTest, ADamagedDatabaseIsRefusedAndLeftAsItWas) {
+    CreateUser();
+    client.reset();
+    server->Stop();
+    const std::filesystem::path database = dataDir / "server" / "accounts.db";
+    std::string bytes = FileText(database);
+    // A clean stop folds the log into the file, so the file alone is the database.
+    ASSERT_FALSE(std::filesystem::exists(dataDir / "server" / "accounts.db-wal"));
+    ASSERT_GT(bytes.size(), 4096u);
+    for (std::size_t i = 0; i < 100; ++i) bytes[i] ^= 0x5A;  // the header is gone
+    std::ofstream(database, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::string message = StartFails(dataDir, 0, WithMaster(TestMasterBlob()));
+    EXPECT_NE(message.find("is damaged"), std::string::npos) << message;
+    EXPECT_EQ(FileText(database), bytes);
+}
+
+TEST_F(StorageTest, ADatabaseOfANewerServerIsRefused) {
+    client.reset();
+    server->Stop();
+    {
+        sql::Connection connection(dataDir / "server" / "accounts.db", sql::OpenMode::ReadWriteCreate);
+        connection.Execute("PRAGMA user_version = 99");
+    }
+    EXPECT_NE(StartFails(dataDir, 0, WithMaster(TestMasterBlob())).find("newer"), std::string::npos);
+}
+
+TEST_F(StorageTest, MasterDataThatCannotSupplyANewAccountIsRefused) {
+    client.reset();
+    server->Stop();
+    const master::MemoryDatabase db(TestMasterBlob());
+    const auto without = [&](auto patch) {
+        master::ImmutableBuilder builder = db.ToImmutableBuilder();
+        patch(builder);
+        return builder.Build().ToDatabaseBuilder().Build();
+    };
+    struct Row {
+        const char* what;
+        Bytes blob;
+        const char* message;
+    };
+    const std::uint32_t hero[] = {1};
+    const std::uint32_t friendCostume[] = {kFriendCostume};
+    const Row rows[] = {
+        {"no blob", {0x01, 0x02}, "master data"},
+        {"no hero", without([&](auto& b) { b.RemoveCharacter(hero); }), "no character 1"},
+        {"no stage", without([](auto& b) { b.ReplaceAll(std::vector<master::Stage>{}); }), "no stage"},
+        {"no costume", without([&](auto& b) { b.RemoveEquipment(friendCostume); }), "character 2 has no costume"},
+        {"an event on a stage id", without([](auto& b) { b.Diff(std::vector<master::ValentineStage>{{.ID = 4}}); }),
+         "collides"},
+    };
+    for (const Row& row : rows) {
+        const std::string message = StartFails(dataDir, 0, WithMaster(row.blob));
+        EXPECT_NE(message.find(row.message), std::string::npos) << row.what << ": " << message;
+    }
+}
+
+TEST_F(StorageTest, TheNewAccountStockComesFromTheSettingsFile) {
+    const std::filesystem::path file = dataDir / "server" / "new_account.tsv";
+    EXPECT_NE(FileText(file).find("gold\t1000"), std::string::npos);  // written with the defaults
+    client.reset();
+    server->Stop();
+    std::ofstream(file, std::ios::trunc) << "# a richer start\ngold\t5\nitem\t104\t2\n";
+    StartServer();
+    const ServerShared::PlayerData player = Snapshot(CreateUser());
+    EXPECT_EQ(player.Gold, 5u);
+    EXPECT_EQ(player.Items->size(), 1u);
+    EXPECT_EQ(player.FreeOrb, 50u);                       // a setting not given keeps its default
+    EXPECT_EQ(player.Mails->front()->Items->size(), 1u);  // a list holds exactly its lines: the gold alone
+
+    client.reset();
+    server->Stop();
+    std::ofstream(file, std::ios::trunc) << "gold\t5\nitem\t999\t1\n";
+    EXPECT_NE(StartFails(dataDir, 0, WithMaster(TestMasterBlob())).find("unknown item 999"), std::string::npos);
+    std::ofstream(file, std::ios::trunc) << "gold\t5\nsilver\t1\n";
+    const std::string message = StartFails(dataDir, 0, WithMaster(TestMasterBlob()));
+    EXPECT_NE(message.find("new_account.tsv:2: unknown setting 'silver'"), std::string::npos) << message;
+}
+
+TEST_F(StorageTest, ANewContentBuildReplacesAnUploadedMaster) {
+    master::MemoryDatabase db(TestMasterBlob());
+    master::ImmutableBuilder patch = db.ToImmutableBuilder();
+    patch.Diff(std::vector<master::GoldShop>{{.ID = kGoldOffer, .GoldNum = 1, .PriceOrb = 1}});
+    const Bytes uploaded = patch.Build().ToDatabaseBuilder().Build();
+    Ok("/IAdminService/UpdateMaster", Body(Blob{uploaded}));
+    client.reset();
+    server->Stop();
+
+    patch.Diff(std::vector<master::GoldShop>{{.ID = kGoldOffer, .GoldNum = 7, .PriceOrb = 1}});
+    const Bytes rebuilt = patch.Build().ToDatabaseBuilder().Build();
+    server = std::make_unique<GameServer>();
+    ServerOptions options = WithMaster(rebuilt);
+    options.clock = &clock;
+    client = std::make_unique<RawClient>(server->Start(dataDir, "127.0.0.1", 0, options));
+    const std::string user = CreateUser();
+    EXPECT_EQ(
+        OkAs<ServerShared::Outputs::BuyGoldOutput>("/IUserService/BuyGold", Args(Text(user), kGoldOffer), user).Gold,
+        1007u);
+}
+
+}  // namespace
+}  // namespace server::testing
