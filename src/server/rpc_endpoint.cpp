@@ -8,6 +8,7 @@
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -25,7 +26,8 @@ namespace server {
 namespace {
 
 constexpr int kMaxMessageBytes = 256 << 20;
-constexpr auto kShutdownGrace = std::chrono::seconds(5);
+// How long a stop waits for the calls under way before it cancels them.
+constexpr auto kShutdownGrace = std::chrono::seconds(1);
 
 // Tells "the port is taken" apart from other failures, which gRPC reports only as a failed start.
 void CheckPortFree(const std::string& host, int port) {
@@ -109,8 +111,10 @@ private:
 /// One unary call over the generic bidirectional stream: read the request, answer once, finish.
 class CallReactor final : public grpc::ServerGenericBidiReactor {
 public:
-    CallReactor(GameService& service, WorkerPool& workers, grpc::GenericCallbackServerContext* context)
-        : _service(service), _workers(workers), _context(context) {
+    CallReactor(GameService& service, WorkerPool& workers, std::atomic<int>& inFlight,
+                grpc::GenericCallbackServerContext* context)
+        : _service(service), _workers(workers), _inFlight(inFlight), _context(context) {
+        ++_inFlight;
         StartRead(&_in);
     }
 
@@ -141,6 +145,7 @@ public:
 
     void OnDone() override {
         if (_ticket != 0) _service.Delivered(_ticket, _sent && !_cancelled);
+        --_inFlight;
         delete this;
     }
 
@@ -159,6 +164,7 @@ private:
 
     GameService& _service;
     WorkerPool& _workers;
+    std::atomic<int>& _inFlight;
     grpc::GenericCallbackServerContext* _context;
     grpc::ByteBuffer _in;
     grpc::ByteBuffer _out;
@@ -172,12 +178,15 @@ public:
     GenericService(GameService& service, WorkerPool& workers) : _service(service), _workers(workers) {}
 
     grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
-        return new CallReactor(_service, _workers, context);
+        return new CallReactor(_service, _workers, _inFlight, context);
     }
+
+    int InFlight() const { return _inFlight.load(); }
 
 private:
     GameService& _service;
     WorkerPool& _workers;
+    std::atomic<int> _inFlight = 0;
 };
 
 }  // namespace
@@ -223,7 +232,13 @@ int RpcEndpoint::Port() const {
 
 void RpcEndpoint::Shutdown() {
     if (!_impl->server) return;
-    _impl->server->Shutdown(std::chrono::system_clock::now() + kShutdownGrace);
+    // An idle client in another process notices the closing connection only at its next poll, seconds later, and
+    // a deadline would wait for that; so wait for the calls alone, then close at once.
+    const auto until = std::chrono::steady_clock::now() + kShutdownGrace;
+    while (_impl->generic.InFlight() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    _impl->server->Shutdown(std::chrono::system_clock::now());
     _impl->server->Wait();
     _impl->server.reset();
 }

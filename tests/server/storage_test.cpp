@@ -54,6 +54,13 @@ TEST_F(StorageTest, AccountsAndTheirChangesSurviveARestart) {
     EXPECT_EQ(Snapshot(user).Gold, 900u);
 }
 
+TEST_F(StorageTest, StopsAtOnceWhileAClientIsConnected) {
+    CreateUser();
+    const auto start = std::chrono::steady_clock::now();
+    server->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST_F(StorageTest, ASecondServerOnTheSameFolderIsRefusedAndTheFirstGoesOn) {
     const std::string user = CreateUser();
     const std::string message = StartFails(dataDir, 0, WithMaster(TestMasterBlob()));
