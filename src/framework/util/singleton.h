@@ -84,15 +84,17 @@ private:
 };
 
 /// A component of which one lives at a time: the first to wake is the instance, and a later copy deletes its own
-/// object at once. Subclasses that wake themselves call `SingletonBehaviour<T>::Awake()` first.
-template <class T>
-class SingletonBehaviour : public yk::Component {
+/// object at once. Subclasses that wake themselves call `SingletonBehaviour<T>::Awake()` first. `Base` is the
+/// component class it stands on (a plain component unless a shared, non-template base holds the behaviour).
+template <class T, class Base = yk::Component>
+class SingletonBehaviour : public Base {
 public:
     /// The live instance, or nullptr. Never creates one.
     static T* Instance() { return InstanceRef().Get(); }
     /// Deletes the instance's object, when there is one.
     static void DestroyInstance() {
-        if (T* instance = Instance()) OrvLib::Extensions::Utility::EngineUtility::SafeDelete(&instance->Owner());
+        if (T* instance = Instance())
+            OrvLib::Extensions::Utility::EngineUtility::SafeDelete(&static_cast<yk::Component*>(instance)->Owner());
     }
 
     void Awake() override {
@@ -110,7 +112,7 @@ private:
     }
     void CheckInstance() {
         if (InstanceRef().Get() != static_cast<T*>(this))
-            OrvLib::Extensions::Utility::EngineUtility::SafeDelete(&Owner());
+            OrvLib::Extensions::Utility::EngineUtility::SafeDelete(&this->Owner());
     }
 };
 
