@@ -1,0 +1,186 @@
+#include "platform/stage/stage.h"
+
+#include "platform/assets/content.h"
+#include "platform/assets/template.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "platform/os/log.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/layers.h"
+
+namespace yk::stage {
+namespace {
+
+constexpr const char* kTerrainLayer = "Platforms";
+constexpr const char* kDroppableTag = "Droppable";
+constexpr float kTerrainFriction = 0.8f;
+
+glm::vec2 ReadPoint(const Data& point) {
+    const auto& items = point.Items();
+    if (items.size() != 2) throw ContentError(point, "a point is two numbers");
+    return {static_cast<float>(items[0].AsFloat()), static_cast<float>(items[1].AsFloat())};
+}
+
+Polygon ReadPoints(const Data& points) {
+    Polygon polygon;
+    for (const Data& point : points.Items()) polygon.push_back(ReadPoint(point));
+    return polygon;
+}
+
+render::Color ReadColor(const Data* value, render::Color fallback) {
+    if (!value || value->IsNull()) return fallback;
+    const glm::vec4 c = ParseHexColor(*value);
+    return {c.r, c.g, c.b, c.a};
+}
+
+const Data& Items(const Data& stage, std::string_view key) {
+    static const Data empty = Data::List();
+    const Data* found = stage.Find(key);
+    return found && !found->IsNull() ? *found : empty;
+}
+
+GameObject& Child(GameObject& parent, std::string name, int layer = 0) {
+    GameObject& child = Runtime::Current().CreateObject(std::move(name), &parent);
+    child.SetLayer(layer);
+    return child;
+}
+
+// A template node that places the template and applies the map's overrides: parameters by name, fields as
+// "Component.field".
+Data PlacementOf(const Data& object) {
+    Data node = Data::Map();
+    node.Set("use", *object.Find("template"));
+    if (const Data* name = object.Find("name"); name && !name->AsString().empty()) node.Set("name", *name);
+    node.Set("at", *object.Find("at"));
+    if (const Data* rotation = object.Find("rotation"); rotation && rotation->AsFloat() != 0.0) {
+        node.Set("rotation", *rotation);
+    }
+    Data components = Data::Map();
+    if (const Data* overrides = object.Find("overrides")) {
+        for (const auto& [key, value] : overrides->Entries()) {
+            const auto dot = key.find('.');
+            if (dot == std::string::npos) {
+                node.Set(key, value);
+                continue;
+            }
+            const std::string component = key.substr(0, dot);
+            Data* fields = components.Find(component);
+            if (!fields) fields = &components.Set(component, Data::Map());
+            fields->Set(key.substr(dot + 1), value);
+        }
+    }
+    if (!components.Entries().empty()) node.Set("components", std::move(components));
+    return node;
+}
+
+}  // namespace
+
+void StageTerrain::Describe(Type<StageTerrain>& type) {
+    type.Field("sortingLayer", &StageTerrain::_sortingLayer).Field("order", &StageTerrain::_order);
+}
+
+void StageTerrain::Draw(render::DrawList& list) {
+    if (_mesh.indices.empty()) return;
+    render::DrawSettings settings;
+    settings.sortingLayer = _sortingLayer;
+    settings.order = _order;
+    settings.layer = Owner().Layer();
+    list.AddMesh(nullptr, _mesh.vertices, _mesh.indices, GetTransform().LocalToWorld(), settings);
+}
+
+void StageTerrain::OnEnable() {
+    WorldView::Current().Add(*this);
+}
+
+void StageTerrain::OnDisable() {
+    if (WorldView* view = WorldView::Find()) view->Remove(*this);
+}
+
+Collider2D* Stage::CameraBounds() const {
+    return _cameraBounds.Get();
+}
+
+GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name) {
+    GameObject& root = Runtime::Current().CreateObject(std::move(name), parent);
+    Stage& stage = root.AddComponent<Stage>();
+    if (const Data* size = data.Find("size")) stage._size = ReadPoint(*size);
+    const int terrainLayer = std::max(Layers::NameToLayer(kTerrainLayer), 0);
+    const render::Color fill = ReadColor(data.Find("fill"), {0.17f, 0.13f, 0.21f, 1.0f});
+    const render::Color edge = ReadColor(data.Find("edge"), {0.44f, 0.36f, 0.53f, 1.0f});
+    const Data* widthData = data.Find("edgeWidth");
+    const float edgeWidth = widthData ? static_cast<float>(widthData->AsFloat()) : 0.3f;
+
+    GameObject& terrain = Child(root, "Terrain", terrainLayer);
+    TerrainMesh& mesh = terrain.AddComponent<StageTerrain>().Mesh();
+    for (const Data& shape : Items(data, "terrain").Items()) mesh.AddFill(ReadPoints(shape), fill);
+    int index = 0;
+    const auto edgeCollider = [&](const Polygon& points, bool loop) {
+        auto& collider =
+            Child(terrain, fmt::format("Outline {}", ++index), terrainLayer).AddComponent<EdgeCollider2D>();
+        collider.SetFriction(kTerrainFriction);
+        collider.SetLoop(loop);
+        collider.SetPoints(points);
+    };
+    for (const Data& outline : Items(data, "outlines").Items()) {
+        const Polygon points = ReadPoints(outline);
+        mesh.AddEdgeStrip(points, true, edgeWidth, edge);
+        edgeCollider(points, true);
+    }
+    for (const Data& line : Items(data, "lines").Items()) {
+        const Polygon points = ReadPoints(*line.Find("points"));
+        mesh.AddEdgeStrip(points, false, edgeWidth, edge);
+        edgeCollider(points, false);
+    }
+
+    GameObject& platforms = Child(root, "Platforms", terrainLayer);
+    for (const Data& platform : Items(data, "platforms").Items()) {
+        const Polygon points = ReadPoints(*platform.Find("points"));
+        mesh.AddFill(points, fill);
+        mesh.AddEdgeStrip(points, true, edgeWidth, edge);
+        const Data* platformName = platform.Find("name");
+        GameObject& object =
+            Child(platforms, platformName && !platformName->AsString().empty() ? platformName->AsString() : "Platform",
+                  terrainLayer);
+        object.SetTag(kDroppableTag);
+        auto& collider = object.AddComponent<PolygonCollider2D>();
+        collider.SetOneWay(true);
+        collider.SetFriction(kTerrainFriction);
+        collider.SetPoints(points);
+    }
+
+    if (const Data* bounds = data.Find("cameraBounds"); bounds && !bounds->IsNull()) {
+        auto& collider = Child(root, "CameraBounds").AddComponent<PolygonCollider2D>();
+        collider.SetPoints(ReadPoints(*bounds));
+        collider.SetEnabled(false);  // an outline for confiners, never a wall
+        stage._cameraBounds = &collider;
+    }
+
+    GameObject& objects = Child(root, "Objects");
+    for (const Data& object : Items(data, "objects").Items()) {
+        try {
+            const Data node = PlacementOf(object);
+            const auto placed =
+                TemplateLibrary::Instance().Resolve(node, object.Find("template")->AsString(), object.Where());
+            Instantiate(*placed, {.parent = &objects});
+        } catch (...) {
+            Log::Exception(std::current_exception(), root.Path());
+        }
+    }
+    return root;
+}
+
+GameObject* Stage::Load(std::string_view address, GameObject* parent) {
+    const auto asset = Resources::Load<DataAsset>(address);
+    if (!asset) {
+        Log::Error("no stage at \"{}\"", address);
+        return nullptr;
+    }
+    const auto slash = address.rfind('/');
+    return &Build(asset->data, parent,
+                  std::string(slash == std::string_view::npos ? address : address.substr(slash + 1)));
+}
+
+}  // namespace yk::stage
+
+YK_COMPONENT(yk::stage::StageTerrain)
+YK_COMPONENT(yk::stage::Stage)

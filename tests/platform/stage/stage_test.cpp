@@ -1,0 +1,179 @@
+// Stages from Tiled maps: what the compiler makes of a map, and the stage built from it on the real loop.
+#include <gtest/gtest.h>
+
+#include "../physics/scene_fixture.h"
+#include "platform/assets/template.h"
+#include "platform/physics/convex_decomposition.h"
+#include "platform/stage/stage.h"
+#include "platform/stage/tiled_map.h"
+
+namespace yk::testing {
+namespace {
+
+// 40 x 20 units at 32 pixels a unit. Two ground blocks meet at x = 20 and a step stands on the first; a ledge above;
+// camera bounds over the whole map; one placed marker.
+constexpr const char* kMap = R"({
+  "width": 40, "height": 20, "tilewidth": 32, "tileheight": 32,
+  "properties": [{"name": "edge", "type": "color", "value": "#ff80c0e0"}],
+  "layers": [
+    {"type": "objectgroup", "name": "Terrain", "objects": [
+      {"id": 1, "name": "A", "x": 0, "y": 576, "width": 640, "height": 64},
+      {"id": 2, "name": "B", "x": 640, "y": 576, "width": 640, "height": 64},
+      {"id": 3, "name": "Step", "x": 320, "y": 576, "polygon": [{"x": 0, "y": 0}, {"x": 128, "y": 0}, {"x": 128, "y": -64}, {"x": 0, "y": -64}]},
+      {"id": 4, "name": "Line", "x": 1280, "y": 320, "polyline": [{"x": 0, "y": 0}, {"x": 64, "y": 0}]}
+    ]},
+    {"type": "group", "name": "Upper", "layers": [
+      {"type": "objectgroup", "name": "Platforms", "objects": [
+        {"id": 5, "name": "Ledge", "x": 896, "y": 384, "width": 192, "height": 16}
+      ]}
+    ]},
+    {"type": "objectgroup", "name": "Camera", "objects": [
+      {"id": 6, "x": 0, "y": 0, "width": 1280, "height": 640}
+    ]},
+    {"type": "objectgroup", "name": "Objects", "objects": [
+      {"id": 7, "name": "Start", "class": "Prefab/Test/Marker", "x": 160, "y": 544, "point": true,
+       "properties": [{"name": "label", "type": "string", "value": "hello"},
+                      {"name": "Marker.count", "type": "int", "value": 3}]}
+    ]}
+  ]
+})";
+
+std::vector<glm::vec2> PointsOf(const Data& list) {
+    std::vector<glm::vec2> points;
+    for (const Data& p : list.Items()) points.emplace_back(p.Items()[0].AsFloat(), p.Items()[1].AsFloat());
+    return points;
+}
+
+TEST(TiledMaps, CompileToOneSeamlessOutlinePlatformsBoundsAndPlacements) {
+    const Data stage = stage::CompileTiledMap(kMap, "Stage/Test.json");
+
+    EXPECT_EQ(stage.Find("size")->Items()[0].AsFloat(), 40.0);
+    EXPECT_EQ(stage.Find("size")->Items()[1].AsFloat(), 20.0);
+    ASSERT_EQ(stage.Find("outlines")->Items().size(), 1u);
+    const auto outline = PointsOf(stage.Find("outlines")->Items()[0]);
+    EXPECT_EQ(outline.size(), 8u);  // the blocks' meeting edge and the step's foot are gone
+    EXPECT_TRUE(std::ranges::none_of(outline, [](glm::vec2 p) { return std::abs(p.x - 20.0f) < 1e-4f; }));
+    EXPECT_EQ(stage.Find("terrain")->Items().size(), 3u);
+    // The ground line runs right to left, so that it is stood on from above.
+    const auto line = PointsOf(*stage.Find("lines")->Items()[0].Find("points"));
+    EXPECT_EQ(line, (std::vector<glm::vec2>{{42.0f, 10.0f}, {40.0f, 10.0f}}));
+    const auto ledge = PointsOf(*stage.Find("platforms")->Items()[0].Find("points"));
+    EXPECT_GT(physics::SignedArea2(ledge), 0.0f);
+    EXPECT_EQ(PointsOf(*stage.Find("cameraBounds")).size(), 4u);
+    EXPECT_EQ(stage.Find("edge")->AsString(), "#80c0e0ff");
+
+    const Data& start = stage.Find("objects")->Items().at(0);
+    EXPECT_EQ(start.Find("template")->AsString(), "Prefab/Test/Marker");
+    EXPECT_EQ(start.Find("at")->Items()[0].AsFloat(), 5.0);
+    EXPECT_EQ(start.Find("at")->Items()[1].AsFloat(), 3.0);
+    EXPECT_EQ(start.Find("overrides")->Find("Marker.count")->AsInt(), 3);
+}
+
+TEST(TiledMaps, NameTheFileAndTheObjectOfWhatTheyCannotUse) {
+    const auto message = [](std::string_view layers) {
+        try {
+            stage::CompileTiledMap(fmt::format(R"({{"width": 4, "height": 4, "tilewidth": 32, "tileheight": 32,
+                                                    "layers": [{}]}})",
+                                               layers),
+                                   "Stage/Bad.json");
+        } catch (const ContentError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message(R"({"type": "objectgroup", "name": "Terrain", "objects": [
+                          {"id": 9, "name": "Round", "x": 0, "y": 0, "width": 32, "height": 32, "ellipse": true}]})"),
+              "Stage/Bad.json: object 9 \"Round\": only rectangles and polygons can be solid");
+    EXPECT_EQ(
+        message(R"({"type": "objectgroup", "name": "Objects", "objects": [{"id": 3, "name": "X", "x": 0, "y": 0}]})"),
+        "Stage/Bad.json: object 3 \"X\": a placed object needs a template (its class or \"template\")");
+    EXPECT_TRUE(message("{").starts_with("Stage/Bad.json: "));
+}
+
+/// What the placed template carries.
+class Marker : public Component {
+public:
+    static void Describe(Type<Marker>& type) { type.Field("label", &Marker::label).Field("count", &Marker::count); }
+    std::string label;
+    int count = 0;
+};
+YK_COMPONENT(Marker)
+
+class StageBuilding : public SceneTest {
+protected:
+    StageBuilding() {
+        TemplateLibrary::Instance().Clear();
+        TemplateLibrary::Instance().SetSource([](const std::string& address) -> std::optional<Data> {
+            if (address != "Prefab/Test/Marker") return std::nullopt;
+            return Data::Map({{"components", Data::Map({{"Marker", Data::Map()}})},
+                              {"params", Data::Map({{"label", Data::String("Marker.label")}})}});
+        });
+    }
+    ~StageBuilding() override {
+        TemplateLibrary::Instance().SetSource(nullptr);
+        TemplateLibrary::Instance().Clear();
+    }
+};
+
+TEST_F(StageBuilding, BuildsCollidersDrawingBoundsAndPlacedTemplatesWithOverrides) {
+    GameObject& root = stage::Stage::Build(stage::CompileTiledMap(kMap, "Stage/Test.json"));
+    const auto* stage = root.GetComponent<stage::Stage>();
+    EXPECT_EQ(stage->Size(), glm::vec2(40.0f, 20.0f));
+
+    GameObject* ledge =
+        root.GetTransform().Find("Platforms/Ledge") ? &root.GetTransform().Find("Platforms/Ledge")->Owner() : nullptr;
+    ASSERT_NE(ledge, nullptr);
+    EXPECT_TRUE(ledge->CompareTag("Droppable"));
+    EXPECT_EQ(ledge->Layer(), Layers::NameToLayer("Platforms"));
+    EXPECT_TRUE(ledge->GetComponent<PolygonCollider2D>()->OneWay());
+
+    ASSERT_NE(stage->CameraBounds(), nullptr);
+    EXPECT_NEAR(stage->CameraBounds()->Bounds().Size().x, 40.0f, 0.05f);  // with the solver's skin
+    EXPECT_NEAR(stage->CameraBounds()->Bounds().Size().y, 20.0f, 0.05f);
+    EXPECT_EQ(Physics2D::OverlapPoint({30.0f, 15.0f}), nullptr);  // the bounds are no wall
+
+    const Transform* start = root.GetTransform().Find("Objects/Start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(glm::vec2(start->Position()), glm::vec2(5.0f, 3.0f));
+    EXPECT_EQ(start->Owner().GetComponent<Marker>()->label, "hello");
+    EXPECT_EQ(start->Owner().GetComponent<Marker>()->count, 3);
+
+    // Fill and strip in world space, on the terrain's layer.
+    render::DrawList list;
+    std::vector<render::Camera> cameras;
+    stage::WorldView::Current().Draw(list, cameras);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0].layerBit, 1u << Layers::NameToLayer("Platforms"));
+    EXPECT_NEAR(list.Items()[0].bounds.width, 42.0f, 1e-3f);
+}
+
+TEST_F(StageBuilding, ABodyRunsAcrossTheSeamsOfTheMapsTerrainAndPassesTheLedgeFromBelow) {
+    stage::Stage::Build(stage::CompileTiledMap(kMap, "Stage/Test.json"));
+    const Actor actor = MakeActor({2.0f, 2.0f});
+    auto& log = actor.leg->Owner().AddComponent<ContactLog>();
+    Frames(20);
+    ASSERT_EQ(log.Count("enter"), 1);
+
+    // Over x = 20, where the two blocks meet, without slowing down.
+    actor.body->GetTransform().SetPosition({17.0f, 2.0f, 0.0f});
+    Frames(2);
+    float lastX = At(*actor.root).x;
+    for (int frame = 0; frame < 60; ++frame) {
+        actor.body->SetVelocity({10.0f, actor.body->Velocity().y});
+        Frames(1);
+        if (frame % 6 != 5) EXPECT_GT(At(*actor.root).x, lastX) << "stuck at " << lastX;
+        lastX = At(*actor.root).x;
+    }
+    EXPECT_GT(lastX, 24.0f);
+    EXPECT_EQ(log.Count("exit"), 0);
+
+    // Up through the ledge at x 28..34, y 7.5..8, and down onto it.
+    actor.body->GetTransform().SetPosition({31.0f, 2.0f, 0.0f});
+    actor.body->SetVelocity({0.0f, 24.0f});
+    Frames(90);
+    EXPECT_NEAR(At(*actor.root).y, 8.0f, 0.05f);
+    EXPECT_EQ(log.Count("enter", "Ledge"), 1);
+}
+
+}  // namespace
+}  // namespace yk::testing
