@@ -87,6 +87,7 @@ TEST_F(RigStepTest, MistakesNameFileAndLine) {
          "Rig/A.rig.yaml:5: no sprite \"Sprite/Nowhere\""},
         {"Rig/A.rig.yaml", "use: Rig/Missing\n", "Rig/A.rig.yaml:1: no rig \"Rig/Missing\""},
         {"Rig/A.rig.yaml", "bones: {root: {}}\nmotions: Rig/Moves\n", "Rig/A.rig.yaml:2: no motions \"Rig/Moves\""},
+        {"Data/Ai/Boss.yaml", "root:\n  selector:\n    - Wander: {}\n", "Data/Ai/Boss.yaml:3: unknown task \"Wander\""},
     };
     for (auto& c : cases) {
         fs::remove_all(_root);
