@@ -1,0 +1,102 @@
+#include "service/rpc/call_filters.h"
+
+#include "platform/os/log.h"
+#include "service/rpc/rpc_error.h"
+#include "service/userdata/account_entity.h"
+
+namespace service {
+
+namespace {
+
+// Real seconds an attempt may take; the game's time scale does not stretch them.
+constexpr double kAttemptSeconds = 25;
+
+struct AttemptOutcome {
+    Reply reply;
+    std::exception_ptr error;
+};
+
+/// The attempt's outcome, or a time-out once the seconds have passed, whichever comes first. The loser goes on
+/// unobserved: a late reply is dropped.
+yk::Task<AttemptOutcome> WithinTime(yk::Task<Reply> attempt, double seconds) {
+    yk::TaskSource<AttemptOutcome> first;
+    attempt.Then([first](const yk::Task<Reply>& done) mutable {
+        if (auto error = done.Error())
+            first.SetResult(AttemptOutcome{nullptr, error});
+        else
+            first.SetResult(AttemptOutcome{done.Result(), nullptr});
+    });
+    yk::Delay(seconds).Then([first](const yk::Task<>&) mutable {
+        first.SetResult(AttemptOutcome{nullptr, std::make_exception_ptr(CallTimedOut())});
+    });
+    return first.GetTask();
+}
+
+bool IsMaintenanceStatus(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RpcError& status) {
+        return status.Code() == kMaintenanceStatus;
+    } catch (...) {
+        return false;
+    }
+}
+
+/// The maintenance popup; once it closes, the way back to the title, and the battle resumed if this call paused it.
+void ShowMaintenance(const std::shared_ptr<const ErrorHandlingFilter::Hooks>& hooks, bool paused) {
+    hooks->dialogs->ShowOk(std::string(kMaintenanceText)).Then([hooks, paused](const yk::Task<>&) {
+        hooks->title->ReturnToTitle();
+        if (paused) hooks->battle->ResumeGame();
+    });
+}
+
+}  // namespace
+
+AddUserIdToHeaderFilter::AddUserIdToHeaderFilter(std::shared_ptr<const userdata::AccountEntity> accountEntity)
+    : _accountEntity(std::move(accountEntity)) {}
+
+yk::Task<Reply> AddUserIdToHeaderFilter::SendAsync(CallContext context, CallStep next) {
+    std::string userId = _accountEntity->Account().UserID.value_or("");
+    if (!IsPrintableAscii(userId)) userId.clear();
+    context.headers.emplace_back("userid", std::move(userId));
+    return next(std::move(context));
+}
+
+ErrorHandlingFilter::ErrorHandlingFilter(Hooks hooks) : _hooks(std::make_shared<const Hooks>(std::move(hooks))) {}
+
+yk::Task<Reply> ErrorHandlingFilter::SendAsync(CallContext context, CallStep next) {
+    return Run(_hooks, std::move(context), std::move(next));
+}
+
+yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, CallContext context, CallStep next) {
+    if (hooks->maintenance->IsMaintenamce()) {
+        const bool paused = hooks->battle->InBattle();
+        if (paused) hooks->battle->PauseGame();
+        ShowMaintenance(hooks, paused);
+        throw CallFailed(std::string(kMaintenanceText));
+    }
+
+    for (;;) {
+        AttemptOutcome outcome = co_await WithinTime(next(context), kAttemptSeconds);
+        if (!outcome.error) {
+            if (hooks->battle->InBattle()) hooks->battle->ResumeGame();
+            co_return outcome.reply;
+        }
+        if (IsMaintenanceStatus(outcome.error)) {
+            ShowMaintenance(hooks, false);
+            throw CallFailed(std::string(kMaintenanceText));
+        }
+
+        const bool paused = hooks->battle->InBattle();
+        if (paused) hooks->battle->PauseGame();
+        yk::Log::Info("{} failed: {}", context.method, yk::DescribeException(outcome.error));
+        const bool retry = co_await hooks->dialogs->ShowYesNo(std::string(kRetryQuestion));
+        if (retry) continue;
+
+        hooks->title->ReturnToTitle();
+        if (paused || hooks->battle->InBattle()) hooks->battle->ResumeGame();
+        throw CallFailed(std::string(kRetryFailed), outcome.error);
+    }
+}
+
+}  // namespace service

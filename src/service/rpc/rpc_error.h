@@ -1,0 +1,49 @@
+#pragma once
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace service {
+
+/// The status code with which the game server says it is in maintenance. It lies outside gRPC's own codes, so it
+/// is compared as a plain number.
+inline constexpr int kMaintenanceStatus = 99;
+
+/// A call that ended with a status other than OK: refused by the server, or failed in transport (the channel then
+/// reports its own code, such as 14 for an unreachable server).
+class RpcError : public std::runtime_error {
+public:
+    RpcError(int code, const std::string& message)
+        : std::runtime_error("status " + std::to_string(code) + ": " + message), _code(code) {}
+    int Code() const { return _code; }
+
+private:
+    int _code;
+};
+
+/// An attempt that had no reply within the time the error filter allows.
+class CallTimedOut : public std::runtime_error {
+public:
+    CallTimedOut() : std::runtime_error("no reply in time") {}
+};
+
+/// What a caller of the user service receives when the error filter gives up on a call: the maintenance notice,
+/// or "Retry failed" with the last failure of the call inside.
+class CallFailed : public std::runtime_error {
+public:
+    explicit CallFailed(const std::string& message, std::exception_ptr inner = nullptr)
+        : std::runtime_error(message), _inner(std::move(inner)) {}
+    const std::exception_ptr& Inner() const { return _inner; }
+
+private:
+    std::exception_ptr _inner;
+};
+
+/// An operation that this layer declares but does not provide.
+class NotImplemented : public std::logic_error {
+public:
+    explicit NotImplemented(const std::string& what) : std::logic_error(what + " is not implemented") {}
+};
+
+}  // namespace service
