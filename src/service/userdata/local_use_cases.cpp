@@ -25,9 +25,9 @@ AccountUseCase::AccountUseCase(std::shared_ptr<AccountEntity> entity, std::share
     : _entity(std::move(entity)), _localData(std::move(localData)) {}
 
 void AccountUseCase::Initialize() {
-    _entity->SaveAsObservable().Subscribe([this](const yk::Unit&) { Save(); });
-    _entity->LoadAsObservable().Subscribe([this](const yk::Unit&) { Load(); });
-    _entity->DeleteAsObservable().Subscribe([this](const yk::Unit&) { Delete(); });
+    _subscriptions.Add(_entity->SaveAsObservable().Subscribe([this](const yk::Unit&) { Save(); }));
+    _subscriptions.Add(_entity->LoadAsObservable().Subscribe([this](const yk::Unit&) { Load(); }));
+    _subscriptions.Add(_entity->DeleteAsObservable().Subscribe([this](const yk::Unit&) { Delete(); }));
     _entity->Load();
 }
 
@@ -50,9 +50,9 @@ SystemDataUseCase::SystemDataUseCase(std::shared_ptr<SystemDataEntity> entity,
     : _entity(std::move(entity)), _localData(std::move(localData)) {}
 
 void SystemDataUseCase::Initialize() {
-    _entity->SaveAsObserveble().Subscribe([this](const yk::Unit&) { Save(); });
-    _entity->LoadAsObserveble().Subscribe([this](const yk::Unit&) { Load(); });
-    _entity->DeleteAsObserveble().Subscribe([this](const yk::Unit&) { Delete(); });
+    _subscriptions.Add(_entity->SaveAsObserveble().Subscribe([this](const yk::Unit&) { Save(); }));
+    _subscriptions.Add(_entity->LoadAsObserveble().Subscribe([this](const yk::Unit&) { Load(); }));
+    _subscriptions.Add(_entity->DeleteAsObserveble().Subscribe([this](const yk::Unit&) { Delete(); }));
     _entity->Load();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/async/observable.h"
 #include "platform/objects/container.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/local_data_repository.h"
@@ -22,6 +23,7 @@ private:
 
     std::shared_ptr<AccountEntity> _entity;
     std::shared_ptr<ILocalDataRepository> _localData;
+    yk::CompositeSubscription _subscriptions;
 };
 
 /// The same for the settings record.
@@ -37,6 +39,7 @@ private:
 
     std::shared_ptr<SystemDataEntity> _entity;
     std::shared_ptr<ILocalDataRepository> _localData;
+    yk::CompositeSubscription _subscriptions;
 };
 
 using IAccountUseCase = AccountUseCase;
