@@ -1,5 +1,6 @@
 #include "service/rpc/call_filters.h"
 
+#include "framework/debug.h"
 #include "platform/os/log.h"
 #include "service/rpc/rpc_error.h"
 #include "service/userdata/account_entity.h"
@@ -89,7 +90,7 @@ yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, Cal
 
         const bool paused = hooks->battle->InBattle();
         if (paused) hooks->battle->PauseGame();
-        yk::Log::Info("{} failed: {}", context.method, yk::DescribeException(outcome.error));
+        Debug::LogFormat("{} failed: {}", context.method, yk::DescribeException(outcome.error));
         const bool retry = co_await hooks->dialogs->ShowYesNo(std::string(kRetryQuestion));
         if (retry) continue;
 

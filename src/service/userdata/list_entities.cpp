@@ -1,5 +1,6 @@
 #include "service/userdata/list_entities.h"
 
+#include "framework/debug.h"
 #include "platform/os/log.h"
 #include "service/rpc/rpc_error.h"
 
@@ -8,8 +9,9 @@ namespace userdata {
 template <class Entity>
 void EntityList<Entity>::LogUpdate(std::size_t count) const {
     if (_logLine.empty()) return;
+    // The mail list writes to the game's log, the others to the engine's.
     if (_withCount)
-        yk::Log::Info("{}{}", _logLine, count);
+        Debug::LogFormat("{}{}", _logLine, count);
     else
         yk::Log::Info("{}", _logLine);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "resources/local_data_repository.h"
 #include "service/protocol/nullable.h"
 
 namespace userdata {
@@ -16,13 +17,13 @@ using ServerShared::Array;
 using ServerShared::DateTime;
 using ServerShared::Text;
 
-struct Account {
+struct Account final : OrvCA::LocalData::LocalData {
     static constexpr std::string_view kFileName = "Account";
 
     Text UserID = "";       // issued by the service; empty means no account on this device
     DateTime EULADateTime;  // local time of agreeing to the terms; year 1 until then
 
-    std::string FileName() const { return std::string(kFileName); }
+    std::string FileName() const override { return std::string(kFileName); }
 
     static constexpr auto Describe() {
         return wire::Fields(wire::Field("UserID", &Account::UserID),
@@ -31,7 +32,7 @@ struct Account {
     }
 };
 
-struct SystemData {
+struct SystemData final : OrvCA::LocalData::LocalData {
     static constexpr std::string_view kFileName = "SystemData";
 
     float VolumeBGM = 1.0f;  // the "Bgm" group
@@ -48,7 +49,7 @@ struct SystemData {
     std::int32_t MyStageNodeSaveIndex = 0;
     std::int32_t ResultTempTreasureID = 0;  // a won treasure box not yet opened; 0 for none
 
-    std::string FileName() const { return std::string(kFileName); }
+    std::string FileName() const override { return std::string(kFileName); }
 
     static constexpr auto Describe() {
         using R = SystemData;

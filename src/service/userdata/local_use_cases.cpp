@@ -1,20 +1,31 @@
 #include "service/userdata/local_use_cases.h"
 
+#include <filesystem>
+
 #include "platform/os/log.h"
 
 namespace userdata {
 
 namespace {
 
+/// Renames a damaged file to its name plus ".bad", so that the next save starts afresh beside it.
+void SetAside(ILocalDataRepository& localData, const std::string& fileName) {
+    auto* disk = dynamic_cast<OrvCA::LocalData::LocalDataRepository*>(&localData);
+    if (!disk) return;
+    const std::filesystem::path path = disk->FilePathOf(fileName);
+    std::error_code error;
+    std::filesystem::rename(path, path.string() + ".bad", error);
+}
+
 /// The stored record; a damaged file is logged, set aside and replaced by a new record.
-template <LocalRecord T>
+template <OrvCA::LocalData::LocalRecord T>
 T LoadOrStartAfresh(ILocalDataRepository& localData) {
     try {
         return localData.Get<T>();
     } catch (const std::exception& error) {
-        yk::Log::Warning("The saved {} could not be read ({}); it is kept as {}.bad and starts afresh", T::kFileName,
-                         error.what(), T::kFileName);
-        localData.SetAside(T::kFileName);
+        yk::Log::Warning("The saved {} could not be read ({}); it is kept aside and starts afresh", T::kFileName,
+                         error.what());
+        SetAside(localData, std::string(T::kFileName));
         return T{};
     }
 }

@@ -4,10 +4,12 @@
 
 #include "platform/async/observable.h"
 #include "platform/objects/container.h"
+#include "resources/local_data_repository.h"
 #include "service/userdata/account_entity.h"
-#include "service/userdata/local_data_repository.h"
 
 namespace userdata {
+
+using OrvCA::LocalData::ILocalDataRepository;
 
 /// Serves the account entity's requests from the device's files, and loads the stored account when the container
 /// starts. A file that cannot be read is set aside and the account starts afresh.

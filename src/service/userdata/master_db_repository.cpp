@@ -1,5 +1,6 @@
 #include "service/userdata/master_db_repository.h"
 
+#include "framework/debug.h"
 #include "masterdata/master_db_file.h"
 #include "platform/os/files.h"
 #include "platform/os/log.h"
@@ -19,7 +20,7 @@ yk::Task<DateTime> MasterDbFromServerDataStore::GetUpdateDateAsync() {
 
 yk::Task<wire::Bytes> MasterDbFromStreamingAssetsDataStore::GetAsync() {
     const std::filesystem::path content = yk::Folders::Current().content;
-    yk::Log::Info("Load master database from {}", (content / kMasterDbFile).string());
+    Debug::LogFormat("Load master database from {}", (content / kMasterDbFile).string());
     co_return ReadMasterDbFile(content);
 }
 

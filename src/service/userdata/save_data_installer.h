@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "platform/objects/container.h"
-#include "service/userdata/local_data_repository.h"
+#include "resources/local_data_repository.h"
 
 namespace userdata {
 
-using LocalDataFactory = std::function<std::shared_ptr<ILocalDataRepository>(yk::Container&)>;
+using LocalDataFactory = std::function<std::shared_ptr<OrvCA::LocalData::ILocalDataRepository>(yk::Container&)>;
 
 /// Binds the user-data layer into the application's one container, each class as one instance under its
 /// interfaces: the user entities, the snapshot, mission and login-bonus use cases, the repositories and data stores

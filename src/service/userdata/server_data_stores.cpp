@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/debug.h"
 #include "platform/os/log.h"
 #include "service/rpc/rpc_error.h"
 
@@ -44,7 +45,7 @@ yk::Task<LoginBonusData> LoginBonusDataFromServerDataStore::GetBonusAsync(Text u
     } catch (const yk::TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        yk::Log::Info("The login bonus {} could not be claimed: {}", loginBonusMasterID, error.what());
+        Debug::LogFormat("The login bonus {} could not be claimed: {}", loginBonusMasterID, error.what());
         throw;
     }
 }

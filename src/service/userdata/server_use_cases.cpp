@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/debug.h"
 #include "platform/os/log.h"
 
 namespace userdata {
@@ -100,7 +101,7 @@ yk::Task<> UserUseCase::RecoveryStamina(RecoveryStaminaInput input) {
     } catch (const yk::TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        yk::Log::Info("Stamina recovery failed: {}", error.what());
+        Debug::LogFormat("Stamina recovery failed: {}", error.what());
     }
 }
 
@@ -198,7 +199,7 @@ void UserEquipmentUseCase::Initialize() {
 
 yk::Task<> UserEquipmentUseCase::Sell() {
     co_await _repository->SellAsync("");
-    yk::Log::Info("SellComplete");
+    Debug::Log("SellComplete");
 }
 
 }  // namespace userdata

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/debug.h"
 #include "platform/os/log.h"
 
 namespace userdata {
@@ -34,7 +35,7 @@ void UserEntity::Update(const ServerShared::PlayerData& data) {
 }
 
 void UserEntity::UpdateFreeOrb(std::uint32_t freeOrb) {
-    yk::Log::Info("Update FreeOrb:{}", freeOrb);
+    Debug::LogFormat("Update FreeOrb:{}", freeOrb);
     _freeOrb = freeOrb;
 }
 

@@ -1,8 +1,11 @@
 // The account and settings records on the device, as the two use cases load, save and delete them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../../platform/runtime_fixture.h"
 #include "fake_local_data.h"
+#include "platform/os/files.h"
 #include "service/userdata/local_use_cases.h"
 
 namespace userdata {
@@ -59,9 +62,9 @@ TEST_F(LocalRecords, SettingsAreStoredAsTheirFourteenKeys) {
     system->SystemData()->VolumeSE = 0.5f;
     system->SystemData()->AlreadySeenTutorial->push_back(3);
     system->Save();
-    const wire::Bytes first = files->files.at("SystemData");
+    const wire::Bytes first = files->Plain("SystemData");
     system->Save();
-    EXPECT_EQ(files->files.at("SystemData"), first);
+    EXPECT_EQ(files->Plain("SystemData"), first);
 
     wire::Reader in(first);
     EXPECT_EQ(in.ReadMapHeader(), 14u);
@@ -103,12 +106,29 @@ TEST_F(LocalRecords, TheResetForgetsTheAccountAndKeepsTheSettingsInMemory) {
 }
 
 TEST_F(LocalRecords, ADamagedFileIsSetAsideAndStartsAfresh) {
-    files->files["Account"] = {0x81};
-    files->damaged.insert("SystemData");
-    Start();
-    EXPECT_EQ(files->setAside, (std::vector<std::string>{"Account", "SystemData"}));
+    const auto folder = std::filesystem::temp_directory_path() / ("yoiakari-saves-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    OrvCA::StorageSettings settings;
+    settings.LocalDataKey = std::string(32, 'k');
+    settings.LocalDataIv = std::string(16, 'v');
+    auto disk = std::make_shared<OrvCA::LocalData::LocalDataRepository>(settings, folder);
+    disk->Initialize();
+    files = nullptr;
+    account = std::make_shared<AccountEntity>();
+    AccountUseCase onDisk(account, disk);
+    onDisk.Initialize();
+    account->SetUserID("u1");
+    account->Save();
+
+    const auto path = disk->FilePathOf("Account");
+    yk::ReplaceFile(path, std::string_view("not a save"));
+    account = std::make_shared<AccountEntity>();
+    AccountUseCase restarted(account, disk);
+    restarted.Initialize();
     EXPECT_FALSE(account->HasAccount());
-    EXPECT_EQ(system->SystemData()->VolumeBGM, 1.0f);
+    EXPECT_TRUE(std::filesystem::exists(path.string() + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

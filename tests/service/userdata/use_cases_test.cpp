@@ -263,7 +263,9 @@ TEST_F(UseCases, TheMasterDatabaseComesFromTheServerAndIsInstalledByTheCaller) {
 
 TEST_F(UseCases, TheInstallersBindOneInstanceOfEachAndLoadTheSavesAtStart) {
     auto files = std::make_shared<FakeLocalData>();
-    files->files["Account"] = wire::Serialize(Account{"u7", {}});
+    Account saved;
+    saved.UserID = "u7";
+    files->files["Account"] = wire::Serialize(saved);
     replies.Set("GetUser", Snapshot("u7", "p1"));
 
     yk::Container container;
