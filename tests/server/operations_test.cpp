@@ -175,7 +175,11 @@ TEST_F(OperationsTest, StoriesAndBattlesOpenTheNextStageAndKeepTheBestResults) {
     EXPECT_EQ(player.CurrentExp, 5u);
     EXPECT_EQ(player.Characters->front()->Level, 3u);
     EXPECT_TRUE(ByMaster(player.Stages, 2)->Mission02Flag);
-    EXPECT_EQ(OkAs<GetMissionCountsOutput>("/IUserService/GetMissionCounts", Body(Text(user)), user).MedalGetNum, 3);
+    const auto counts = OkAs<GetMissionCountsOutput>("/IUserService/GetMissionCounts", Body(Text(user)), user);
+    EXPECT_EQ(counts.MedalGetNum, 3);
+    EXPECT_EQ(counts.MainStoryPlayNum, 2);
+    EXPECT_EQ(counts.CharacterUseCount->at(1), 2u);  // one per master id sent at each entry
+    EXPECT_TRUE(counts.HeguiBeatNum->empty());
 
     // Stage 3 grants the second character with its kit; ids have a gap, so the next stage is 5.
     Ok("/IUserService/ReadStory", Args(Text(user), 3u, std::vector<std::uint32_t>{}), user);
@@ -204,6 +208,8 @@ TEST_F(OperationsTest, ARestartPaysWhatItCanAndIsNeverRefused) {
     Ok("/IUserService/EnterStage", Enter(Text(""), 40, true), user);
     EXPECT_EQ(Held(201), 0u);
     EXPECT_EQ(Snapshot(user).Stamina->CurrentStamina, 0u);
+    EXPECT_EQ(client->Call("/IUserService/EnterStage", Enter(Stage(2), 0, true), {user}).status,
+              static_cast<int>(RefusalCode::FailedPrecondition));  // a boost not held
     // A normal entry short by more than one point is refused; short by one passes.
     EXPECT_NE(client->Call("/IUserService/EnterStage", Enter(Stage(2), 2), {user}).status, 0);
     EXPECT_EQ(client->Call("/IUserService/EnterStage", Enter(Stage(2), 1), {user}).status, 0);
@@ -300,6 +306,10 @@ TEST_F(OperationsTest, RecoveryUsesStackIdsAndWhatIsHeld) {
                          Args(Text(user), 0u, std::map<std::string, std::uint32_t>{{*Stack(301), 1}}), {user})
                   .status,
               static_cast<int>(RefusalCode::InvalidArgument));
+    // Nothing asked at all is the debug menu's refill, with the debug services on.
+    const auto refill = OkAs<RecoveryStaminaOutput>("/IUserService/RecoveryStamina",
+                                                    Args(Text(user), 0u, std::map<std::string, std::uint32_t>{}), user);
+    EXPECT_EQ(refill.AfterUserStamina->CurrentStamina, 170u);  // already above the maximum: kept
     EXPECT_EQ(client
                   ->Call("/IUserService/RecoveryStamina", Args(Text(user), 99u, std::map<std::string, std::uint32_t>{}),
                          {user})
@@ -556,10 +566,12 @@ TEST_F(OperationsTest, AnUploadedMasterIsCheckedThenServedAndUsed) {
     master::MemoryDatabase db(next);
     master::ImmutableBuilder patch = db.ToImmutableBuilder();
     patch.Diff(std::vector<master::OtherShop>{{.ID = kPotionOffer, .ItemID = 101, .PriceGold = 1}});
+    patch.Diff(std::vector<master::ValentineStage>{{.ID = 300}});
     next = patch.Build().ToDatabaseBuilder().Build();
     clock.Advance(std::chrono::seconds(60));
     EXPECT_EQ(Ok("/IAdminService/UpdateMaster", Body(Blob{next})).body, Bytes{0xC0});
     EXPECT_EQ(OkAs<BuyItemOutput>("/IUserService/BuyItemByGold", Args(Text(user), kPotionOffer), user).Gold, 999u);
+    EXPECT_TRUE(ByMaster(Snapshot(user).EventStages, 300));  // an event added later opens at the next fetch
     EXPECT_EQ(ServedBlob(), next);
     EXPECT_EQ(wire::Deserialize<wire::Timestamp>(Ok("/IUserService/GetMasterUpdateDate", kNilBody).body).seconds,
               ManualClock::kStart + 60);
