@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "framework/sound/novel_sound_manager.h"
+#include "framework/util/mathf.h"
+#include "platform/audio/audio_device.h"
+#include "platform/os/clock.h"
+#include "platform/runtime_fixture.h"
+
+namespace Mirrorleaf {
+namespace {
+
+using OrvLib::Modules::SoundAudio;
+using OrvLib::Modules::SoundGroup;
+
+/// A run with the silent audio back end on a manual clock that moves one frame per frame, and the sound front on
+/// a kept object, as the game manager's child carries it.
+class SoundTest : public yk::testing::RuntimeTest {
+protected:
+    SoundTest() {
+        yk::Clock::SetCurrent(&clock);
+        device.Attach(Rt());
+        auto& manager = Rt().CreateObject("GameManager");
+        Rt().KeepAcrossScenes(manager);
+        front = &Rt().CreateObject("Sound", &manager).AddComponent<NovelSoundManager>();
+    }
+    ~SoundTest() override {
+        _runtime.reset();
+        yk::Clock::SetCurrent(nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(1.0 / 60);
+            Rt().Frame();
+        }
+    }
+    yk::GameObject* Child(yk::GameObject& parent, std::string_view name) {
+        auto* t = parent.GetTransform().Find(name);
+        return t ? &t->Owner() : nullptr;
+    }
+    /// The live sounds of a group's label, oldest first.
+    std::vector<SoundAudio*> Sounds(std::string_view group, std::string_view label) {
+        std::vector<SoundAudio*> found;
+        auto* g = Child(front->Owner(), group);
+        auto* player = g ? g->GetComponent<SoundGroup>()->GetPlayer(std::string(label)) : nullptr;
+        if (!player) return found;
+        for (auto& child : player->Owner().Children())
+            if (auto* a = child->GetComponent<SoundAudio>(); a && !a->Ended()) found.push_back(a);
+        return found;
+    }
+    static std::shared_ptr<audio::AudioClip> Clip(const char* name, float seconds) {
+        return audio::AudioClip::Silence(name, seconds);
+    }
+
+    yk::ManualClock clock;
+    audio::AudioDevice device{audio::AudioOutput::Silent};
+    NovelSoundManager* front = nullptr;
+};
+
+TEST_F(SoundTest, MusicChangesAfterTheFadeAndTheSameClipChangesNothing) {
+    int creations = 0;
+    bool groupsBefore = true;
+    front->OnCreateSoundSystem().AddListener([&](NovelSoundManager*) {
+        ++creations;
+        groupsBefore = Child(front->Owner(), "Bgm") != nullptr;
+    });
+    auto a = Clip("a", 10), b = Clip("b", 10);
+    front->PlayBgm(a, true);
+    front->PlayBgm(a, true);
+    EXPECT_EQ(creations, 1);
+    EXPECT_FALSE(groupsBefore);
+    ASSERT_NE(Child(front->Owner(), "Voice"), nullptr);  // made for the music's duck list
+    Step();
+    auto first = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0]->Source()->IsPlaying());
+    EXPECT_FLOAT_EQ(first[0]->Source()->Volume(), 1);  // full level from the first frame
+    front->PlayBgm(a, true);
+    Step();
+    EXPECT_EQ(Sounds("Bgm", "Bgm"), first);
+
+    front->PlayBgm(b, true);
+    Step(6);  // 0.1 s
+    auto both = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_NEAR(both[0]->Source()->Volume(), 0.5f, 0.1f);
+    EXPECT_EQ(both[1]->Status(), SoundAudio::SoundStreamStatus::None);  // waits for the fade-out
+    Step(8);
+    auto after = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]->Source()->Clip(), b);
+    EXPECT_FLOAT_EQ(after[0]->Source()->Volume(), 1);
+}
+
+TEST_F(SoundTest, StoppingAndReplayingTheSameMusicInOneFrameKeepsItPlaying) {
+    auto a = Clip("a", 10);
+    front->PlayBgm(a, true);
+    Step(2);
+    front->StopBgm(0);
+    front->PlayBgm(a, true);
+    Step(2);
+    auto sounds = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(sounds[0]->Source()->IsPlaying());
+}
+
+TEST_F(SoundTest, VoicesOfOneCharacterReplaceEachOtherAndTakeTheirTaggedVolume) {
+    front->TaggedMasterVolumes() = {{"Hero", 0.5f}, {"Others", 0.25f}};
+    front->PlayVoice("Hero", Clip("v1", 3), false);
+    Step();
+    front->PlayVoice("Hero", Clip("v2", 3), false);
+    auto hero = Sounds("Voice", "Hero");
+    ASSERT_EQ(hero.size(), 1u);  // the first ended at once
+    Step();
+    EXPECT_FLOAT_EQ(hero[0]->Source()->Volume(), 0.5f);
+    EXPECT_TRUE(front->IsPlayingVoice());
+
+    front->PlayVoice("Guide", Clip("v3", 3), false);
+    Step();
+    auto guide = Sounds("Voice", "Guide");
+    ASSERT_EQ(guide.size(), 1u);
+    EXPECT_FLOAT_EQ(guide[0]->Source()->Volume(), 0.25f);
+    Step(4);
+    EXPECT_TRUE(Sounds("Voice", "Hero").empty());  // another label fades the previous one out
+    EXPECT_FALSE(front->IsPlayingVoice("Hero"));
+}
+
+TEST_F(SoundTest, EffectsOverlapEndByThemselvesAndTheirPlayerGoes) {
+    auto tap = Clip("tap", 0.05f);
+    front->PlaySe(tap, false, "");
+    front->PlaySe(tap, false, "");
+    EXPECT_EQ(Sounds("Se", "").size(), 2u);
+    Step(10);
+    EXPECT_TRUE(Sounds("Se", "").empty());
+    EXPECT_EQ(Child(front->Owner(), "Se")->GetComponent<SoundGroup>()->GetPlayer(""), nullptr);
+    front->PlaySe(tap, false, "");  // a new player under the same label
+    EXPECT_EQ(Sounds("Se", "").size(), 1u);
+}
+
+TEST_F(SoundTest, GroupVolumesAndAdoptedGroups) {
+    ExpectErrors(1);
+    EXPECT_EQ(front->GetGroupVolume("Se"), 1);  // logs "Se is not created"
+    front->SetGroupVolume("Se", 0.5f);
+    EXPECT_EQ(front->GetGroupVolume("Se"), 0.5f);
+    auto* se = Child(front->Owner(), "Se")->GetComponent<SoundGroup>();
+    EXPECT_TRUE(se->MultiPlay());
+    EXPECT_TRUE(se->AutoDestoryPlayer());
+
+    auto& laid = Rt().CreateObject("Ambience", &front->Owner()).AddComponent<SoundGroup>();
+    front->PlayAmbience(nullptr, true);  // no clip and no file: refused, nothing made
+    EXPECT_EQ(laid.PlayerCount(), 0u);
+    front->SetGroupVolume("Ambience", 0.7f);
+    EXPECT_EQ(laid.GroupVolume(), 0.7f);
+    EXPECT_FALSE(laid.AutoDestoryPlayer());
+    EXPECT_TRUE(laid.DuckGroups().empty());  // adopted without the preset
+    EXPECT_THROW(front->SaveKey(), OrvLib::NotImplementedError);
+}
+
+TEST_F(SoundTest, FadesStopAtTimeScaleZero) {
+    front->PlayBgm(Clip("a", 10), true);
+    Step(2);
+    front->StopBgm(0.5f);
+    Step(6);
+    auto sounds = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(sounds.size(), 1u);
+    float level = sounds[0]->Source()->Volume();
+    Rt().SetTimeScale(0);
+    Step(60);
+    EXPECT_FLOAT_EQ(sounds[0]->Source()->Volume(), level);
+    EXPECT_TRUE(sounds[0]->Source()->IsPlaying());
+    Rt().SetTimeScale(1);
+    Step(30);
+    EXPECT_TRUE(Sounds("Bgm", "Bgm").empty());
+}
+
+}  // namespace
+}  // namespace Mirrorleaf
