@@ -64,7 +64,8 @@ void AddGameOptions(CLI::App& cli, GameOptions& options) {
                        defaultServerPort))
         ->type_name("HOST[:PORT]");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 switches)");
-    cli.add_flag("--debug", options.debug, "Print every log line and offer the debug options");
+    cli.add_flag("--debug", options.debug,
+                 "Print every log line, the player's presses included, and offer the debug options");
 }
 
 ParsedCommandLine ParseCommandLine(CLI::App& cli, int argc, char** argv) {
@@ -117,6 +118,7 @@ GameHost::GameHost(const GameOptions& options, HostSettings settings)
     }
     _renderer = std::make_unique<render::Renderer>(*_window);
     _input = std::make_unique<input::Input>(*_runtime);
+    _input->SetTrace(_options.debug);
     _pump = std::make_unique<input::EventPump>(*_input);
     // Components ask for the input like any other service; the host owns it.
     _runtime->Services().BindInstance(std::shared_ptr<input::Input>(std::shared_ptr<void>(), _input.get()));

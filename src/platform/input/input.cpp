@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/objects/runtime.h"
+#include "platform/os/log.h"
 
 namespace yk::input {
 
@@ -69,6 +70,14 @@ template <class T>
 const T* FindBinding(const std::vector<T>& bindings, std::string_view name) {
     auto it = std::ranges::find(bindings, name, &T::name);
     return it == bindings.end() ? nullptr : &*it;
+}
+
+std::string_view MouseButtonName(MouseButton button) {
+    switch (button) {
+        case MouseButton::Right: return "right";
+        case MouseButton::Middle: return "middle";
+        default: return "left";
+    }
 }
 
 int MousePointerId(MouseButton button) {
@@ -274,6 +283,7 @@ float Input::GetAxis(std::string_view name) const {
 void Input::Apply(const KeyEvent& event) {
     if (event.key == Key::Unknown || event.key == Key::Count) return;
     if (!event.repeat) _keys[Index(event.key)].Set(event.down, _frame);
+    if (_trace && !event.repeat) Log::Info("input: key {} {}", KeyName(event.key), event.down ? "down" : "up");
     if (event.down) _keyPresses.push_back({event.key, event.repeat, ControlHeld(), ShiftHeld()});
 }
 
@@ -283,6 +293,9 @@ void Input::Apply(const MouseButtonEvent& event) {
     auto& press = _mouseButtons[Index(event.button)];
     if (press.held == event.down) return;
     press.Set(event.down, _frame);
+    if (_trace)
+        Log::Info("input: mouse {} {} at ({:.0f}, {:.0f})", MouseButtonName(event.button), event.down ? "down" : "up",
+                  _mousePosition.x, _mousePosition.y);
     _pointerEvents.push_back({event.down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                               MousePointerId(event.button), event.button, _mousePosition});
 }

@@ -158,6 +158,9 @@ public:
     void BeginFrame();
     std::int64_t Frame() const { return _frame; }
 
+    /// Logs every key and button press and release (at the info level), for the debug build of a run.
+    void SetTrace(bool trace) { _trace = trace; }
+
     const ScreenMapping& Screen() const { return _screen; }
     void SetScreen(const ScreenMapping& screen) { _screen = screen; }
     /// The picture's size in reference pixels.
@@ -267,6 +270,7 @@ private:
     std::map<std::string, VirtualButtonState, std::less<>> _virtualButtons;
     std::map<std::string, std::map<int, float>, std::less<>> _virtualAxes;  // by control
     int _nextControl = 1;
+    bool _trace = false;
 
     std::vector<PointerEvent> _pointerEvents;
     std::vector<KeyPress> _keyPresses;
