@@ -166,9 +166,15 @@ protected:
 
 TEST_F(RealWindowTest, OpensAWindowAndAnswersTheMouseAndKeys) {
     const fs::path log = scratch / "game.txt";
+    // The system's message bus library keeps a buffer to the end, which the leak checker of a sanitized build would
+    // otherwise take for the game's.
+    const fs::path suppressions = scratch / "leaks.txt";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     game.emplace(std::vector<std::string>{(ProgramFolder() / "yoiakari").string(), "--debug", "--data-dir",
                                           (scratch / "data").string()},
-                 std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"}, log);
+                 std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                          "LSAN_OPTIONS=suppressions=" + suppressions.string()},
+                 log);
     ASSERT_TRUE(game->Started());
 
     const auto found = Xdotool({"search", "--sync", "--onlyvisible", "--classname", "yoiakari"});
