@@ -2,6 +2,7 @@
 
 #include "app/game_host.h"
 #include "platform/audio/audio_device.h"
+#include "platform/ui/ui_system.h"
 
 namespace yk {
 
@@ -13,10 +14,28 @@ void InstallSound(GameHost& host) {
     host.Keep(std::make_unique<audio::AudioDevice>(output)).Attach(host.Rt());
 }
 
+// Canvases are drawn by the host's picture, over the game's cameras; a text field that takes the keyboard opens the
+// system's text entry beside it.
+void InstallUi(GameHost& host) {
+    auto& ui = host.Keep(std::make_unique<ui::UiSystem>(host.Rt()));
+    ui.SetRenderer(&host.Renderer());
+    ui.textInputChanged = [&pump = host.Pump()](bool active, render::Rect area) {
+        if (active)
+            pump.StartTextInput({area.x, area.y, area.width, area.height});
+        else
+            pump.StopTextInput();
+    };
+    host.AddDrawSource([&ui](render::DrawList& list, std::vector<render::Camera>& cameras) {
+        ui.Draw(list);
+        cameras.push_back(ui.OverlayCamera());
+    });
+}
+
 }  // namespace
 
 void InstallGame(GameHost& host) {
     InstallSound(host);
+    InstallUi(host);
 }
 
 }  // namespace yk

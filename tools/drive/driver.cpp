@@ -79,6 +79,16 @@ std::optional<input::Key> KeyForCharacter(char c) {
     return std::nullopt;
 }
 
+bool IsWithin(const GameObject& inner, const GameObject& outer) {
+    for (const GameObject* o = &inner; o; o = o->Parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+bool OnOneBranch(const GameObject& a, const GameObject& b) {
+    return IsWithin(a, b) || IsWithin(b, a);
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommand(std::string_view line) {
@@ -134,6 +144,8 @@ void Driver::StartHost() {
     _host->AddInstaller(_options.install);
     _host->Start();
     _screen = ScreenQuery::For(_host->Rt());
+    // Nothing is laid out, and nothing can be seen or touched, before the first frame.
+    RunFrames(1);
 }
 
 int Driver::ErrorCount() const {
@@ -192,11 +204,9 @@ ScreenRect Driver::RectOf(std::string_view target) const {
 void Driver::Tap(std::string_view target) {
     GameObject* object = Find(target);
     const glm::vec2 point = RectOf(target).Center();
-    if (GameObject* top = _screen->TopAt(point)) {
-        bool inside = false;
-        for (GameObject* o = top; o && !inside; o = o->Parent()) inside = o == object;
-        if (!inside) throw DriveError(fmt::format("{} is covered by {}", target, top->Path()));
-    }
+    // What the pointer reaches must be the target, a part of it, or what holds it (a label's button).
+    if (GameObject* top = _screen->TopAt(point); top && !OnOneBranch(*top, *object))
+        throw DriveError(fmt::format("{} is covered by {}", target, top->Path()));
     Pump().PushMouseMove(point);
     Pump().PushMouseButton(input::MouseButton::Left, true, point);
     RunFrames(1);

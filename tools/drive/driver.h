@@ -37,7 +37,8 @@ struct DriverOptions {
 
 /// Runs the game one frame at a time on a manual clock that moves 1/60 s per frame, and acts only through the
 /// event pump, as a real keyboard, mouse or touch screen would. It draws only when asked for a picture, so runs
-/// are fast, and it repeats a run exactly for the same seed and script.
+/// are fast, and it repeats a run exactly for the same seed and script. Each start of the game runs its first frame
+/// at once, so that the first command finds the screen laid out.
 ///
 /// Commands, one a line (`#` starts a comment):
 ///     wait-scene NAME   wait TARGET   wait-gone TARGET   frames N   tap TARGET   drag TARGET TARGET   type TEXT

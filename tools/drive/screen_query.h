@@ -37,7 +37,7 @@ public:
     virtual std::optional<ScreenRect> RectOf(GameObject& object) const = 0;
     /// The object that a pointer at this point would reach first; none when nothing would.
     virtual GameObject* TopAt(glm::vec2 point) const = 0;
-    /// Texts that show, in drawing order.
+    /// Texts that show.
     virtual std::vector<VisibleText> Texts() const = 0;
     /// Whether the object answers a tap (a button that is enabled and interactable, or any click handler).
     virtual bool Tappable(GameObject& object) const = 0;

@@ -1,0 +1,113 @@
+// The driver against canvases of the real UI: targets by name and by visible text, covers, greyed buttons and a
+// text field that takes Japanese through the IME.
+#include <gmock/gmock.h>
+
+#include "app/installers.h"
+#include "platform/assets/data.h"
+#include "platform/objects/runtime.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/type.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "support/driver_test.h"
+
+namespace yk::drive {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Clicks {
+    int start = 0, hidden = 0, locked = 0;
+};
+
+GameObject& MakeRect(Runtime& runtime, GameObject& parent, std::string name, glm::vec2 at, glm::vec2 size) {
+    GameObject& object = runtime.CreateObject(std::move(name), &parent, true);
+    object.GetRectTransform()->sizeDelta = size;
+    object.GetRectTransform()->anchoredPosition = at;
+    return object;
+}
+
+ui::Button& MakeButton(Runtime& runtime, GameObject& parent, std::string name, glm::vec2 at, int& clicks) {
+    GameObject& object = MakeRect(runtime, parent, std::move(name), at, {240, 80});
+    object.AddComponent<ui::Image>().SetColor(render::Color::White());
+    auto& button = object.AddComponent<ui::Button>();
+    button.onClick.AddListener([&clicks] { ++clicks; });
+    return button;
+}
+
+// A menu of a labelled button, a button under a cover, a greyed one and a text field.
+void BuildMenu(Runtime& runtime, Clicks& clicks) {
+    runtime.SetActiveScene(runtime.CreateScene("Menu"));
+    GameObject& canvas = runtime.CreateObject("Canvas", nullptr, true);
+    canvas.AddComponent<ui::Canvas>();
+    canvas.AddComponent<ui::CanvasScaler>();
+
+    ui::Button& start = MakeButton(runtime, canvas, "Start", {-300, 0}, clicks.start);
+    auto& label = MakeRect(runtime, start.Owner(), "Label", {0, 0}, {220, 60}).AddComponent<ui::Text>();
+    label.SetText("はじめる");
+    label.SetRaycastTarget(false);
+
+    MakeButton(runtime, canvas, "Hidden", {300, 0}, clicks.hidden);
+    MakeRect(runtime, canvas, "Cover", {300, 0}, {400, 200}).AddComponent<ui::Image>();
+    MakeButton(runtime, canvas, "Locked", {0, -200}, clicks.locked).SetInteractable(false);
+
+    GameObject& field = MakeRect(runtime, canvas, "Name", {0, 200}, {400, 56});
+    field.AddComponent<ui::Image>();
+    auto& entry = field.AddComponent<ui::InputField>();
+    MakeRect(runtime, field, "Text", {0, 0}, {380, 48}).AddComponent<ui::Text>().SetRaycastTarget(false);
+    LoadContext context;
+    DescriptionOf<ui::InputField>().Load(&entry, Data::Map({{"textComponent", Data::String("Name/Text")}}), context);
+    context.root = &canvas;
+    context.RunDeferred();
+}
+
+class DriverUiTest : public testing::DriverTest {
+protected:
+    DriverUiTest() {
+        options.firstScene.clear();
+        options.install = [this](GameHost& host) {
+            InstallGame(host);
+            BuildMenu(host.Rt(), clicks);
+        };
+    }
+    Clicks clicks;
+};
+
+TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
+    ASSERT_TRUE(Run("wait-scene Menu\nwait \"はじめる\"\ntap \"はじめる\"\ntap Canvas/Start"));
+    EXPECT_EQ(clicks.start, 2);
+
+    const auto covered = Run("tap Hidden");
+    EXPECT_FALSE(covered);
+    EXPECT_THAT(covered.message(), HasSubstr("Hidden is covered by Canvas/Cover"));
+    EXPECT_EQ(clicks.hidden, 0);
+
+    ASSERT_TRUE(Run("tap Locked"));
+    EXPECT_EQ(clicks.locked, 0) << "a greyed button takes the tap and does nothing";
+
+    ASSERT_TRUE(Run("dump"));
+    const std::string dump = TakeOutput();
+    EXPECT_THAT(dump, HasSubstr("  Canvas/Start at (340, 360) [tap]\n"));
+    EXPECT_THAT(dump, HasSubstr("  Canvas/Locked at (640, 160)\n"));
+    EXPECT_THAT(dump, HasSubstr("text \"はじめる\" on Canvas/Start/Label\n"));
+}
+
+TEST_F(DriverUiTest, TypesJapaneseIntoATextField) {
+    ASSERT_TRUE(Run("wait-scene Menu\ntap Name\ntype Yoi 宵灯り"));
+    EXPECT_EQ(Drive().Find("Name")->GetComponent<ui::InputField>()->GetText(), "Yoi 宵灯り");
+    ASSERT_TRUE(Run("expect \"Yoi 宵灯り\""));
+}
+
+TEST_F(DriverUiTest, AShotShowsTheCanvas) {
+    ASSERT_TRUE(Run("wait-scene Menu"));
+    Drive().Host().Render();
+    const render::Image shot = Drive().Host().Renderer().ReadPixels();
+    EXPECT_EQ(shot.At(340, 360).r, 255) << "the white button";
+    EXPECT_EQ(shot.At(20, 20).r, 0) << "the black screen around it";
+}
+
+}  // namespace
+}  // namespace yk::drive
