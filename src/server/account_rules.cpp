@@ -73,12 +73,12 @@ Account NewAccount(const RuleContext& context, const ServerShared::Text& name) {
 }
 
 std::string Login(const RuleContext& context, Account& account) {
+    Counters& counters = account.Counters;
     const std::int64_t today = TokyoDay(context.now);
-    if (account.Counters.LastLoginDay != today || account.Counters.TotalLoginDays == 0) {
-        account.Counters.LastLoginDay = today;
-        account.Counters.TotalLoginDays =
-            static_cast<std::int32_t>(SaturatingAdd(static_cast<std::uint32_t>(account.Counters.TotalLoginDays), 1));
-    }
+    if (counters.TotalLoginDays > 0 && counters.LastLoginDay == today) return "";
+    counters.LastLoginDay = today;
+    counters.TotalLoginDays =
+        static_cast<std::int32_t>(SaturatingAdd(static_cast<std::uint32_t>(counters.TotalLoginDays), 1));
     return "";
 }
 

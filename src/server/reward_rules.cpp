@@ -83,18 +83,20 @@ ServerShared::Outputs::GetLoginBonusOutput GetLoginBonus(const RuleContext& cont
     const master::LoginBonus* campaign = context.master.LoginBonus(loginBonusMasterID);
     if (!campaign) Refuse(RefusalCode::NotFound, fmt::format("no login bonus {}", loginBonusMasterID));
     const std::vector<master::LoginBonusDetail>& days = context.master.LoginBonusDays(loginBonusMasterID);
-    LoginBonusState& state = account.LoginBonuses[loginBonusMasterID];
+    const auto found = account.LoginBonuses.find(loginBonusMasterID);
+    LoginBonusState state = found == account.LoginBonuses.end() ? LoginBonusState{} : found->second;
     const bool claimedToday = state.LastClaim != wire::Timestamp{} &&
                               TokyoDay(FromUnixSeconds(state.LastClaim.seconds)) == TokyoDay(context.now);
-    const bool finished = state.Count >= days.size();
-    if (!claimedToday && !finished) {
-        GrantLoginBonusDay(context, account, days[state.Count]);
-        ++state.Count;
-        state.LastClaim = ToTimestamp(context.now);
-        // A repeating campaign starts over after its last day; a one-off one stays finished.
-        if (state.Count == days.size() && campaign->Type == master::LoginBonusType::Loop) state.Count = 0;
-    }
-    if (state.Count == 0 && state.LastClaim == wire::Timestamp{}) account.LoginBonuses.erase(loginBonusMasterID);
+    // Already claimed today, or a one-off campaign past its last day: nothing, and no refusal.
+    if (claimedToday || state.Count >= days.size())
+        return LoginBonusMaps<ServerShared::Outputs::GetLoginBonusOutput>(account);
+
+    GrantLoginBonusDay(context, account, days[state.Count]);
+    ++state.Count;
+    state.LastClaim = ToTimestamp(context.now);
+    // A repeating campaign starts over after its last day, or the client would ask for a day past the end forever.
+    if (state.Count == days.size() && campaign->Type == master::LoginBonusType::Loop) state.Count = 0;
+    account.LoginBonuses[loginBonusMasterID] = state;
     return LoginBonusMaps<ServerShared::Outputs::GetLoginBonusOutput>(account);
 }
 

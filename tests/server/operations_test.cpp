@@ -126,6 +126,21 @@ TEST_F(OperationsTest, LoginSucceedsForAnyoneAndCountsOneDayAtATime) {
     EXPECT_EQ(days(), 2);
 }
 
+TEST_F(OperationsTest, TheCallerIsTheLastNonEmptyUserIdEntry) {
+    const std::string other = CreateUser("other");
+    const Bytes body = Body(Text(user));
+    EXPECT_EQ(client->Call("/IUserService/GetUser", body, {"", user, ""}).status, 0);
+    EXPECT_EQ(client->Call("/IUserService/GetUser", body, {other, user}).status, 0);
+    EXPECT_EQ(client->Call("/IUserService/GetUser", body, {user, other}).status,
+              static_cast<int>(RefusalCode::PermissionDenied));
+    EXPECT_EQ(client->Call("/IUserService/GetUser", body, {}).status, 0);  // no caller: the argument names the user
+    EXPECT_EQ(client
+                  ->Call("/IUserService/UpdateCharacterSkills", Args(hero->ID, std::vector<std::uint32_t>{0, 0, 0}),
+                         {user, ""})
+                  .status,
+              0);
+}
+
 TEST_F(OperationsTest, TakeOverLookUpAnswersTheUserOnlyForTheRightToken) {
     const Text token = Snapshot(user).AccountConnectionToken;
     const auto found = OkAs<GetUserDataFromUserIdAndAccountConnectionDataOutput>(
