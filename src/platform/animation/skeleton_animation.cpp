@@ -30,6 +30,10 @@ void SkeletonAnimation::SetSpriteLoader(SpriteLoader loader) {
     Loader() = std::move(loader);
 }
 
+const SpriteLoader& SkeletonAnimation::GetSpriteLoader() {
+    return Loader();
+}
+
 void SkeletonAnimation::SetRig(std::shared_ptr<SkeletonData> rig) {
     _rig = std::move(rig);
     _skeleton.reset();

@@ -64,6 +64,7 @@ public:
     void Draw(render::DrawList& list);
 
     static void SetSpriteLoader(SpriteLoader loader);
+    static const SpriteLoader& GetSpriteLoader();
 
     void Awake() override;
     void Update() override;
