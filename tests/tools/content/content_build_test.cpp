@@ -24,7 +24,9 @@ protected:
 };
 
 TEST_F(ContentBuildTest, MasterTablesBecomeTheBlob) {
-    Write("master/Character.tsv", "ID\tName\tFravorText\tMinHP\n# a comment\n2\t灯\t\t90\n1\t宵\t\"\"\t100\n");
+    Write("master/Character.tsv",
+          "ID\tName\tFravorText\tMinHP\tMaxHP\n# a comment\n2\t灯\t\t90\t90\n1\t宵\t\"\"\t100\t200\n");
+    Write("master/Help.tsv", "ID\tContents\n1\t一行目\\n二行目\n");
     Write("master/Stage.tsv", "ID\tName\tOpenCharacterIDs\tConsumeStamina\n1\t一\t1,2\t\n2\t二\t[]\t5\n");
     ASSERT_EQ(Build(), std::vector<std::string>{});
     auto blob = ReadFile(_root / "out" / "Master" / "Master.bin");
@@ -38,6 +40,7 @@ TEST_F(ContentBuildTest, MasterTablesBecomeTheBlob) {
     EXPECT_FALSE(db->StageTable().FindByID(1)->ConsumeStamina.has_value());
     EXPECT_EQ(db->StageTable().FindByID(2)->ConsumeStamina, 5);
     EXPECT_TRUE(db->StageTable().FindByID(2)->OpenCharacterIDs->empty());
+    EXPECT_EQ(db->HelpTable().FindByID(1)->Contents.View(), "一行目\n二行目");
 }
 
 TEST_F(ContentBuildTest, MistakesNameFileAndRow) {
@@ -52,6 +55,22 @@ TEST_F(ContentBuildTest, MistakesNameFileAndRow) {
         {"master/Equipment.tsv", "ID\tCharacterID\n1\t9\n",
          "master/Equipment.tsv:2 (CharacterID): no Character with the key 9"},
         {"master/Charactr.tsv", "ID\n1\n", "master/Charactr.tsv:1: no master table has this name"},
+        {"master/Item.tsv", "ID\tThumbnailName\n101\tSprite/Item/none.png\n",
+         "master/Item.tsv:2 (ThumbnailName): no picture at \"Sprite/Item/none.png\""},
+        {"master/Stage.tsv", "ID\tStageBgName\n1\tsando\n",
+         "master/Stage.tsv:2 (StageBgName): no picture at \"Texture/Battle/BG/sando\""},
+        {"master/Stage.tsv", "ID\tStageType\tMissionIDs\n1\t1\t[]\n",
+         "master/Stage.tsv:2: a battle stage needs exactly three MissionIDs"},
+        {"master/LoginBonusDetail.tsv", "ID\tType\tItemID\n1\t4\t101\n",
+         "master/LoginBonusDetail.tsv:2 (ItemID): no Equipment with the key 101"},
+        {"master/Treasure.tsv", "ID\tItem02Type\tItem02ID\n1\t3\t5\n",
+         "master/Treasure.tsv:2: Item02ID of a party-equipment slot must be 999"},
+        {"master/CharacterLevel.tsv", "ID\tLevel\tNextExp\n1\t1\t30\n3\t3\t50\n",
+         "master/CharacterLevel.tsv:3: level 2 is missing"},
+        {"master/EquipmentStatus.tsv", "ID\tMinATK\tMaxATK\n1\t20\t10\n",
+         "master/EquipmentStatus.tsv:2: a Max stat is below its Min"},
+        {"master/CharacterSkillOpenCondition.tsv", "ID\tArg1\n1\t1101\n",
+         "master/CharacterSkillOpenCondition.tsv:2 (Arg1): no Character or Equipment with the key 1101"},
         {"Prefab/Bad.yaml", "components:\n  Transfrom: {}\n",
          "Prefab/Bad.yaml:2: unknown component \"Transfrom\" (did you mean \"Transform\"?)"},
         {"Prefab/Bad.yaml", "children:\n  A: {use: Prefab/Nowhere}\n",
