@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
@@ -183,11 +184,16 @@ void PhysicsSystem::Step() {
 
 void PhysicsSystem::WriteBack() {
     _writing = true;
-    // Parents first, so that a body below another is written where its own body put it.
+    // Parents first, so that a body below another is written where its own body put it. Bodies that did not move
+    // only note so.
     _byDepth.clear();
     for (std::size_t i = 0; i < _bodies.size(); ++i) {
         Rigidbody2D* body = _bodies[i];
         if (!body->Body() || !body->Body()->Enabled()) continue;
+        if (!body->Moved()) {
+            body->TookStep();
+            continue;
+        }
         _byDepth.emplace_back((std::uint64_t(DepthOf(body->Owner())) << 32) | i, body);
     }
     std::ranges::sort(_byDepth, {}, &std::pair<std::uint64_t, Rigidbody2D*>::first);
@@ -221,7 +227,8 @@ void PhysicsSystem::Queue(const physics::ContactEvent& event) {
     contact.other = event.other ? event.otherHandle : 0;
     contact.otherBody = event.other ? event.otherBodyHandle : 0;
     contact.normal = event.normal;
-    contact.points.assign(event.points.begin(), event.points.begin() + event.pointCount);
+    contact.points = event.points;
+    contact.pointCount = event.pointCount;
 }
 
 void PhysicsSystem::Deliver(const QueuedContact& contact) {
@@ -236,25 +243,33 @@ void PhysicsSystem::Deliver(const QueuedContact& contact) {
     auto* selfBody = static_cast<Rigidbody2D*>(Resolve(contact.selfBody));
     auto* otherBody = static_cast<Rigidbody2D*>(Resolve(contact.otherBody));
 
-    Collision2D collision;
-    if (!contact.trigger) {
-        collision.collider = other;
-        collision.otherCollider = self;
-        collision.rigidbody = otherBody;
-        collision.otherRigidbody = selfBody;
-        if (other) collision.gameObject = &other->Owner();
-        collision.normal = contact.normal;
-        collision.points = contact.points;
-    }
     const Ref<GameObject> bodyObject = selfBody ? &selfBody->Owner() : nullptr;
-    DeliverTo(self->Owner(), contact, other, collision);
+    // Made once, and only when someone wants it.
+    std::optional<Collision2D> collision;
+    const auto record = [&]() -> const Collision2D& {
+        if (!collision) {
+            collision.emplace();
+            if (!contact.trigger) {
+                collision->collider = other;
+                collision->otherCollider = self;
+                collision->rigidbody = otherBody;
+                collision->otherRigidbody = selfBody;
+                if (other) collision->gameObject = &other->Owner();
+                collision->normal = contact.normal;
+                collision->points.assign(contact.points.begin(), contact.points.begin() + contact.pointCount);
+            }
+        }
+        return *collision;
+    };
+    DeliverTo(self->Owner(), contact, other, record);
     if (GameObject* receiver = bodyObject.Get(); receiver && receiver != &self->Owner()) {
-        DeliverTo(*receiver, contact, other, collision);
+        DeliverTo(*receiver, contact, other, record);
     }
 }
 
+template <class Record>
 void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other,
-                              const Collision2D& collision) {
+                              const Record& record) {
     const Ref<GameObject> alive = &receiver;
     const Ref<Collider2D> otherAlive = other;
     const auto& components = receiver.Components();
@@ -264,23 +279,31 @@ void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact
         if (!component.IsAlive()) continue;
         ICollisionHandler2D* handler = HandlerOf(component);
         if (!handler) continue;
-        Collider2D* otherNow = otherAlive.Get();
-        Runtime::Guard(component, "contact", [&] {
-            using physics::ContactPhase;
-            if (contact.trigger) {
-                switch (contact.phase) {
-                    case ContactPhase::Enter: handler->OnTriggerEnter2D(otherNow); break;
-                    case ContactPhase::Stay: handler->OnTriggerStay2D(otherNow); break;
-                    case ContactPhase::Exit: handler->OnTriggerExit2D(otherNow); break;
-                }
-                return;
-            }
-            switch (contact.phase) {
-                case ContactPhase::Enter: handler->OnCollisionEnter2D(collision); break;
-                case ContactPhase::Stay: handler->OnCollisionStay2D(collision); break;
-                case ContactPhase::Exit: handler->OnCollisionExit2D(collision); break;
-            }
-        });
+        // The run time's safety net, without making a function object for every contact.
+        try {
+            Call(*handler, contact, otherAlive.Get(), record);
+        } catch (...) {
+            Log::Exception(std::current_exception(), component.Path() + " (contact)");
+        }
+    }
+}
+
+template <class Record>
+void PhysicsSystem::Call(ICollisionHandler2D& handler, const QueuedContact& contact, Collider2D* other,
+                         const Record& record) {
+    using physics::ContactPhase;
+    if (contact.trigger) {
+        switch (contact.phase) {
+            case ContactPhase::Enter: handler.OnTriggerEnter2D(other); break;
+            case ContactPhase::Stay: handler.OnTriggerStay2D(other); break;
+            case ContactPhase::Exit: handler.OnTriggerExit2D(other); break;
+        }
+        return;
+    }
+    switch (contact.phase) {
+        case ContactPhase::Enter: handler.OnCollisionEnter2D(record()); break;
+        case ContactPhase::Stay: handler.OnCollisionStay2D(record()); break;
+        case ContactPhase::Exit: handler.OnCollisionExit2D(record()); break;
     }
 }
 

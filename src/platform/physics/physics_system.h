@@ -1,6 +1,7 @@
 // The physics world of a run time and its place in the frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -90,7 +91,8 @@ private:
         physics::UserHandle other = 0;
         physics::UserHandle otherBody = 0;
         glm::vec2 normal{0.0f, 0.0f};
-        std::vector<glm::vec2> points;
+        std::array<glm::vec2, physics::kMaxContactPoints> points{};
+        int pointCount = 0;
     };
 
     void MarkDirty(PhysicsComponent& component);
@@ -105,7 +107,11 @@ private:
     void ShowStepped();
     void Queue(const physics::ContactEvent& event);
     void Deliver(const QueuedContact& contact);
-    void DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other, const Collision2D& collision);
+    template <class Record>
+    void DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other, const Record& record);
+    template <class Record>
+    static void Call(ICollisionHandler2D& handler, const QueuedContact& contact, Collider2D* other,
+                     const Record& record);
     ICollisionHandler2D* HandlerOf(Component& component);
 
     Runtime& _runtime;

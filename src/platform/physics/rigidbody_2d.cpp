@@ -100,6 +100,10 @@ void Rigidbody2D::SyncPose() {
     _previousAngle = _steppedAngle = _body->Angle();
 }
 
+bool Rigidbody2D::Moved() const {
+    return _body->Position() != _steppedPosition || _body->Angle() != _steppedAngle;
+}
+
 void Rigidbody2D::TookStep() {
     _previousPosition = _steppedPosition;
     _previousAngle = _steppedAngle;

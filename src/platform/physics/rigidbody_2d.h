@@ -96,6 +96,8 @@ private:
     /// Re-attaches every collider below, as a body appeared, went or changed state.
     void ReattachColliders();
     void TookStep();
+    /// Whether the last step moved the body from where it was written last.
+    bool Moved() const;
     void ShowInterpolated(float alpha);
     void ShowStepped();
     void MoveTransformTo(glm::vec2 position, float angle);

@@ -7,6 +7,7 @@
 #include "platform/objects/type.h"
 #include "platform/physics/layers.h"
 #include "platform/render/camera.h"
+#include "platform/ui/graphic.h"
 
 namespace yk::stage {
 
@@ -19,8 +20,9 @@ inline std::span<const std::pair<render::ClearMode, const char*>> EnumNames(rend
 
 /// Films the world from its object's position, looking along +z: 2 x `orthographicSize` units high, as wide as its
 /// viewport's share of the 16:9 picture gives (the host adds bars to other screens). Cameras draw in order of depth,
-/// each only the layers in its culling mask, into its viewport (normalised, from the bottom left).
-class Camera final : public Component {
+/// each only the layers in its culling mask, into its viewport (normalised, from the bottom left). Canvases in camera
+/// mode are drawn through it too.
+class Camera final : public Component, public ui::ICanvasCamera {
 public:
     static constexpr float kPictureAspect = 16.0f / 9.0f;
 
@@ -47,6 +49,8 @@ public:
     glm::vec3 ViewportToWorld(glm::vec2 viewport) const;
     /// As the renderer takes it.
     render::Camera View() const;
+    /// What a canvas drawn by this camera is drawn through.
+    render::Camera CanvasView() const override { return View(); }
 
     /// The first enabled camera tagged "MainCamera", or none.
     static Camera* Main();

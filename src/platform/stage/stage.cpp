@@ -7,6 +7,7 @@
 #include "platform/os/log.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/tilemap.h"
 
 namespace yk::stage {
 namespace {
@@ -130,6 +131,29 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
         const Polygon points = ReadPoints(*line.Find("points"));
         mesh.AddEdgeStrip(points, false, edgeWidth, edge);
         edgeCollider(points, false);
+    }
+
+    for (const Data& tiles : Items(data, "tiles").Items()) {
+        GameObject& object = Child(terrain, fmt::format("Tiles {}", ++index), terrainLayer);
+        std::vector<std::string> rows;
+        for (const Data& row : tiles.Find("rows")->Items()) rows.push_back(row.AsString());
+        auto& tilemap = object.AddComponent<Tilemap>();
+        tilemap.SetRows(std::move(rows), static_cast<float>(tiles.Find("cellSize")->AsFloat()),
+                        ReadPoint(*tiles.Find("origin")));
+        object.AddComponent<TilemapCollider2D>().SetFriction(kTerrainFriction);
+        const physics::TileGrid& grid = tilemap.Grid();
+        const float half = grid.CellSize() * 0.5f;
+        for (int y = 0; y < grid.Height(); ++y) {
+            for (int x = 0; x < grid.Width(); ++x) {
+                if (!grid.HasTile({x, y})) continue;
+                const glm::vec2 c = grid.CellCenter({x, y});
+                mesh.AddFill({c + glm::vec2{-half, -half}, c + glm::vec2{half, -half}, c + glm::vec2{half, half},
+                              c + glm::vec2{-half, half}},
+                             fill);
+            }
+        }
+        for (const physics::ChainShape& outline : grid.Outlines())
+            mesh.AddEdgeStrip(outline.points, true, edgeWidth, edge);
     }
 
     GameObject& platforms = Child(root, "Platforms", terrainLayer);

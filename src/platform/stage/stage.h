@@ -29,9 +29,10 @@ private:
     int _order = -100;  // behind what stands on it
 };
 
-/// The root of a built stage. Below it: "Terrain" (drawn, with one seamless collider per outline and ground line on
-/// the "Platforms" layer), "Platforms" (one-way colliders tagged "Droppable", on the same layer), "CameraBounds" (a
-/// collider that takes no part in the simulation, for confiners) and "Objects" (the placed templates).
+/// The root of a built stage. Below it: "Terrain" (drawn, with one seamless collider per outline, ground line and tile
+/// map, on the "Platforms" layer), "Platforms" (one-way colliders tagged "Droppable", on the same layer),
+/// "CameraBounds" (a collider that takes no part in the simulation, for confiners) and "Objects" (the placed
+/// templates).
 class Stage final : public Component {
 public:
     /// Builds the stage under `parent` (a root when none). A placed template that cannot be made is logged and left

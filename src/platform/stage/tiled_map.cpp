@@ -44,6 +44,7 @@ public:
         for (const Polygon& outline : MergeOutlines(_terrain)) outlines.Items().push_back(Points(outline));
         stage.Set("outlines", std::move(outlines));
         stage.Set("lines", std::move(_lines));
+        stage.Set("tiles", std::move(_tiles));
         stage.Set("platforms", std::move(_platforms));
         stage.Set("cameraBounds", std::move(_cameraBounds));
         stage.Set("objects", std::move(_objects));
@@ -57,8 +58,12 @@ private:
             for (const Json& inner : layer.at("layers")) Layer(inner);
             return;
         }
-        if (type != "objectgroup") return;
         const std::string name = layer.value("name", "");
+        if (type == "tilelayer" && name == "Terrain") {
+            Tiles(layer);
+            return;
+        }
+        if (type != "objectgroup") return;
         const glm::dvec2 offset{layer.value("offsetx", 0.0), layer.value("offsety", 0.0)};
         for (const Json& object : layer.at("objects")) {
             if (name == "Terrain") {
@@ -71,6 +76,34 @@ private:
                 Placed(object, offset);
             }
         }
+    }
+
+    // A tile layer: every cell with a tile is solid ground.
+    void Tiles(const Json& layer) {
+        if (layer.value("encoding", "csv") != "csv" || !layer.at("data").is_array()) {
+            throw ContentError(fmt::format("{}: tile layer \"{}\": save tile layers uncompressed, as CSV", _file,
+                                           layer.value("name", "")));
+        }
+        const int width = layer.at("width");
+        const int height = layer.at("height");
+        const Json& cells = layer.at("data");
+        Data rows = Data::List();
+        for (int y = 0; y < height; ++y) {
+            std::string row(static_cast<std::size_t>(width), '.');
+            for (int x = 0; x < width; ++x) {
+                if (cells.at(static_cast<std::size_t>(y * width + x)).get<std::int64_t>() != 0) {
+                    row[static_cast<std::size_t>(x)] = '#';
+                }
+            }
+            rows.Items().push_back(Data::String(std::move(row)));
+        }
+        const double tileHeight = _map.at("tileheight").get<double>();
+        const glm::dvec2 offset{layer.value("offsetx", 0.0), layer.value("offsety", 0.0)};
+        Data tiles = Data::Map();
+        tiles.Set("rows", std::move(rows));
+        tiles.Set("cellSize", Data::Float(_map.at("tilewidth").get<double>() / _ppu));
+        tiles.Set("origin", Point(offset + glm::dvec2{0.0, height * tileHeight}));  // the bottom left corner
+        _tiles.Items().push_back(std::move(tiles));
     }
 
     void Terrain(const Json& object, glm::dvec2 offset) {
@@ -206,6 +239,7 @@ private:
     double _edgeWidth = kDefaultEdgeWidth;
     std::vector<Polygon> _terrain;
     Data _lines = Data::List();
+    Data _tiles = Data::List();
     Data _platforms = Data::List();
     Data _cameraBounds;
     Data _objects = Data::List();

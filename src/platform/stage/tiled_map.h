@@ -12,6 +12,8 @@ namespace yk::stage {
 ///
 /// - "Terrain": polygons and rectangles are solid ground, polylines are ground lines stood on from above (draw them
 ///   from left to right). Shapes that touch along their edges become one seamless outline.
+/// - "Terrain" as a tile layer (saved as CSV): every cell with a tile is solid ground, with one seamless outline
+///   around each region.
 /// - "Platforms": rectangles and polygons are one-way platforms.
 /// - "Camera": one rectangle or polygon, the bounds of the camera.
 /// - any other: placed templates. The address is the object's class (or its "template" property); every other

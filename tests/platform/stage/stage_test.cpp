@@ -4,6 +4,7 @@
 #include "../physics/scene_fixture.h"
 #include "platform/assets/template.h"
 #include "platform/physics/convex_decomposition.h"
+#include "platform/physics/tilemap.h"
 #include "platform/stage/stage.h"
 #include "platform/stage/tiled_map.h"
 
@@ -173,6 +174,34 @@ TEST_F(StageBuilding, ABodyRunsAcrossTheSeamsOfTheMapsTerrainAndPassesTheLedgeFr
     Frames(90);
     EXPECT_NEAR(At(*actor.root).y, 8.0f, 0.05f);
     EXPECT_EQ(log.Count("enter", "Ledge"), 1);
+}
+
+// A tile layer of 6 x 3 cells at 16 pixels a unit: a floor two cells deep and a raised block at the right.
+constexpr const char* kTileMap = R"({
+  "width": 6, "height": 3, "tilewidth": 16, "tileheight": 16,
+  "layers": [{"type": "tilelayer", "name": "Terrain", "width": 6, "height": 3,
+              "data": [0, 0, 0, 0, 0, 7,
+                       3, 3, 3, 3, 3, 3,
+                       3, 3, 3, 3, 3, 3]}]
+})";
+
+TEST_F(StageBuilding, ATileLayerBecomesATileMapWithOneOutlineToStandOn) {
+    GameObject& root = stage::Stage::Build(stage::CompileTiledMap(kTileMap, "Stage/Tiles.json"));
+    const auto* tiles = root.GetComponentInChildren<Tilemap>();
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->WorldToCell({2.5f, 1.5f, 0.0f}), glm::ivec2(2, 1));
+    EXPECT_TRUE(tiles->HasTile({5, 2}));
+    EXPECT_FALSE(tiles->HasTile({4, 2}));
+    EXPECT_EQ(tiles->GetCellCenterWorld({4, 2}), glm::vec3(4.5f, 2.5f, 0.0f));
+    EXPECT_EQ(root.GetComponentInChildren<TilemapCollider2D>()->Shapes().size(), 1u);
+
+    const RaycastHit2D floor = Physics2D::Raycast({2.5f, 10.0f}, {0.0f, -1.0f});
+    ASSERT_TRUE(floor);
+    EXPECT_NEAR(floor.distance, 8.0f, 1e-4f);
+    const RaycastHit2D block = Physics2D::Raycast({0.0f, 2.5f}, {1.0f, 0.0f});
+    ASSERT_TRUE(block);
+    EXPECT_NEAR(block.point.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(block.normal.x, -1.0f, 1e-4f);
 }
 
 }  // namespace
