@@ -1,0 +1,383 @@
+#include "framework/ui/orv_button.h"
+
+#include <algorithm>
+
+#include "framework/debug.h"
+#include "framework/util/engine_utility.h"
+#include "platform/input/input.h"
+#include "platform/objects/runtime.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace OrvLib::UI {
+namespace {
+
+struct Shared {
+    bool isEscapeKeyPress = false;
+    std::int64_t lastFrameTrigger = 0;
+    std::vector<yk::Ref<OrvButton>> buttonForEscapeKeyList;
+};
+
+Shared& Class() {
+    static Shared shared;
+    return shared;
+}
+
+std::int64_t Frame() {
+    return yk::Runtime::Current().Time().frameCount;
+}
+
+/// A new run restarts the frame count: the old run's last click no longer counts.
+void ForgetEarlierRuns() {
+    if (Class().lastFrameTrigger > Frame()) Class() = Shared{};
+}
+
+/// The order in which a canvas's graphics draw: later ones on top.
+int GraphicDepth(const yk::ui::Graphic& graphic, yk::ui::Canvas& canvas) {
+    int index = 0, found = -1;
+    canvas.Owner().ForEachInTree([&](yk::GameObject& object) {
+        if (object.GetComponent<yk::ui::Graphic>() == &graphic) found = index;
+        ++index;
+    });
+    return found;
+}
+
+}  // namespace
+
+YK_COMPONENT(OrvButton)
+
+void OrvButton::Describe(yk::Type<OrvButton>& type) {
+    type.Base<yk::ui::Button>()
+        .Field("_eventType", &OrvButton::_eventType)
+        .Field("_clickOnEscape", &OrvButton::_clickOnEscape)
+        .Field("_pressRepeat", &OrvButton::_pressRepeat)
+        .Field("_pressRepeatInterval", &OrvButton::_pressRepeatInterval)
+        .Field("_onPress", &OrvButton::_onPress)
+        .Field("_holdThreshold", &OrvButton::_holdThreshold)
+        .Field("_onHold", &OrvButton::_onHold);
+}
+
+yk::RectTransform& OrvButton::CachedTransform() {
+    if (!_cachedTransform) _cachedTransform = yk::Ref<yk::RectTransform>(Owner().GetRectTransform());
+    return *_cachedTransform;
+}
+
+yk::ui::Canvas* OrvButton::ButtonCanvas() const {
+    auto* graphic = _graphic.Get();
+    return graphic ? graphic->Owner().GetComponentInParent<yk::ui::Canvas>() : nullptr;
+}
+
+bool OrvButton::FramesSinceClickAtMost(float frames) {
+    return static_cast<float>(Frame() - Class().lastFrameTrigger) <= frames;
+}
+
+bool OrvButton::enableClick() {
+    ForgetEarlierRuns();
+    if (!ActiveAndInteractable() || !Has(EventType::Click)) return false;
+    float guard = static_cast<float>(TargetFrameRate) * TimeIgnoreRapidClick;
+    return guard < static_cast<float>(Frame() - Class().lastFrameTrigger);
+}
+
+void OrvButton::OnEnable() {
+    Button::OnEnable();
+    ForgetEarlierRuns();
+    _graphic = yk::Ref<yk::ui::Graphic>(Owner().GetComponent<yk::ui::Graphic>());
+    auto& list = Class().buttonForEscapeKeyList;
+    yk::Ref<OrvButton> self(this);
+    if (_clickOnEscape && std::ranges::find(list, self) == list.end()) list.push_back(self);
+}
+
+void OrvButton::OnDisable() {
+    Button::OnDisable();
+    std::erase(Class().buttonForEscapeKeyList, yk::Ref<OrvButton>(this));
+}
+
+void OrvButton::OnPointerDown(yk::ui::PointerEventData& event) {
+    Button::OnPointerDown(event);
+    if (!ActiveAndInteractable()) return;
+    _isInside = _isPress = true;
+    _timePressing = 0;
+    _timeNextPress = _pressRepeatInterval;
+    if (Has(EventType::Press)) _onPress.Invoke();
+}
+
+void OrvButton::OnPointerUp(yk::ui::PointerEventData& event) {
+    Button::OnPointerUp(event);
+    _isPress = false;
+    _timePressing = 0;
+}
+
+void OrvButton::OnPointerEnter(yk::ui::PointerEventData& event) {
+    Button::OnPointerEnter(event);
+    if (!_isPress) _isInside = true;
+}
+
+void OrvButton::OnPointerExit(yk::ui::PointerEventData& event) {
+    Button::OnPointerExit(event);
+    _isInside = false;
+}
+
+void OrvButton::OnPointerClick(yk::ui::PointerEventData&) {
+    if (enableClick()) ExecuteClick();
+}
+
+void OrvButton::OnSubmit() {
+    if (enableClick() && IsClickable()) ExecuteClick();
+}
+
+void OrvButton::ExecuteClick() {
+    Class().lastFrameTrigger = Frame();
+    try {
+        yk::ui::PointerEventData event;
+        event.button = yk::ui::PointerButton::Left;
+        Button::OnPointerClick(event);
+    } catch (const std::exception& error) {
+        Debug::LogError(error.what());
+    }
+}
+
+void OrvButton::Update() {
+    Button::Update();
+    if (IsInteractable() && _isPress && _isInside) {
+        CheckPressHold();
+        CheckPressRepeat();
+    }
+    CheckEscapeButton();
+    if (_isPress && _isInside)
+        _timePressing += yk::Runtime::Current().Time().unscaledDeltaTime;
+    else
+        _timePressing = 0;
+}
+
+void OrvButton::CheckPressHold() {
+    if (!(_holdThreshold < _timePressing) || !Has(EventType::Hold)) return;
+    _isInside = _isPress = false;
+    _timePressing = 0;
+    _onHold.Invoke();
+}
+
+void OrvButton::CheckPressRepeat() {
+    if (!_pressRepeat || !(_timeNextPress < _timePressing) || !Has(EventType::Press)) return;
+    _timeNextPress = _timePressing + _pressRepeatInterval;
+    _onPress.Invoke();
+}
+
+void OrvButton::CheckEscapeButton() {
+    ForgetEarlierRuns();
+    auto& shared = Class();
+    if (static_cast<float>(TargetFrameRate) * TimeIgnoreRapidClick >
+        static_cast<float>(Frame() - shared.lastFrameTrigger))
+        return;
+    bool before = shared.isEscapeKeyPress;
+    auto* input = yk::input::Input::Find();
+    shared.isEscapeKeyPress = input && input->GetKeyUp(yk::input::Key::Escape);
+    if (before || !shared.isEscapeKeyPress) return;
+    OrvButton* chosen = GetActiveButtonForEscapeKey();
+    if (!chosen) return;
+    shared.lastFrameTrigger = Frame();
+    try {
+        chosen->ExecuteClick();
+    } catch (const std::exception& error) {
+        Debug::LogError(error.what());
+    }
+}
+
+OrvButton* OrvButton::GetActiveButtonForEscapeKey() {
+    struct Candidate {
+        OrvButton* button;
+        float renderOrder, cameraDepth, sortingLayer, sortingOrder, planeDistance, graphicDepth;
+        std::size_t order;
+    };
+    std::vector<Candidate> candidates;
+    auto* ui = yk::ui::UiSystem::Find();
+    std::vector<yk::ui::Canvas*> roots = ui ? ui->RootCanvases() : std::vector<yk::ui::Canvas*>{};
+    for (auto& ref : Class().buttonForEscapeKeyList) {
+        OrvButton* button = ref.Get();
+        if (!button || !button->_graphic) continue;
+        yk::ui::Canvas* canvas = button->ButtonCanvas();
+        if (!canvas) continue;
+        Candidate c{button, -1, 0, 0, 0, 0, 0, candidates.size()};
+        yk::ui::Canvas& root = canvas->RootCanvas();
+        if (root.Mode() == yk::ui::RenderMode::ScreenSpaceOverlay) {
+            auto at = std::ranges::find(roots, &root);
+            c.renderOrder = at == roots.end() ? 0.0f : static_cast<float>(at - roots.begin());
+        }
+        if (auto view = canvas->CameraView()) c.cameraDepth = view->depth;
+        c.sortingLayer = static_cast<float>(canvas->SortingLayer());
+        c.sortingOrder = static_cast<float>(canvas->SortingOrder());
+        c.planeDistance = canvas->PlaneDistance();
+        c.graphicDepth = static_cast<float>(GraphicDepth(*button->_graphic, *canvas));
+        candidates.push_back(c);
+    }
+    // Ties keep the order in which the buttons were enabled.
+    std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
+        if (a.renderOrder != b.renderOrder) return a.renderOrder > b.renderOrder;
+        if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        if (a.planeDistance != b.planeDistance) return a.planeDistance < b.planeDistance;
+        if (a.graphicDepth != b.graphicDepth) return a.graphicDepth > b.graphicDepth;
+        return a.order < b.order;
+    });
+    for (auto& c : candidates)
+        if (c.button->IsClickable()) return c.button;
+    return nullptr;
+}
+
+bool OrvButton::IsClickable() {
+    if (!ActiveAndInteractable() || !_graphic) return false;
+    auto* ui = yk::ui::UiSystem::Find();
+    yk::ui::Canvas* canvas = ButtonCanvas();
+    if (!ui || !canvas) return false;
+    auto corners = CachedTransform().WorldCorners();
+    auto screen = canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    if (!screen) return false;
+    auto hits = ui->Events().RaycastAll(*screen);
+    if (hits.empty() || !hits.front().graphic) return false;
+    yk::GameObject& hit = hits.front().graphic->Owner();
+    if (&hit == &Owner()) return true;
+    bool below = false;
+    for (auto* at = hit.Parent(); at; at = at->Parent())
+        if (at == &Owner()) below = true;
+    if (!below) return false;
+    return hit.GetComponentInParent<yk::ui::Selectable>() == this;
+}
+
+}  // namespace OrvLib::UI
+
+namespace OrvLib::Modules::UI {
+
+YK_COMPONENT(ButtonEventTrigger)
+
+float ButtonEventTrigger::Now() {
+    return static_cast<float>(yk::Runtime::Current().Time().unscaledTime);
+}
+
+void ButtonEventTrigger::Awake() {
+    button = yk::Ref<yk::ui::Button>(Owner().GetComponent<yk::ui::Button>());
+}
+
+yk::Observable<yk::Unit> ButtonEventTrigger::OnLongPressAsObservable() {
+    if (!onPress) OnPressAsObservable().Subscribe(*this, [](const yk::Unit&) {});
+    if (!onRelease) OnReleaseAsObservable().Subscribe(*this, [](const float&) {});
+    return Make(onLongPress);
+}
+
+bool ButtonEventTrigger::Accepts(const yk::ui::PointerEventData& event) const {
+    auto* b = button.Get();
+    return event.pointerId <= 0 && b && b->IsInteractable();
+}
+
+void ButtonEventTrigger::OnPointerDown(yk::ui::PointerEventData& event) {
+    if (!Accepts(event)) return;
+    isPress = true;
+    lastPress = pressTime = Now();
+    if (onPress) onPress->OnNext({});
+}
+
+void ButtonEventTrigger::OnPointerUp(yk::ui::PointerEventData& event) {
+    if (!Accepts(event)) return;
+    float held = pressTime ? Now() - *pressTime : 0.0f;
+    if (isPress) {
+        isPress = false;
+        lastPress.reset();
+        if (onRelease) onRelease->OnNext(held);
+    }
+    if (isLongPress) {
+        isLongPress = false;
+        if (onLongPressRelease) onLongPressRelease->OnNext(held);
+    }
+}
+
+void ButtonEventTrigger::OnPointerExit(yk::ui::PointerEventData&) {
+    Cancel();
+}
+
+void ButtonEventTrigger::Update() {
+    auto* b = button.Get();
+    if (!b || !b->Enabled()) Cancel();
+    if (b && !b->IsInteractable()) Cancel();
+    if (onLongPress && isPress && lastPress && Now() >= *lastPress + longPressDuration) {
+        lastPress.reset();
+        isPress = false;
+        isLongPress = true;
+        onLongPress->OnNext({});
+    }
+}
+
+void ButtonEventTrigger::Cancel() {
+    if (!isPress && !isLongPress) return;
+    isPress = isLongPress = false;
+    lastPress.reset();
+    pressTime.reset();
+    if (onCancel) onCancel->OnNext({});
+}
+
+}  // namespace OrvLib::Modules::UI
+
+namespace OrvLib::Extensions {
+
+Modules::UI::ButtonEventTrigger& ButtonExtensions::Trigger(yk::ui::Button& button) {
+    return *Utility::EngineUtility::GetOrAddComponent<Modules::UI::ButtonEventTrigger>(&button.Owner());
+}
+
+}  // namespace OrvLib::Extensions
+
+namespace OrvLib::Modules::UI::Element {
+
+using Extensions::ButtonExtensions;
+
+YK_COMPONENT(UIButton)
+
+void UIButton::Modify() {
+    // The toolkit's selectables have no keyboard or pad navigation, so there is nothing to switch off here.
+}
+
+yk::Subscription UIButton::OnClick(std::function<void()> action) {
+    auto* button = Button();
+    if (!button) return {};
+    int id = button->onClick.AddListener(std::move(action));
+    yk::Ref<yk::ui::Button> ref(button);
+    return yk::Subscription([ref, id] {
+        if (auto* b = ref.Get()) b->onClick.RemoveListener(id);
+    });
+}
+
+namespace {
+template <class T, class F>
+yk::Subscription Tie(UIButton& owner, yk::Observable<T> stream, F action) {
+    return stream.Subscribe(owner, [action](const T& v) {
+        if constexpr (std::is_same_v<T, yk::Unit>)
+            action();
+        else
+            action(v);
+    });
+}
+}  // namespace
+
+yk::Subscription UIButton::OnPress(std::function<void()> action) {
+    return Button() ? Tie(*this, ButtonExtensions::OnPressAsObservable(*Button()), std::move(action))
+                    : yk::Subscription();
+}
+yk::Subscription UIButton::OnLongPress(std::function<void()> action) {
+    return Button() ? Tie(*this, ButtonExtensions::OnLongPressAsObservable(*Button()), std::move(action))
+                    : yk::Subscription();
+}
+yk::Subscription UIButton::OnCancel(std::function<void()> action) {
+    return Button() ? Tie(*this, ButtonExtensions::OnCancelAsObservable(*Button()), std::move(action))
+                    : yk::Subscription();
+}
+yk::Subscription UIButton::OnRelease(std::function<void(float)> action) {
+    return Button() ? Tie(*this, ButtonExtensions::OnReleaseAsObservable(*Button()), std::move(action))
+                    : yk::Subscription();
+}
+yk::Subscription UIButton::OnLongPressRelease(std::function<void(float)> action) {
+    return Button() ? Tie(*this, ButtonExtensions::OnLongPressReleaseAsObservable(*Button()), std::move(action))
+                    : yk::Subscription();
+}
+
+void UIButton::SetLongPressDuration(float duration) {
+    if (auto* button = Button()) ButtonExtensions::SetLongPressDuration(*button, duration);
+}
+
+}  // namespace OrvLib::Modules::UI::Element
