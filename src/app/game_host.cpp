@@ -1,4 +1,5 @@
 #include "app/game_host.h"
+#include "app/frame_pacer.h"
 
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -20,10 +21,6 @@ namespace yk {
 
 namespace {
 
-constexpr double frameSeconds = 1.0 / 60.0;
-// A display slower than the game gets several game frames per picture, up to this many; beyond that (a stall in
-// a debugger, a suspended laptop) the game slows down instead of racing to catch up.
-constexpr int maxFramesPerPicture = 4;
 constexpr int defaultServerPort = 8080;
 
 std::uint64_t SeedFromSystem() {
@@ -92,7 +89,7 @@ GameHost::GameHost(const GameOptions& options, HostSettings settings)
     : _options(options), _settings(std::move(settings)) {
     Log::SetEcho(_options.debug);
     Clock::SetCurrent(_settings.clock);
-    Random::Shared().Seed(_settings.seed != 0 ? _settings.seed : SeedFromSystem());
+    Random::Shared().Seed(_settings.seed.value_or(SeedFromSystem()));
 
     if (!std::filesystem::exists(_settings.content / "catalog"))
         throw std::runtime_error(
@@ -197,22 +194,19 @@ int GameHost::Run() {
     Start();
     Clock& clock = Clock::Current();
     const bool drawing = _settings.drawEveryFrame;
-    double due = clock.Steady();
+    FramePacer pacer(clock.Steady());
     while (!_quit) {
-        const double late = clock.Steady() - due;
-        if (late < 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(-late));
+        const int frames = pacer.Due(clock.Steady());
+        if (frames == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.NextDue() - clock.Steady()));
             continue;
         }
-        // Every frame that is due runs; only the last of them is drawn.
-        const int frames = std::min(static_cast<int>(late / frameSeconds) + 1, maxFramesPerPicture);
+        // Only the last of the frames that are due is drawn.
         for (int i = 0; i < frames && !_quit; ++i) {
             _settings.drawEveryFrame = drawing && i == frames - 1;
             Frame();
         }
         _settings.drawEveryFrame = drawing;
-        due = frames == maxFramesPerPicture ? std::max(due + frames * frameSeconds, clock.Steady())
-                                            : due + frames * frameSeconds;
         if (drawing && !_minimized) _window->Present();
     }
     return 0;

@@ -57,7 +57,7 @@ struct HostSettings {
     bool drawEveryFrame = true;
     Clock* clock = nullptr;  // none: the system clock
     std::filesystem::path content = ContentBesideProgram();
-    std::uint64_t seed = 0;  // 0: from the system
+    std::optional<std::uint64_t> seed;  // none: from the system
     std::string firstScene = "Scenes/Title";
 };
 
