@@ -1,5 +1,7 @@
 #include "drive/driver.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -117,6 +119,12 @@ std::vector<std::string> SplitCommand(std::string_view line) {
 Driver::Driver(DriverOptions options, std::ostream& out)
     : _options(std::move(options)), _out(out), _random(_options.seed) {
     if (!_options.install) _options.install = InstallGame;
+    if (!_options.game.dataDir) {
+        _ownDataDir = std::filesystem::temp_directory_path() /
+                      fmt::format("yoiakari-drive-{}-{}", ::getpid(), reinterpret_cast<std::uintptr_t>(this));
+        std::filesystem::remove_all(_ownDataDir);
+        _options.game.dataDir = _ownDataDir;
+    }
     _errorsBefore = Log::ErrorCount();
     _listener = Log::AddListener([this](const LogEntry& entry) {
         if (entry.type == LogType::Error || entry.type == LogType::Exception || entry.type == LogType::Assert)
@@ -129,6 +137,8 @@ Driver::~Driver() {
     _screen.reset();
     _host.reset();
     Log::RemoveListener(_listener);
+    std::error_code ignored;
+    if (!_ownDataDir.empty()) std::filesystem::remove_all(_ownDataDir, ignored);
 }
 
 void Driver::StartHost() {

@@ -25,6 +25,7 @@ public:
 };
 
 struct DriverOptions {
+    /// Without a data folder the run gets a fresh one of its own, removed at the end, so that runs repeat.
     GameOptions game;
     std::uint64_t seed = 1;
     /// Adds the game's parts to each host; the whole game unless a test wants less.
@@ -100,6 +101,7 @@ private:
     int _errorsReported = 0;
     int _listener = 0;
     std::string _lastError;
+    std::filesystem::path _ownDataDir;
 };
 
 /// Splits a command line into words; a word in double quotes keeps its spaces and its quotes.
