@@ -1,0 +1,126 @@
+#include "shell/core/app_popups.h"
+
+#include <nlohmann/json.hpp>
+
+#include "framework/debug.h"
+#include "platform/objects/runtime.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/system_sounds.h"
+
+YK_COMPONENT(PopupManager)
+YK_COMPONENT(PopupCameraController)
+YK_COMPONENT(OKPopup)
+YK_COMPONENT(YesNoPopup)
+YK_COMPONENT(ErrorPopup)
+
+void PopupManager::Awake() {
+    SingletonBehaviour::Awake();
+    if (Instance() != this) return;
+    Initialize();
+    yk::Runtime::Current().KeepAcrossScenes(Owner());
+}
+
+void PopupCameraController::Awake() {
+    SingletonBehaviour::Awake();
+    if (Instance() != this) return;
+    yk::Runtime::Current().KeepAcrossScenes(Owner());
+}
+
+void OKPopup::Describe(yk::Type<OKPopup>& type) {
+    type.Base<OrvLib::UI::Window>().Field("_txtTitle", &OKPopup::_txtTitle).Method("OnTapYes", &OKPopup::OnTapYes);
+}
+
+void OKPopup::SetTitle(const std::string& title) {
+    if (_txtTitle) _txtTitle->SetText(title);
+}
+
+void OKPopup::OnTapYes() {
+    shell::PlayOkSE();
+    DeleteOnClose = true;
+    Close(true).Subscribe([](yk::Unit) {});
+}
+
+void YesNoPopup::Describe(yk::Type<YesNoPopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Field("_txtTitle", &YesNoPopup::_txtTitle)
+        .Method("OnTapYes", &YesNoPopup::OnTapYes)
+        .Method("OnTapNo", &YesNoPopup::OnTapNo);
+}
+
+void YesNoPopup::SetTitle(const std::string& title) {
+    if (_txtTitle) _txtTitle->SetText(title);
+}
+
+yk::Observable<yk::Unit> YesNoPopup::OnTapYesAsObservable() {
+    if (!_onTapYesAsObservable) _onTapYesAsObservable = std::make_unique<yk::Subject<yk::Unit>>();
+    return _onTapYesAsObservable->AsObservable();
+}
+
+yk::Observable<yk::Unit> YesNoPopup::OnTapNoAsObservable() {
+    if (!_onTapNoAsObservable) _onTapNoAsObservable = std::make_unique<yk::Subject<yk::Unit>>();
+    return _onTapNoAsObservable->AsObservable();
+}
+
+void YesNoPopup::OnTapYes() {
+    shell::PlayOkSE();
+    if (_onTapYesAsObservable) _onTapYesAsObservable->OnNext({});
+    Close(true).Subscribe([](yk::Unit) {});
+}
+
+void YesNoPopup::OnTapNo() {
+    shell::PlayCancelSE();
+    if (_onTapNoAsObservable) _onTapNoAsObservable->OnNext({});
+    Close(true).Subscribe([](yk::Unit) {});
+}
+
+void ErrorPopup::Describe(yk::Type<ErrorPopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Field("_errorText", &ErrorPopup::_errorText)
+        .Method("OnTapRetry", &ErrorPopup::OnTapRetry)
+        .Method("OnTapCancel", &ErrorPopup::OnTapCancel);
+}
+
+std::string ErrorPopup::MessageFor(std::exception_ptr exception) {
+    try {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const shell::WebRequestErrorException& error) {
+            // The body is read before the status is looked at: a 503 with a body that is not JSON is a plain error.
+            const auto body = nlohmann::json::parse(error.Text());
+            ErrorResult result{body.value("name", std::string()), body.value("id", std::string())};
+            if (error.StatusCode() == 503) return "メンテナンス中です";
+            if (result.name == "not_enough_stamina") return "スタミナが足りません";
+            return "通信エラー";
+        }
+    } catch (const std::exception& e) {
+        Debug::LogError(e.what());
+    } catch (...) {
+        Debug::LogError("unknown failure");
+    }
+    return "通信エラー";
+}
+
+void ErrorPopup::SetError(std::exception_ptr exception) {
+    if (_errorText) _errorText->SetText(MessageFor(std::move(exception)));
+}
+
+void ErrorPopup::OnTapRetry() {
+    Close(true).Subscribe([](yk::Unit) {});
+}
+
+void ErrorPopup::OnTapCancel() {
+    Close(true).Subscribe([](yk::Unit) {});
+}
+
+std::vector<yk::GameObject*> GetAllChildren::GetAll(const yk::GameObject& target) {
+    std::vector<yk::GameObject*> list;
+    GetChildren(target, list);
+    return list;
+}
+
+void GetAllChildren::GetChildren(const yk::GameObject& target, std::vector<yk::GameObject*>& list) {
+    for (const auto& child : target.Children()) {
+        list.push_back(child.get());
+        GetChildren(*child, list);
+    }
+}

@@ -1,0 +1,106 @@
+// The game's popup layer and its stock dialogs: a one-button message, a yes/no question and a network error.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "framework/popups/popup_manager.h"
+#include "framework/popups/window.h"
+#include "platform/objects/type.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+
+/// The game's popup manager: one for the run, kept across scene loads. Both layers draw on layer 21.
+class PopupManager : public OrvLib::UI::PopupManager<PopupManager> {
+public:
+    static void Describe(yk::Type<PopupManager>& type) { type.Base<OrvLib::UI::PopupManagerBase>(); }
+
+    void Awake() override;
+
+protected:
+    int ParentInSceneLayer() override { return 21; }
+    int ParentGlobalLayer() override { return 21; }
+};
+
+/// Keeps the popup camera's object once for the run.
+class PopupCameraController : public OrvLib::Extensions::Behaviour::SingletonBehaviour<PopupCameraController> {
+public:
+    void Awake() override;
+};
+
+namespace shell {
+
+/// The template paths of the stock dialogs.
+inline constexpr const char* kOkPopupPath = "Prefab/Common/OKPopup";
+inline constexpr const char* kYesNoPopupPath = "Prefab/Common/YesNoPopup";
+
+/// A failed HTTP request: the answer's body and status.
+class WebRequestErrorException : public std::runtime_error {
+public:
+    WebRequestErrorException(std::string text, long statusCode)
+        : std::runtime_error("HTTP " + std::to_string(statusCode)), _text(std::move(text)), _statusCode(statusCode) {}
+    const std::string& Text() const { return _text; }
+    long StatusCode() const { return _statusCode; }
+
+private:
+    std::string _text;
+    long _statusCode;
+};
+
+}  // namespace shell
+
+/// A message with one button; deleted once closed.
+class OKPopup : public OrvLib::UI::Window {
+public:
+    static void Describe(yk::Type<OKPopup>& type);
+    void SetTitle(const std::string& title);
+    void OnTapYes();
+
+private:
+    yk::Ref<yk::ui::Text> _txtTitle;
+};
+
+/// A question with Yes and No. Neither answer deletes it; the opener decides.
+class YesNoPopup : public OrvLib::UI::Window {
+public:
+    static void Describe(yk::Type<YesNoPopup>& type);
+    void SetTitle(const std::string& title);
+    yk::Observable<yk::Unit> OnTapYesAsObservable();
+    yk::Observable<yk::Unit> OnTapNoAsObservable();
+    void OnTapYes();
+    void OnTapNo();
+
+private:
+    yk::Ref<yk::ui::Text> _txtTitle;
+    std::unique_ptr<yk::Subject<yk::Unit>> _onTapYesAsObservable;
+    std::unique_ptr<yk::Subject<yk::Unit>> _onTapNoAsObservable;
+};
+
+/// The message for a failed HTTP request: maintenance for status 503, the stamina refusal, or a plain error.
+class ErrorPopup : public OrvLib::UI::Window {
+public:
+    struct ErrorResult {
+        std::string name;
+        std::string id;
+    };
+
+    static void Describe(yk::Type<ErrorPopup>& type);
+    void SetError(std::exception_ptr exception);
+    /// The message chosen for a failure.
+    static std::string MessageFor(std::exception_ptr exception);
+    void OnTapRetry();
+    void OnTapCancel();
+
+private:
+    yk::Ref<yk::ui::Text> _errorText;
+};
+
+/// Lists the descendants of an object.
+class GetAllChildren {
+public:
+    static std::vector<yk::GameObject*> GetAll(const yk::GameObject& target);
+    /// Appends each child followed at once by its own descendants, depth first, in sibling order.
+    static void GetChildren(const yk::GameObject& target, std::vector<yk::GameObject*>& list);
+};
