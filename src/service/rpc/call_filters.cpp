@@ -1,6 +1,7 @@
 #include "service/rpc/call_filters.h"
 
 #include "framework/debug.h"
+#include "platform/objects/runtime.h"
 #include "platform/os/log.h"
 #include "service/rpc/rpc_error.h"
 #include "service/userdata/account_entity.h"
@@ -17,17 +18,29 @@ struct AttemptOutcome {
     std::exception_ptr error;
 };
 
+/// Runs `next` once the task completes. Unlike Task::Then, the wait does not keep the task alive, so a popup or a
+/// reply that never comes leaves nothing behind at shutdown.
+template <class T, class F>
+void WhenDone(const yk::Task<T>& task, F next) {
+    std::weak_ptr<yk::detail::TaskState<T>> weak = task.State();
+    task.State()->observed = true;
+    task.State()->Then([weak, next = std::move(next)]() mutable {
+        if (auto state = weak.lock()) next(*state);
+    });
+}
+
 /// The attempt's outcome, or a time-out once the seconds have passed, whichever comes first. The loser goes on
 /// unobserved: a late reply is dropped.
-yk::Task<AttemptOutcome> WithinTime(yk::Task<Reply> attempt, double seconds) {
+yk::Task<AttemptOutcome> WithinTime(const yk::Task<Reply>& attempt, double seconds) {
     yk::TaskSource<AttemptOutcome> first;
-    attempt.Then([first](const yk::Task<Reply>& done) mutable {
-        if (auto error = done.Error())
-            first.SetResult(AttemptOutcome{nullptr, error});
+    WhenDone(attempt, [first](const yk::detail::TaskState<Reply>& done) mutable {
+        if (done.error)
+            first.SetResult(AttemptOutcome{nullptr, done.error});
         else
-            first.SetResult(AttemptOutcome{done.Result(), nullptr});
+            first.SetResult(AttemptOutcome{*done.value, nullptr});
     });
-    yk::Delay(seconds).Then([first](const yk::Task<>&) mutable {
+    // A plain timer, which holds only the race.
+    yk::Runtime::Current().After(seconds, [first]() mutable {
         first.SetResult(AttemptOutcome{nullptr, std::make_exception_ptr(CallTimedOut())});
     });
     return first.GetTask();
@@ -45,7 +58,7 @@ bool IsMaintenanceStatus(const std::exception_ptr& error) {
 
 /// The maintenance popup; once it closes, the way back to the title, and the battle resumed if this call paused it.
 void ShowMaintenance(const std::shared_ptr<const ErrorHandlingFilter::Hooks>& hooks, bool paused) {
-    hooks->dialogs->ShowOk(std::string(kMaintenanceText)).Then([hooks, paused](const yk::Task<>&) {
+    WhenDone(hooks->dialogs->ShowOk(std::string(kMaintenanceText)), [hooks, paused](const auto&) {
         hooks->title->ReturnToTitle();
         if (paused) hooks->battle->ResumeGame();
     });

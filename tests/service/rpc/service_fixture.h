@@ -79,6 +79,7 @@ protected:
     ServiceTest() { yk::Clock::SetCurrent(&clock); }
     ~ServiceTest() override {
         context.reset();
+        dialogs->popups.clear();  // a popup left open holds the filter's hooks, and so the dialogs themselves
         yk::Clock::SetCurrent(nullptr);
     }
 

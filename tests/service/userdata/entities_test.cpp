@@ -1,6 +1,7 @@
 // The user entities: merging by id, the stacks, the profile, and the login-bonus day rule.
 #include <gtest/gtest.h>
 
+#include "battle/formulas/battle_utility.h"
 #include "platform/os/clock.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/progress_entities.h"
@@ -10,6 +11,11 @@ namespace {
 
 using ServerShared::UserCharacter;
 using ServerShared::UserItem;
+
+// The growth formulas award experience to the entities themselves.
+static_assert(BattleUtility::RankedUser<UserEntity>);
+static_assert(BattleUtility::LevelledCharacter<UserCharacterEntity>);
+static_assert(BattleUtility::UserEquipment<UserEquipmentEntity>);
 
 std::shared_ptr<UserCharacter> Character(const char* id, std::uint32_t level) {
     auto record = std::make_shared<UserCharacter>();
