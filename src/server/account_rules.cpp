@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "server/grants.h"
-#include "server/random_id.h"
 #include "server/refusal.h"
 #include "server/stamina.h"
 #include "server/time_text.h"
@@ -22,7 +21,8 @@ ServerShared::Array<std::shared_ptr<T>> Shared(const std::vector<T>& records) {
     return shared;
 }
 
-ServerShared::UserMail WelcomeMail(const NewAccountSettings& settings) {
+ServerShared::UserMail WelcomeMail(const RuleContext& context) {
+    const NewAccountSettings& settings = context.settings;
     std::vector<std::shared_ptr<ServerShared::MailItem>> items;
     if (settings.mailGold > 0) {
         items.push_back(std::make_shared<ServerShared::MailItem>(
@@ -32,7 +32,7 @@ ServerShared::UserMail WelcomeMail(const NewAccountSettings& settings) {
         items.push_back(std::make_shared<ServerShared::MailItem>(
             ServerShared::MailItem{.MailItemType = ServerShared::MailItemType::Item, .ItemID = id, .Num = count}));
     }
-    return {.Id = NewRandomId(),
+    return {.Id = context.NewId(),
             .Title = settings.mailTitle,
             .Content = settings.mailBody,
             .ExpiredTime = {},
@@ -45,30 +45,30 @@ Account NewAccount(const RuleContext& context, const ServerShared::Text& name) {
     if (!name || name->empty()) Refuse(RefusalCode::InvalidArgument, "a new account needs a name");
     const NewAccountSettings& settings = context.settings;
     Account account;
-    account.ID = NewRandomId();
+    account.ID = context.NewId();
     account.Name = *name;
-    account.Token = NewRandomId();
+    account.Token = context.NewId();
     account.Gold = SaturatingAdd(0, settings.gold);
     account.FreeOrb = SaturatingAdd(0, settings.freeOrbs);
     account.SkipTicket = settings.skipTickets;
-    account.Stamina = {.ID = NewRandomId(),
+    account.Stamina = {.ID = context.NewId(),
                        .Max = settings.stamina,
                        .Current = settings.stamina,
                        .UpdatedAt = UnixSeconds(context.now)};
-    account.Counters.Id = NewRandomId();
+    account.Counters.Id = context.NewId();
 
     const std::string hero = *GrantCharacter(context, account, kHeroId).ID;
     for (int i = 0; i < kPartyCount; ++i) {
-        account.Parties.push_back({.ID = NewRandomId(),
+        account.Parties.push_back({.ID = context.NewId(),
                                    .Name = "パーティ" + std::to_string(i + 1),
                                    .MainCharacterID = hero,
                                    .SubCharacter1ID = "",
                                    .SubCharacter2ID = ""});
     }
-    OpenStage(account, context.master.FirstStageId());
+    OpenStage(context, account, context.master.FirstStageId());
     OpenEventStages(context, account);
     for (const auto& [id, count] : settings.items) AddItems(context, account, id, count);
-    account.Mails.push_back(WelcomeMail(settings));
+    account.Mails.push_back(WelcomeMail(context));
     return account;
 }
 

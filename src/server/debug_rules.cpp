@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "server/grants.h"
-#include "server/random_id.h"
 #include "server/refusal.h"
 
 namespace server {
@@ -58,12 +57,12 @@ void CheckMailContent(const RuleContext& context, const ServerShared::MailConten
     }
 }
 
-void DeliverMail(Account& account, const ServerShared::MailContent& content) {
+void DeliverMail(const RuleContext& context, Account& account, const ServerShared::MailContent& content) {
     std::vector<std::shared_ptr<ServerShared::MailItem>> items;
     for (const auto& item : content.MailItems.value_or(std::vector<std::shared_ptr<ServerShared::MailItem>>{})) {
         if (item) items.push_back(std::make_shared<ServerShared::MailItem>(*item));
     }
-    account.Mails.push_back({.Id = NewRandomId(),
+    account.Mails.push_back({.Id = context.NewId(),
                              .Title = content.Title.value_or(""),
                              .Content = content.Content.value_or(""),
                              .ExpiredTime = {},

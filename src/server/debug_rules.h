@@ -27,6 +27,6 @@ std::uint32_t DebugAddGold(const RuleContext& context, Account& account, std::ui
 /// Refuses a mail whose attachments name an unknown kind or master id.
 void CheckMailContent(const RuleContext& context, const ServerShared::MailContent& content);
 /// Puts one copy of the mail into the account.
-void DeliverMail(Account& account, const ServerShared::MailContent& content);
+void DeliverMail(const RuleContext& context, Account& account, const ServerShared::MailContent& content);
 
 }  // namespace server

@@ -70,6 +70,7 @@ ChosenMaster ChooseMaster(const std::filesystem::path& database, const ServerOpt
 
 struct GameServer::Instance {
     SystemClock systemClock;
+    CryptoIds cryptoIds;
     std::unique_ptr<DataFolderLock> lock;
     std::unique_ptr<GameService> service;
     std::unique_ptr<RpcEndpoint> endpoint;
@@ -91,6 +92,7 @@ int GameServer::Start(const std::filesystem::path& dataDir, const std::string& l
     if (_running) throw StartError("the server is running already");
     auto running = std::make_unique<Instance>();
     const Clock& clock = options.clock ? *options.clock : running->systemClock;
+    const IdSource& ids = options.ids ? *options.ids : running->cryptoIds;
     const std::filesystem::path folder = dataDir / kServerFolder;
     try {
         std::filesystem::create_directories(folder);
@@ -101,7 +103,7 @@ int GameServer::Start(const std::filesystem::path& dataDir, const std::string& l
         ChosenMaster master = ChooseMaster(database, options, clock.Now());
         settings.CheckAgainst(*master.catalog);
         running->service = std::make_unique<GameService>(database, std::move(master.catalog), std::move(settings),
-                                                         std::move(master.digest), clock,
+                                                         std::move(master.digest), clock, ids,
                                                          GameService::Options{.debugServices = options.debugServices});
         running->endpoint = std::make_unique<RpcEndpoint>(*running->service, listen, port, options.workers);
     } catch (const StartError&) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/random_id.h"
 #include "server/server_clock.h"
 
 namespace server {
@@ -27,6 +28,8 @@ struct ServerOptions {
     bool debugServices = false;
     /// The clock the rules read; the system clock when null. Must outlive the server.
     const Clock* clock = nullptr;
+    /// Where new ids come from; the cryptographic source when null. Must outlive the server.
+    const IdSource* ids = nullptr;
     int workers = 4;
 };
 

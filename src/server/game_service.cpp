@@ -55,6 +55,7 @@ struct GameService::Call {
         return {.master = *master,
                 .settings = service._settings,
                 .now = now,
+                .ids = service._ids,
                 .debugEnabled = service._options.debugServices};
     }
 
@@ -246,7 +247,7 @@ wire::Bytes SendMail(GameService::Call& call) {
     AccountStore::Transaction transaction(call.store, AccountStore::Mode::Write);
     for (const std::string& id : call.store.AccountIds()) {
         Account account = GameService::Call::Decode(*call.store.LoadAccount(id));
-        DeliverMail(account, content);
+        DeliverMail(call.Context(), account, content);
         call.store.UpdateAccount(id, EncodeAccount(account));
     }
     transaction.Commit();
@@ -353,11 +354,13 @@ Response Refused(int status, std::string reason) {
 }  // namespace
 
 GameService::GameService(std::filesystem::path databaseFile, std::shared_ptr<const MasterCatalog> master,
-                         NewAccountSettings settings, std::string masterDigest, const Clock& clock, Options options)
+                         NewAccountSettings settings, std::string masterDigest, const Clock& clock, const IdSource& ids,
+                         Options options)
     : _databaseFile(std::move(databaseFile)),
       _settings(std::move(settings)),
       _masterDigest(std::move(masterDigest)),
       _clock(clock),
+      _ids(ids),
       _options(options),
       _replays(clock),
       _master(std::move(master)) {

@@ -11,6 +11,7 @@
 #include "server/account_store.h"
 #include "server/master_catalog.h"
 #include "server/new_account_settings.h"
+#include "server/random_id.h"
 #include "server/replay_guard.h"
 #include "server/server_clock.h"
 #include "wire/writer.h"
@@ -47,7 +48,8 @@ public:
 
     /// `masterDigest` names the content build's blob the current master belongs to (see GameServer).
     GameService(std::filesystem::path databaseFile, std::shared_ptr<const MasterCatalog> master,
-                NewAccountSettings settings, std::string masterDigest, const Clock& clock, Options options);
+                NewAccountSettings settings, std::string masterDigest, const Clock& clock, const IdSource& ids,
+                Options options);
     ~GameService();
 
     class Session {
@@ -79,6 +81,7 @@ private:
     NewAccountSettings _settings;
     std::string _masterDigest;
     const Clock& _clock;
+    const IdSource& _ids;
     Options _options;
     ReplayGuard _replays;
     std::atomic<bool> _maintenance = false;

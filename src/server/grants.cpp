@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "server/random_id.h"
 #include "server/refusal.h"
 
 namespace server {
@@ -55,7 +54,7 @@ void SpendGold(Account& account, std::uint32_t amount) {
 ServerShared::UserItem& StackOf(const RuleContext& context, Account& account, std::uint32_t itemId) {
     if (ServerShared::UserItem* stack = FindItemByMaster(account, itemId)) return *stack;
     if (!context.master.Item(itemId)) Refuse(RefusalCode::NotFound, fmt::format("no item {}", itemId));
-    return account.Items.emplace_back(ServerShared::UserItem{.ID = NewRandomId(), .MasterID = itemId, .Num = 0});
+    return account.Items.emplace_back(ServerShared::UserItem{.ID = context.NewId(), .MasterID = itemId, .Num = 0});
 }
 
 ServerShared::UserItem& AddItems(const RuleContext& context, Account& account, std::uint32_t itemId,
@@ -81,7 +80,7 @@ ServerShared::UserEquipment& AddEquipment(const RuleContext& context, Account& a
         if (row->Category == kCostume) Count(account.Counters.CostumeGetNum);
     }
     return account.Equipments.emplace_back(
-        ServerShared::UserEquipment{.ID = NewRandomId(), .MasterID = equipmentId, .Level = level});
+        ServerShared::UserEquipment{.ID = context.NewId(), .MasterID = equipmentId, .Level = level});
 }
 
 ServerShared::UserCharacter& GrantCharacter(const RuleContext& context, Account& account, std::uint32_t characterId) {
@@ -91,7 +90,7 @@ ServerShared::UserCharacter& GrantCharacter(const RuleContext& context, Account&
     const StartingKit& kit = context.master.KitOf(characterId);
     const std::string weapon = *AddEquipment(context, account, kit.weaponMasterId, 1, GearSource::StartingKit).ID;
     const std::string costume = *AddEquipment(context, account, kit.costumeMasterId, 1, GearSource::StartingKit).ID;
-    return account.Characters.emplace_back(ServerShared::UserCharacter{.ID = NewRandomId(),
+    return account.Characters.emplace_back(ServerShared::UserCharacter{.ID = context.NewId(),
                                                                        .MasterID = characterId,
                                                                        .Level = 1,
                                                                        .Skill01Id = kit.skillId,
@@ -100,19 +99,20 @@ ServerShared::UserCharacter& GrantCharacter(const RuleContext& context, Account&
                                                                        .AccessoryID = ""});
 }
 
-ServerShared::UserStage& OpenStage(Account& account, std::uint32_t stageId) {
+ServerShared::UserStage& OpenStage(const RuleContext& context, Account& account, std::uint32_t stageId) {
     if (ServerShared::UserStage* open = FindStageByMaster(account, stageId)) return *open;
-    return account.Stages.emplace_back(ServerShared::UserStage{.ID = NewRandomId(), .MasterID = stageId});
+    return account.Stages.emplace_back(ServerShared::UserStage{.ID = context.NewId(), .MasterID = stageId});
 }
 
 void OpenStageAfter(const RuleContext& context, Account& account, std::uint32_t stageId) {
-    if (const std::optional<std::uint32_t> next = context.master.NextStageAfter(stageId)) OpenStage(account, *next);
+    if (const std::optional<std::uint32_t> next = context.master.NextStageAfter(stageId))
+        OpenStage(context, account, *next);
 }
 
 void OpenEventStages(const RuleContext& context, Account& account) {
     for (const master::ValentineStage& event : context.master.Db().ValentineStageTable().Rows()) {
         if (FindEventStageByMaster(account, event.ID)) continue;
-        account.EventStages.push_back(ServerShared::UserEventStage{.ID = NewRandomId(), .MasterID = event.ID});
+        account.EventStages.push_back(ServerShared::UserEventStage{.ID = context.NewId(), .MasterID = event.ID});
     }
 }
 

@@ -44,7 +44,7 @@ ServerShared::UserCharacter& GrantCharacter(const RuleContext& context, Account&
 
 /// Opens the lowest stage above `stageId` unless it is open already; after the last stage nothing opens.
 void OpenStageAfter(const RuleContext& context, Account& account, std::uint32_t stageId);
-ServerShared::UserStage& OpenStage(Account& account, std::uint32_t stageId);
+ServerShared::UserStage& OpenStage(const RuleContext& context, Account& account, std::uint32_t stageId);
 /// Gives every event stage a record, as all are open from the start.
 void OpenEventStages(const RuleContext& context, Account& account);
 

@@ -28,4 +28,14 @@ std::string NewRandomId() {
     return id;
 }
 
+std::string SeededIds::NewId() const {
+    const std::lock_guard lock(_mutex);
+    std::string id;
+    for (int half = 0; half < 2; ++half) {
+        std::uint64_t bits = _random();
+        for (int digit = 0; digit < 16; ++digit, bits >>= 4) id.push_back(kHexDigits[bits & 0x0F]);
+    }
+    return id;
+}
+
 }  // namespace server

@@ -4,7 +4,6 @@
 
 #include "server/account_rules.h"
 #include "server/grants.h"
-#include "server/random_id.h"
 #include "server/refusal.h"
 #include "server/time_text.h"
 
@@ -108,7 +107,7 @@ ServerShared::Outputs::GetEventPointOutput GetEventPoint(const RuleContext& cont
     const EventPoint& point =
         found != account.EventPoints.end()
             ? *found
-            : account.EventPoints.emplace_back(EventPoint{.Id = NewRandomId(), .EventMasterId = eventMasterId});
+            : account.EventPoints.emplace_back(EventPoint{.Id = context.NewId(), .EventMasterId = eventMasterId});
     return {.Id = point.Id, .EventMasterId = point.EventMasterId, .Point = point.Point};
 }
 

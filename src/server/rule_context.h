@@ -2,18 +2,23 @@
 
 #include "server/master_catalog.h"
 #include "server/new_account_settings.h"
+#include "server/random_id.h"
 #include "server/server_clock.h"
 #include "wire/fields.h"
 
 namespace server {
 
 /// What every rule reads besides the account: the master data of this request, the new-account stock, the time
-/// the request is handled at (one instant for the whole request) and whether the debug services are on.
+/// the request is handled at (one instant for the whole request), where new ids come from and whether the debug
+/// services are on.
 struct RuleContext {
     const MasterCatalog& master;
     const NewAccountSettings& settings;
     WallTime now;
+    const IdSource& ids;
     bool debugEnabled = false;
+
+    std::string NewId() const { return ids.NewId(); }
 };
 
 /// The reply of an operation without a result: a nil.

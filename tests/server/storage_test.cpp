@@ -8,6 +8,7 @@
 #include "masterdata/immutable_builder.h"
 #include "server/account.h"
 #include "server/account_store.h"
+#include "server/random_id.h"
 #include "server_fixture.h"
 #include "test_master.h"
 
@@ -59,6 +60,33 @@ TEST_F(StorageTest, StopsAtOnceWhileAClientIsConnected) {
     const auto start = std::chrono::steady_clock::now();
     server->Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(StorageTest, ASeededIdSourceMakesARunRepeat) {
+    const auto run = [&] {
+        const std::filesystem::path folder = FreshFolder("seeded");
+        SeededIds ids(7);
+        GameServer seeded;
+        ServerOptions options = WithMaster(TestMasterBlob());
+        options.clock = &clock;
+        options.ids = &ids;
+        RawClient seededClient(seeded.Start(folder, "127.0.0.1", 0, options));
+        const std::string user = *wire::Deserialize<ServerShared::Outputs::CreateUserOutput>(
+                                      seededClient.Call("/IUserService/CreateUser", Body(Text("a"))).body)
+                                      .UserID;
+        seededClient.Call("/IUserService/BuyItemByGold", Args(Text(user), kPotionOffer), {user});
+        const Bytes snapshot = seededClient.Call("/IUserService/GetUser", Body(Text(user)), {user}).body;
+        seeded.Stop();
+        std::filesystem::remove_all(folder);
+        return snapshot;
+    };
+    const Bytes first = run();
+    EXPECT_EQ(run(), first);
+    // The real source gives 32 hex digits that differ every time.
+    const std::string a = CreateUser();
+    const std::string b = CreateUser();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
 TEST_F(StorageTest, ASecondServerOnTheSameFolderIsRefusedAndTheFirstGoesOn) {
