@@ -67,7 +67,7 @@ skins:
     EXPECT_FALSE(Compiled("Rig/Hero/Hero")->FindSkin("original_costume"));
 }
 
-TEST_F(RigStepTest, MistakesNameFileAndLine) {
+TEST_F(RigStepTest, MistakesInRigsTreesAndAnimatorsNameFileAndLine) {
     struct Case {
         std::string file, text, expected;
     };
@@ -88,6 +88,9 @@ TEST_F(RigStepTest, MistakesNameFileAndLine) {
         {"Rig/A.rig.yaml", "use: Rig/Missing\n", "Rig/A.rig.yaml:1: no rig \"Rig/Missing\""},
         {"Rig/A.rig.yaml", "bones: {root: {}}\nmotions: Rig/Moves\n", "Rig/A.rig.yaml:2: no motions \"Rig/Moves\""},
         {"Data/Ai/Boss.yaml", "root:\n  selector:\n    - Wander: {}\n", "Data/Ai/Boss.yaml:3: unknown task \"Wander\""},
+        {"Data/Anim/Box.yaml", "states:\n  Open: {clip: Opening}\n", "Data/Anim/Box.yaml:2: no clip \"Opening\""},
+        {"Data/Clips/Node.yaml", "Lantern:\n  curves: [{keys: []}]\n",
+         "Data/Clips/Node.yaml:2: a channel needs a property"},
     };
     for (auto& c : cases) {
         fs::remove_all(_root);

@@ -1,0 +1,299 @@
+#include "platform/animation/animator.h"
+
+#include "platform/objects/runtime.h"
+#include "platform/os/log.h"
+
+namespace yk::anim {
+namespace {
+
+// A state machine that keeps finding transitions stops after this many in one frame.
+constexpr int kMaxTransitionsPerFrame = 8;
+
+Condition ParseCondition(const Data& data, const AnimatorController& controller) {
+    auto& items = data.Items();
+    if (items.empty() || items.size() > 3) throw ContentError(data, "a condition is [parameter, op?, value?]");
+    Condition c;
+    c.parameter = items[0].AsString();
+    auto& parameters = controller.Parameters();
+    auto it = parameters.find(c.parameter);
+    if (it == parameters.end()) throw ContentError(items[0], fmt::format("no parameter \"{}\"", c.parameter));
+    if (items.size() == 1) return c;  // a bool or a trigger that is set
+    if (items.size() == 2) {
+        c.op = items[1].AsBool() ? Condition::Op::If : Condition::Op::IfNot;
+        return c;
+    }
+    static const std::pair<std::string_view, Condition::Op> ops[] = {{"==", Condition::Op::Equals},
+                                                                     {"!=", Condition::Op::NotEqual},
+                                                                     {">", Condition::Op::Greater},
+                                                                     {"<", Condition::Op::Less}};
+    const std::string& op = items[1].AsString();
+    auto found = std::ranges::find(ops, std::string_view(op), &std::pair<std::string_view, Condition::Op>::first);
+    if (found == std::end(ops)) throw ContentError(items[1], fmt::format("unknown comparison \"{}\"", op));
+    c.op = found->second;
+    c.value = static_cast<float>(items[2].AsFloat());
+    return c;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const Data& data) {
+    auto controller = std::make_shared<AnimatorController>();
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+    if (auto* section = data.Find("clips"))
+        for (auto& [name, clip] : section->Entries()) clips[name] = AnimationClip::Parse(name, clip);
+    if (auto* section = data.Find("parameters"))
+        for (auto& [name, value] : section->Entries()) {
+            if (value.IsString()) {
+                if (value.AsString() != "trigger")
+                    throw ContentError(value, "a parameter is trigger, or {bool|int|float: value}");
+                controller->_parameters[name] = {ParameterType::Trigger, 0};
+                continue;
+            }
+            if (value.Entries().size() != 1)
+                throw ContentError(value, "a parameter is trigger, or {bool|int|float: value}");
+            auto& [kind, initial] = value.Entries().front();
+            if (kind == "bool")
+                controller->_parameters[name] = {ParameterType::Bool, initial.AsBool() ? 1.0f : 0.0f};
+            else if (kind == "int")
+                controller->_parameters[name] = {ParameterType::Int, static_cast<float>(initial.AsInt())};
+            else if (kind == "float")
+                controller->_parameters[name] = {ParameterType::Float, static_cast<float>(initial.AsFloat())};
+            else
+                throw ContentError(value, fmt::format("unknown parameter type \"{}\"", kind));
+        }
+    auto* states = data.Find("states");
+    if (!states || states->Entries().empty()) throw ContentError(data, "an animator needs states");
+    for (auto& [name, state] : states->Entries()) {
+        AnimatorState s{name, nullptr, 1};
+        for (auto& [key, value] : state.Entries()) {
+            if (key == "clip") {
+                auto it = clips.find(value.AsString());
+                if (it == clips.end()) throw ContentError(value, fmt::format("no clip \"{}\"", value.AsString()));
+                s.clip = it->second;
+            } else if (key == "speed") {
+                s.speed = static_cast<float>(value.AsFloat());
+            } else {
+                throw ContentError(value, fmt::format("unknown key \"{}\" (a state has clip and speed)", key));
+            }
+        }
+        controller->_states.push_back(std::move(s));
+    }
+    controller->_default = controller->_states.front().name;
+    if (auto* value = data.Find("default")) {
+        if (!controller->FindState(value->AsString()))
+            throw ContentError(*value, fmt::format("no state \"{}\"", value->AsString()));
+        controller->_default = value->AsString();
+    }
+    if (auto* section = data.Find("transitions"))
+        for (auto& item : section->Items()) {
+            Transition t;
+            for (auto& [key, value] : item.Entries()) {
+                if (key == "from" || key == "to") {
+                    if (!controller->FindState(value.AsString()))
+                        throw ContentError(value, fmt::format("no state \"{}\"", value.AsString()));
+                    (key == "from" ? t.from : t.to) = value.AsString();
+                } else if (key == "when") {
+                    for (auto& condition : value.Items())
+                        t.conditions.push_back(ParseCondition(condition, *controller));
+                } else if (key == "exitTime") {
+                    t.exitTime = static_cast<float>(value.AsFloat());
+                } else {
+                    throw ContentError(
+                        value, fmt::format("unknown key \"{}\" (a transition has from, to, when, exitTime)", key));
+                }
+            }
+            if (t.to.empty()) throw ContentError(item, "a transition needs a state to go to");
+            controller->_transitions.push_back(std::move(t));
+        }
+    for (auto& [key, value] : data.Entries())
+        if (key != "clips" && key != "parameters" && key != "states" && key != "default" && key != "transitions")
+            throw ContentError(value, fmt::format("unknown key \"{}\"", key));
+    return controller;
+}
+
+const AnimatorState* AnimatorController::FindState(std::string_view name) const {
+    for (auto& state : _states)
+        if (state.name == name) return &state;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<const AnimationClip>> AnimatorController::Clips() const {
+    std::vector<std::shared_ptr<const AnimationClip>> clips;
+    for (auto& state : _states)
+        if (state.clip && std::ranges::find(clips, state.clip) == clips.end()) clips.push_back(state.clip);
+    return clips;
+}
+
+void Animator::Describe(Type<Animator>& type) {
+    type.Field("_controller", &Animator::_source);
+    type.Field("_speed", &Animator::_speed);
+    type.Field("_unscaledTime", &Animator::_unscaledTime);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    _controller = std::move(controller);
+    _parameters.clear();
+    if (_controller)
+        for (auto& [name, parameter] : _controller->Parameters()) _parameters[name] = parameter.second;
+    Rebind();
+}
+
+void Animator::Awake() {
+    if (_source && !_controller) SetController(AnimatorController::Parse(_source->data));
+}
+
+void Animator::OnEnable() {
+    Rebind();
+}
+
+void Animator::Rebind() {
+    _state.clear();
+    if (_controller) Enter(_controller->DefaultState(), 0);
+}
+
+void Animator::Enter(const std::string& state, float time) {
+    _state = state;
+    _time = time;
+    _eventTime = time > 0 ? time : -1.0f;
+}
+
+bool Animator::HasState(std::string_view name) const {
+    return _controller && _controller->FindState(name);
+}
+
+bool Animator::Play(std::string_view state, float normalizedTime) {
+    if (!HasState(state)) return false;
+    const AnimatorState* s = _controller->FindState(state);
+    const float length = s->clip ? s->clip->length : 0.0f;
+    Enter(std::string(state), normalizedTime * length);
+    return true;
+}
+
+float Animator::NormalizedTime() const {
+    if (!_controller) return 0;
+    const AnimatorState* s = _controller->FindState(_state);
+    if (!s || !s->clip || s->clip->length <= 0) return _time > 0 ? 1.0f : 0.0f;
+    return _time / s->clip->length;
+}
+
+void Animator::SetParameter(std::string_view name, float value) {
+    auto it = _parameters.find(name);
+    if (it == _parameters.end()) {
+        Log::Warning("animator of \"{}\" has no parameter \"{}\"", Path(), name);
+        return;
+    }
+    it->second = value;
+}
+
+float Animator::Parameter(std::string_view name) const {
+    auto it = _parameters.find(name);
+    return it == _parameters.end() ? 0.0f : it->second;
+}
+
+bool Animator::Holds(const Condition& c) const {
+    const float v = Parameter(c.parameter);
+    switch (c.op) {
+        case Condition::Op::If: return v != 0;
+        case Condition::Op::IfNot: return v == 0;
+        case Condition::Op::Equals: return v == c.value;
+        case Condition::Op::NotEqual: return v != c.value;
+        case Condition::Op::Greater: return v > c.value;
+        case Condition::Op::Less: return v < c.value;
+    }
+    return false;
+}
+
+void Animator::Advance(float seconds) {
+    if (!_controller || _state.empty()) return;
+    for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
+        const Transition* taken = nullptr;
+        for (auto& t : _controller->Transitions()) {
+            if (!t.from.empty() && t.from != _state) continue;
+            if (t.from.empty() && t.to == _state) continue;  // "any" does not re-enter the state it is in
+            if (t.exitTime && NormalizedTime() < *t.exitTime) continue;
+            if (!std::ranges::all_of(t.conditions, [&](const Condition& c) { return Holds(c); })) continue;
+            taken = &t;
+            break;
+        }
+        if (!taken) break;
+        for (auto& c : taken->conditions)
+            if (_controller->Parameters().at(c.parameter).first == ParameterType::Trigger) _parameters[c.parameter] = 0;
+        Enter(taken->to, 0);
+    }
+    const AnimatorState* state = _controller->FindState(_state);
+    const float before = _eventTime;
+    _time += seconds * state->speed * _speed;
+    _eventTime = _time;
+    if (!state->clip) return;
+    const std::string entered = _state;
+    const Ref<Animator> self(this);
+    state->clip->RaiseEvents(Owner(), before, _time);
+    // An event may have switched the object off, destroyed it, or played another state.
+    if (!self || !Owner().ActiveInHierarchy() || _state != entered) return;
+    state->clip->Sample(Owner(), _time);
+}
+
+void Animator::Update() {
+    const auto& time = Runtime::Current().Time();
+    Advance(_unscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+}
+
+void ClipPlayer::Describe(Type<ClipPlayer>& type) {
+    type.Field("_clips", &ClipPlayer::_source);
+    type.Field("_playOnAwake", &ClipPlayer::_playOnAwake);
+}
+
+void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> clip) {
+    std::erase_if(_clips, [&](auto& c) { return c->name == clip->name; });
+    _clips.push_back(std::move(clip));
+}
+
+const AnimationClip* ClipPlayer::FindClip(std::string_view name) const {
+    for (auto& clip : _clips)
+        if (clip->name == name) return clip.get();
+    return nullptr;
+}
+
+bool ClipPlayer::Play(std::string_view name) {
+    if (!FindClip(name)) {
+        Log::Warning("\"{}\" has no clip \"{}\"", Path(), name);
+        return false;
+    }
+    _current = std::string(name);
+    _time = 0;
+    _eventTime = -1;
+    return true;
+}
+
+void ClipPlayer::Stop() {
+    _current.clear();
+}
+
+bool ClipPlayer::IsPlaying() const {
+    const AnimationClip* clip = FindClip(_current);
+    return clip && (clip->Loops() || _time < clip->length);
+}
+
+void ClipPlayer::Awake() {
+    if (_source)
+        for (auto& [name, clip] : _source->data.Entries()) AddClip(AnimationClip::Parse(name, clip));
+    if (!_playOnAwake.empty()) Play(_playOnAwake);
+}
+
+void ClipPlayer::Update() {
+    const AnimationClip* clip = FindClip(_current);
+    if (!clip) return;
+    const std::string playing = _current;
+    const float before = _eventTime;
+    _time += Runtime::Current().Time().deltaTime;
+    _eventTime = _time;
+    const Ref<ClipPlayer> self(this);
+    clip->RaiseEvents(Owner(), before, _time);
+    if (!self || !Owner().ActiveInHierarchy() || _current != playing) return;
+    clip->Sample(Owner(), _time);
+}
+
+YK_COMPONENT(Animator)
+YK_COMPONENT(ClipPlayer)
+
+}  // namespace yk::anim
