@@ -183,8 +183,9 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
     for (const Data& object : Items(data, "objects").Items()) {
         try {
             const Data node = PlacementOf(object);
-            const auto placed =
-                TemplateLibrary::Instance().Resolve(node, object.Find("template")->AsString(), object.Where());
+            const std::string& address = object.Find("template")->AsString();
+            const std::string fallbackName = address.substr(address.rfind('/') + 1);  // the template's own name
+            const auto placed = TemplateLibrary::Instance().Resolve(node, fallbackName, object.Where());
             Instantiate(*placed, {.parent = &objects});
         } catch (...) {
             Log::Exception(std::current_exception(), root.Path());
