@@ -210,6 +210,14 @@ float Rigidbody2D::Rotation() const {
     return glm::degrees(EnsureBody().Angle());
 }
 
+void Rigidbody2D::SetPosition(glm::vec2 position) {
+    MoveTransformTo(position, planar::Angle(GetTransform().LocalToWorld()));
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+    MoveTransformTo(glm::vec2(GetTransform().Position()), glm::radians(degrees));
+}
+
 void Rigidbody2D::MovePosition(glm::vec2 position) {
     PhysicsSystem::Current().Sync();
     EnsureBody().MovePosition(position);

@@ -64,6 +64,9 @@ public:
     /// The body's own pose, as of the last step or teleport.
     glm::vec2 Position() const;
     float Rotation() const;
+    /// Teleports the body and its object, keeping velocity and contacts.
+    void SetPosition(glm::vec2 position);
+    void SetRotation(float degrees);
     /// Moves the body to the point over the next step, pushing or carrying what is in the way.
     void MovePosition(glm::vec2 position);
 

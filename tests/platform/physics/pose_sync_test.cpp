@@ -24,6 +24,12 @@ TEST_F(PoseSync, WritingATransformTeleportsTheBodyForTheNextQueryKeepingItsVeloc
     EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
     EXPECT_EQ(body.Velocity(), glm::vec2(2.0f, 0.0f));
     EXPECT_EQ(body.Position(), glm::vec2(-20.0f, 3.0f));
+
+    // The body's own setter moves the object too.
+    body.SetPosition({4.0f, -1.0f});
+    EXPECT_EQ(glm::vec2(ball.GetTransform().Position()), glm::vec2(4.0f, -1.0f));
+    EXPECT_EQ(Physics2D::OverlapPoint({4.0f, -1.0f}), ball.GetComponent<CircleCollider2D>());
+    EXPECT_EQ(body.Velocity(), glm::vec2(2.0f, 0.0f));
 }
 
 TEST_F(PoseSync, MovingAParentMovesTheCollidersBelowItWhateverTheyBelongTo) {
