@@ -41,7 +41,8 @@ struct ShotState {
 
 /// A virtual camera: a shot the rig can film through. The one activated (enabled and active) last is live. It
 /// follows its target's drawn position with damping per axis (seconds to close nearly all the gap; 0 sticks), keeps
-/// the view inside its confiner's outline, then adds a shake offset drawn each frame from [-range, range] on each
+/// the view inside the box around its confiner's outline (the whole outline for the rectangles that stages use; a
+/// view larger than the box is centred on it), then adds a shake offset drawn each frame from [-range, range] on each
 /// axis. Its object moves with the shot, shake left out.
 class RigCamera final : public Component {
 public:
@@ -55,7 +56,7 @@ public:
     void SetDamping(glm::vec2 damping) { _damping = damping; }
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size; }
-    /// The view stays inside this collider's outline; none leaves it free.
+    /// The view stays inside the box around this collider's outline; none leaves it free. It may be set in play.
     Collider2D* Confiner() const;
     void SetConfiner(Collider2D* confiner) { _confiner = confiner; }
     float ShakeRange() const { return _shakeRange; }
