@@ -87,7 +87,7 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime) {
     _world.SetContactHandler([this](const physics::ContactEvent& event) { Queue(event); });
     _hooks.push_back(_runtime.AddHook(Phase::FixedStep, [this] { Step(); }));
     _hooks.push_back(_runtime.AddHook(Phase::Draw, [this] { ShowInterpolated(); }, kShowInterpolatedOrder));
-    _hooks.push_back(_runtime.AddHook(Phase::Posted, [this] { ShowStepped(); }, kShowSteppedOrder));
+    _hooks.push_back(_runtime.AddHook(Phase::Posted, [this] { Unshow(); }, kShowSteppedOrder));
     g_system = this;
     g_runtime = &runtime;
 }
@@ -143,6 +143,10 @@ void PhysicsSystem::AddBody(Rigidbody2D& body) {
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody2D& body) {
+    // Its object keeps the stepped pose, not a drawn one.
+    _writing = true;
+    body.ShowStepped();
+    _writing = false;
     std::erase(_bodies, &body);
 }
 
@@ -155,8 +159,11 @@ void PhysicsSystem::RemoveCollider(Collider2D& collider) {
 }
 
 void PhysicsSystem::Sync() {
-    if (_syncing) return;
+    if (_syncing || _dirty.empty()) return;
     _syncing = true;
+    // Poses are read from transforms, so the interpolated ones step aside meanwhile.
+    const std::optional<float> shown = _shownAlpha;
+    Unshow();
     while (!_dirty.empty()) {
         std::vector<PhysicsComponent*> dirty;
         dirty.swap(_dirty);
@@ -165,6 +172,7 @@ void PhysicsSystem::Sync() {
             Runtime::Guard(*component, "physics sync", [component] { component->SyncPose(); });
         }
     }
+    if (shown) Show(*shown);
     _syncing = false;
 }
 
@@ -204,16 +212,22 @@ void PhysicsSystem::WriteBack() {
 void PhysicsSystem::ShowInterpolated() {
     Sync();
     const FrameTime& time = _runtime.Time();
-    const auto alpha = static_cast<float>(std::clamp((time.time - time.fixedTime) / time.fixedDeltaTime, 0.0, 1.0));
+    Show(static_cast<float>(std::clamp((time.time - time.fixedTime) / time.fixedDeltaTime, 0.0, 1.0)));
+}
+
+void PhysicsSystem::Show(float alpha) {
     _writing = true;
     for (Rigidbody2D* body : _bodies) body->ShowInterpolated(alpha);
     _writing = false;
+    _shownAlpha = alpha;
 }
 
-void PhysicsSystem::ShowStepped() {
+void PhysicsSystem::Unshow() {
+    if (!_shownAlpha) return;
     _writing = true;
     for (Rigidbody2D* body : _bodies) body->ShowStepped();
     _writing = false;
+    _shownAlpha.reset();
 }
 
 // ---- contacts ----

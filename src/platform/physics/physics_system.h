@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -104,7 +105,8 @@ private:
 
     void WriteBack();
     void ShowInterpolated();
-    void ShowStepped();
+    void Show(float alpha);
+    void Unshow();
     void Queue(const physics::ContactEvent& event);
     void Deliver(const QueuedContact& contact);
     template <class Record>
@@ -123,7 +125,8 @@ private:
     std::vector<std::pair<std::uint64_t, Rigidbody2D*>> _byDepth;  // (depth, age): reused by each write back
     std::unordered_map<const ComponentType*, bool> _isHandler;
     std::vector<int> _hooks;
-    bool _writing = false;  // transform changes come from the physics itself
+    std::optional<float> _shownAlpha;  // interpolated poses are shown, this far between the last two steps
+    bool _writing = false;             // transform changes come from the physics itself
     bool _syncing = false;
 };
 

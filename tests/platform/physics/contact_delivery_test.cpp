@@ -137,5 +137,29 @@ TEST_F(ContactDelivery, IgnoredLayersEndExistingContactsAtTheNextStep) {
     EXPECT_LT(At(*actor.root).y, 0.0f);
 }
 
+/// A mask as templates give it.
+class Sensor : public Component {
+public:
+    static void Describe(Type<Sensor>& type) { type.Field("mask", &Sensor::mask); }
+    LayerMask mask;
+};
+
+TEST_F(ContactDelivery, MasksComeFromLayerNamesOrNumbersAndUnknownNamesAreProblems) {
+    const auto load = [](const Data& value) {
+        Sensor sensor;
+        LoadContext context;
+        context.mode = LoadContext::Mode::Check;
+        DescriptionOf<Sensor>().Load(&sensor, Data::Map({{"mask", value}}), context);
+        return std::pair{sensor.mask.value, context.problems.size()};
+    };
+    EXPECT_EQ(load(Data::String("Player")), std::pair(1u << 10, std::size_t{0}));
+    EXPECT_EQ(load(Data::List({Data::String("Platforms"), Data::String("Enemy")})),
+              std::pair((1u << 8) | (1u << 9), std::size_t{0}));
+    EXPECT_EQ(load(Data::Int(5)), std::pair(5u, std::size_t{0}));
+    EXPECT_EQ(load(Data::String("Plaforms")).second, 1u);
+    EXPECT_EQ(Layers::GetMask({"Player", "Enemy", "Nothing"}), (1u << 10) | (1u << 9));
+    EXPECT_EQ(Layers::LayerToName(17), "PlayerSkill");
+}
+
 }  // namespace
 }  // namespace yk::testing

@@ -52,6 +52,29 @@ TEST_F(PoseSync, MovingAParentMovesTheCollidersBelowItWhateverTheyBelongTo) {
     EXPECT_NEAR(crab.GetTransform().Right().x, -1.0f, 1e-4f);  // the write back keeps the turn
 }
 
+TEST_F(PoseSync, ACollidersBodyIsTheNearestOneAboveItWhereverItIsMoved) {
+    GameObject& crate = Object("Crate", {0.0f, 5.0f});
+    auto& body = crate.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(0.0f);
+    auto& lid = Object("Lid", {3.0f, 5.0f}).AddComponent<BoxCollider2D>();
+    Frames(1);
+    EXPECT_EQ(lid.AttachedRigidbody(), nullptr);
+
+    lid.GetTransform().SetParent(&crate.GetTransform());
+    EXPECT_EQ(lid.AttachedRigidbody(), &body);
+    body.SetVelocity({0.0f, -10.0f});
+    Frames(6);  // 0.1 s
+    EXPECT_NEAR(lid.Bounds().Center().y, 4.0f, 1e-3f);
+    EXPECT_EQ(body.AttachedColliders(), std::vector<Collider2D*>{&lid});
+
+    // Without a body it stays where it was, in the world.
+    Rt().DestroyImmediate(body);
+    EXPECT_EQ(lid.AttachedRigidbody(), nullptr);
+    Frames(6);
+    EXPECT_NEAR(lid.Bounds().Center().y, 4.0f, 1e-3f);
+    EXPECT_EQ(Physics2D::OverlapPoint({3.0f, 4.0f}), &lid);
+}
+
 /// Records where its object is at the start of drawing and in the update.
 class PoseWatch : public Component {
 public:
