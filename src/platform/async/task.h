@@ -193,7 +193,11 @@ public:
     /// Runs after completion (at once if done). Marks the failure as seen.
     void Then(std::function<void(const Task&)> next) const {
         _state->observed = true;
-        _state->Then([copy = *this, next = std::move(next)] { next(copy); });
+        // Weak: a task that never completes must not keep itself alive through its own continuation.
+        std::weak_ptr<detail::TaskState<T>> weak = _state;
+        _state->Then([weak, next = std::move(next)] {
+            if (auto state = weak.lock()) next(Task(state));
+        });
     }
     /// Lets the task run on by itself; a failure is logged.
     void Forget() const {}
