@@ -7,6 +7,8 @@ namespace {
 constexpr auto kClientPatience = std::chrono::seconds(25);
 // A twin waits at most this long for its first to be answered before it is run itself.
 constexpr auto kTwinWait = std::chrono::seconds(30);
+// Users remembered at most; any caller can name a new one, so the oldest settled ones are forgotten past this.
+constexpr std::size_t kMaxUsers = 100'000;
 
 }  // namespace
 
@@ -19,6 +21,7 @@ ReplayGuard::Arrival ReplayGuard::Arrive(const std::string& user, const std::str
     arrival.historyKnown = previous != nullptr;
     arrival.sameAsPrevious = previous && previous->method == method && previous->body == body;
 
+    if (_latest.size() >= kMaxUsers) Forget();
     auto entry = std::make_shared<Entry>(Entry{.method = method, .body = body, .arrived = _clock.Steady()});
     arrival.ticket = _nextTicket++;
     _latest[user] = entry;
@@ -35,6 +38,14 @@ ReplayGuard::Arrival ReplayGuard::Arrive(const std::string& user, const std::str
     }
     if (arrival.replay) entry->reply = arrival.replay;
     return arrival;
+}
+
+void ReplayGuard::Forget() {
+    // Forgetting a settled request only makes its twin run as a new one, as after a restart.
+    std::erase_if(_latest, [](const auto& latest) {
+        const State state = latest.second->state;
+        return state != State::Unanswered && state != State::Sending;
+    });
 }
 
 void ReplayGuard::Answered(std::uint64_t ticket, std::optional<wire::Bytes> reply) {

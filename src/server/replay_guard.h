@@ -56,6 +56,8 @@ private:
         std::optional<wire::Bytes> reply;
     };
 
+    void Forget();
+
     const Clock& _clock;
     std::mutex _mutex;
     std::condition_variable _changed;

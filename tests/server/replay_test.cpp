@@ -128,6 +128,19 @@ TEST_F(ReplayGuardTest, ARefusedFirstIsNotReplayed) {
     EXPECT_FALSE(guard.Arrive("u", "/IUserService/BuyGold", body, true).replay);
 }
 
+TEST_F(ReplayGuardTest, ForgetsSettledUsersPastItsLimitButNotOnesUnderWay) {
+    const auto pending = guard.Arrive("pending", "/IUserService/BuyGold", body, true);
+    for (int i = 0; i < 100'000; ++i) {
+        const auto arrival = guard.Arrive(std::to_string(i), "/IUserService/GetUser", body, false);
+        guard.Answered(arrival.ticket, Bytes{0x80});
+        guard.Delivered(arrival.ticket, true);
+    }
+    EXPECT_FALSE(guard.Arrive("0", "/IUserService/GetUser", body, false).historyKnown);
+    EXPECT_TRUE(guard.Arrive("pending", "/IUserService/BuyGold", body, false).sameAsPrevious);
+    guard.Answered(pending.ticket, Bytes{0x81});
+    guard.Delivered(pending.ticket, true);
+}
+
 TEST_F(ReplayGuardTest, TellsWhetherTheUsersPreviousRequestWasTheSame) {
     EXPECT_FALSE(guard.Arrive("u", "/IUserService/EnterStage", body, false).historyKnown);
     const auto same = guard.Arrive("u", "/IUserService/EnterStage", body, false);
