@@ -1,7 +1,9 @@
 #include "app/installers.h"
 
 #include "app/game_host.h"
+#include "app/service_installer.h"
 #include "platform/audio/audio_device.h"
+#include "platform/render/content_assets.h"
 #include "platform/ui/ui_system.h"
 
 namespace yk {
@@ -34,8 +36,11 @@ void InstallUi(GameHost& host) {
 }  // namespace
 
 void InstallGame(GameHost& host) {
+    // Pictures load by address once the window's context exists.
+    render::RegisterContentLoaders();
     InstallSound(host);
     InstallUi(host);
+    InstallServices(host);
 }
 
 }  // namespace yk

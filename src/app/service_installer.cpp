@@ -1,0 +1,54 @@
+#include "app/service_installer.h"
+
+#include "app/game_host.h"
+#include "app/shell_hooks.h"
+#include "platform/assets/content.h"
+#include "platform/os/files.h"
+#include "resources/local_data_repository.h"
+#include "resources/storage_settings.h"
+#include "server/game_server.h"
+#include "service/rpc/rpc_context.h"
+#include "service/userdata/master_db_repository.h"
+#include "service/userdata/save_data_installer.h"
+#include "shell/core/remote_config.h"
+
+namespace yk {
+
+namespace {
+
+service::ServiceEndpoint Endpoint(GameHost& host) {
+    if (const auto& server = host.Options().server) return {server->host, static_cast<std::uint16_t>(server->port)};
+    auto& hosted = host.Keep(std::make_unique<server::GameServer>());
+    server::ServerOptions options;
+    options.masterFile = host.Settings().content / "Master" / "Master.bin";
+    options.debugServices = host.Options().debug;
+    const int port = hosted.Start(Folders::Current().persistent, "127.0.0.1", 0, options);
+    return {"127.0.0.1", static_cast<std::uint16_t>(port)};
+}
+
+}  // namespace
+
+void InstallServices(GameHost& host) {
+    Container& services = host.Rt().Services();
+
+    const auto storage = Resources::Load<DataAsset>("Settings/Storage");
+    if (!storage) throw std::runtime_error("the content has no Settings/Storage");
+    const auto keys = OrvCA::StorageSettings::FromData(storage->data);
+    keys.Apply();
+
+    services.BindInstance(std::make_shared<service::ServiceEndpoint>(Endpoint(host)));
+    services.BindInstance<service::IErrorDialogs>(std::make_shared<ShellErrorDialogs>());
+    services.BindInstance<service::ITitleReturn>(std::make_shared<ShellTitleReturn>());
+    services.BindInstance<service::IBattlePause>(std::make_shared<ShellBattlePause>());
+    services.BindInstance<service::IMaintenanceState>(std::make_shared<ShellMaintenanceState>());
+    services.BindInstance(std::make_shared<shell::RemoteConfig>(Folders::Current().persistent / "RemoteConfig.json"));
+
+    master::InstallMasterDb(services);
+    service::InstallContext(services);
+    userdata::InstallSaveData(services, [keys](Container&) -> std::shared_ptr<OrvCA::LocalData::ILocalDataRepository> {
+        return std::make_shared<OrvCA::LocalData::LocalDataRepository>(keys, Folders::Current().persistent);
+    });
+    services.Initialize();
+}
+
+}  // namespace yk
