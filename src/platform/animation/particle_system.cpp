@@ -73,7 +73,12 @@ void ParticleSystem::Simulate(float seconds, bool restart) {
     _paused = true;
 }
 
+void ParticleSystem::OnDisable() {
+    if (auto* view = stage::WorldView::Find()) view->Remove(*this);
+}
+
 void ParticleSystem::OnEnable() {
+    stage::WorldView::Current().Add(*this);
     if (!_playOnAwake) return;
     _particles.clear();
     _playing = false;
@@ -155,11 +160,7 @@ void ParticleSystem::Draw(render::DrawList& list) {
         }
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + k);
     }
-    const render::Sprite* sprite = nullptr;
-    if (!_sprite.empty() && SkeletonAnimation::GetSpriteLoader()) {
-        if (!_spriteAsset) _spriteAsset = SkeletonAnimation::GetSpriteLoader()(_sprite);
-        sprite = _spriteAsset.get();
-    }
+    const render::Sprite* sprite = _sprite.get();
     if (sprite)
         for (auto& v : vertices) v.uv0 = sprite->Uv(v.uv0);
     render::DrawSettings settings;

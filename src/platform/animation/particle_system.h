@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/skeleton_animation.h"
 #include "platform/objects/event.h"
+#include "platform/render/content_assets.h"
+#include "platform/stage/world_view.h"
 
 namespace yk::anim {
 
@@ -20,12 +21,12 @@ struct ParticleBurst {
     }
 };
 
-/// Emits particles for `duration` seconds (again and again when looping) at a rate and in bursts, moves them with
-/// their speed and gravity and retires them at the end of their life. Runs on scaled time times its simulation
-/// speed. Stopping ends emission (and with `clear`, the particles too); once none is left after a stop or the end
-/// of a one-shot, `stopped` is raised once. Plays again at each activation when `playOnAwake` is set. Random
-/// choices come from the shared random source, so a seed repeats a run.
-class ParticleSystem final : public Component {
+/// Drawn in the world while active. Emits particles for `duration` seconds (again and again when looping) at a rate and
+/// in bursts, moves them with their speed and gravity and retires them at the end of their life. Runs on scaled time
+/// times its simulation speed. Stopping ends emission (and with `clear`, the particles too); once none is left after a
+/// stop or the end of a one-shot, `stopped` is raised once. Plays again at each activation when `playOnAwake` is set.
+/// Random choices come from the shared random source, so a seed repeats a run.
+class ParticleSystem final : public Component, public stage::IWorldDrawable {
 public:
     static void Describe(Type<ParticleSystem>& type);
 
@@ -65,11 +66,12 @@ public:
     void SetSortingLayer(int layer) { _sortingLayer = layer; }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
-    void Draw(render::DrawList& list);
+    void Draw(render::DrawList& list) override;
 
     Event<> stopped;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -90,8 +92,7 @@ private:
     int _maxParticles = 500;
     glm::vec4 _startColor{1};
     glm::vec4 _endColor{1, 1, 1, 0};
-    std::string _sprite;  // address; none draws plain squares
-    std::shared_ptr<const render::Sprite> _spriteAsset;
+    std::shared_ptr<render::Sprite> _sprite;  // none draws plain squares
     float _simulationSpeed = 1;
     int _sortingLayer = 0;
     int _sortingOrder = 0;

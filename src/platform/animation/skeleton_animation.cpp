@@ -2,17 +2,9 @@
 
 #include "platform/objects/runtime.h"
 #include "platform/os/log.h"
+#include "platform/render/content_assets.h"
 
 namespace yk::anim {
-namespace {
-
-SpriteLoader& Loader() {
-    static SpriteLoader loader;
-    return loader;
-}
-
-}  // namespace
-
 void SkeletonAnimation::Describe(Type<SkeletonAnimation>& type) {
     type.Field("_rig", &SkeletonAnimation::_rig);
     type.Field("_animationName", &SkeletonAnimation::_animationName);
@@ -24,14 +16,6 @@ void SkeletonAnimation::Describe(Type<SkeletonAnimation>& type) {
     type.Field("_unscaledTime", &SkeletonAnimation::_unscaledTime);
     type.Field("_sortingLayer", &SkeletonAnimation::_sortingLayer);
     type.Field("_sortingOrder", &SkeletonAnimation::_sortingOrder);
-}
-
-void SkeletonAnimation::SetSpriteLoader(SpriteLoader loader) {
-    Loader() = std::move(loader);
-}
-
-const SpriteLoader& SkeletonAnimation::GetSpriteLoader() {
-    return Loader();
 }
 
 void SkeletonAnimation::SetRig(std::shared_ptr<SkeletonData> rig) {
@@ -79,6 +63,14 @@ void SkeletonAnimation::Awake() {
     if (_rig) EnsureBuilt();
 }
 
+void SkeletonAnimation::OnEnable() {
+    stage::WorldView::Current().Add(*this);
+}
+
+void SkeletonAnimation::OnDisable() {
+    if (auto* view = stage::WorldView::Find()) view->Remove(*this);
+}
+
 void SkeletonAnimation::Update() {
     if (!_rig) return;
     EnsureBuilt();
@@ -106,8 +98,7 @@ std::vector<ShownShape> SkeletonAnimation::WorldShapes() {
 const render::Sprite* SkeletonAnimation::SpriteAt(const std::string& address) {
     auto it = _sprites.find(address);
     if (it == _sprites.end()) {
-        auto& loader = Loader();
-        it = _sprites.emplace(address, loader ? loader(address) : nullptr).first;
+        it = _sprites.emplace(address, Content::Mounted() ? Resources::Load<render::Sprite>(address) : nullptr).first;
     }
     return it->second.get();
 }

@@ -11,16 +11,14 @@
 #include "platform/animation/skeleton.h"
 #include "platform/assets/content.h"
 #include "platform/render/color.h"
+#include "platform/stage/world_view.h"
 
 namespace yk::anim {
 
-/// Loads sprites for attachments by address; set once by whoever owns the renderer.
-using SpriteLoader = std::function<std::shared_ptr<const render::Sprite>(const std::string& address)>;
-
-/// The skeleton and state are made on first use, so animations may be set before the object is active or has
-/// started. Each frame (scaled time, or unscaled when asked) the state advances and poses the skeleton; callbacks
-/// run inside that update. Bone positions read afterwards are those of this frame.
-class SkeletonAnimation : public Component {
+/// Drawn in the world while active. The skeleton and state are made on first use, so animations may be set before the
+/// object is active or has started. Each frame (scaled time, or unscaled when asked) the state advances and poses the
+/// skeleton; callbacks run inside that update. Bone positions read afterwards are those of this frame.
+class SkeletonAnimation : public Component, public stage::IWorldDrawable {
 public:
     static void Describe(Type<SkeletonAnimation>& type);
 
@@ -61,12 +59,12 @@ public:
     void SetSortingLayer(int layer) { _sortingLayer = layer; }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
-    void Draw(render::DrawList& list);
-
-    static void SetSpriteLoader(SpriteLoader loader);
-    static const SpriteLoader& GetSpriteLoader();
+    /// Adds the skeleton to the picture; attachment sprites load by address on first use.
+    void Draw(render::DrawList& list) override;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/animation/rig_fixture.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime_fixture.h"
+#include "platform/stage/world_view.h"
 
 namespace yk::anim {
 namespace {
@@ -62,6 +63,23 @@ TEST_F(SkeletonAnimationTest, ACompletionHandlerMayDestroyTheObject) {
     });
     Frames(40);
     EXPECT_EQ(Rt().Find("Hero"), nullptr);
+}
+
+TEST_F(SkeletonAnimationTest, DrawnInTheWorldWhileActive) {
+    auto& skeleton = Make();
+    skeleton.SetSortingOrder(7);
+    auto drawn = [&] {
+        render::DrawList list;
+        std::vector<render::Camera> cameras;
+        stage::WorldView::Current().Draw(list, cameras);
+        return list;
+    };
+    auto list = drawn();
+    ASSERT_EQ(list.Items().size(), 1u) << "one mesh: the placeholder quads share no texture";
+    EXPECT_EQ(list.Items()[0].order, 7);
+    EXPECT_EQ(list.Items()[0].indexCount, 12u) << "body and hand; the blade is hidden";
+    skeleton.Owner().SetActive(false);
+    EXPECT_TRUE(drawn().Items().empty());
 }
 
 TEST_F(SkeletonAnimationTest, ContactSheetShowsEachFrame) {
