@@ -88,13 +88,15 @@ AnimationState::Handle AnimationState::MakeEntry(int track, std::string_view nam
 
 void AnimationState::Begin(int track, Handle entry, bool interrupting) {
     Handle previous = TrackAt(track).current;
-    if (previous) {
-        if (previous->_updated || previous->_mixingFrom) {
-            // Fade from the previous pose; a chain of quick changes fades from the newest only.
+    if (previous && entry->_mixDuration > 0) {
+        if (previous->_updated) {
+            // Fade from what shows now; a chain of quick changes fades from the newest only.
             entry->_mixingFrom = previous;
             if (interrupting) previous->_mixingFrom.reset();
+        } else {
+            // Replaced before it ever played: fade from what it was fading from.
+            entry->_mixingFrom = previous->_mixingFrom;
         }
-        if (entry->_mixDuration <= 0) entry->_mixingFrom.reset();
     }
     TrackAt(track).current = entry;
     if (previous) Finish(previous);

@@ -162,6 +162,18 @@ TEST_F(AnimationStateTest, MixingCrossFadesAndTracksLayer) {
     Run(0.15f);
     EXPECT_FLOAT_EQ(ArmRotation(), 0);
 
+    // Two changes in one frame fade from what was showing, not from the entry that never played.
+    state.SetDefaultMix(0.2f);
+    state.SetAnimation(0, "run", true);
+    Run(0.5f);
+    state.SetAnimation(0, "attack", false);
+    state.SetAnimation(0, "idle", true);
+    Run(0.1f);
+    EXPECT_GT(ArmRotation(), 20);
+    Run(0.15f);
+    EXPECT_FLOAT_EQ(ArmRotation(), 0);
+    state.SetDefaultMix(0);
+
     // A higher track overrides what it keys and fades out through an empty entry.
     state.SetAnimation(1, "attack", false);
     Run(0.4f);
