@@ -338,3 +338,41 @@ public:
 };
 
 }  // namespace OrvLib::Extensions
+
+namespace OrvLib::Extensions::Utility {
+
+/// Fills a still-empty reference by a search from its owner.
+class ComponentUtility {
+public:
+    enum class ComponentSearchMethod : std::int32_t { SelfOnly = 0, Parent = 1, Child = 2 };
+
+    template <class T>
+    static void AssignNullComponent(const yk::Component& owner, yk::Ref<T>& component, ComponentSearchMethod method) {
+        if (component) return;
+        yk::GameObject& object = owner.Owner();
+        switch (method) {
+            case ComponentSearchMethod::SelfOnly: component = yk::Ref<T>(object.GetComponent<T>()); break;
+            case ComponentSearchMethod::Parent: component = yk::Ref<T>(object.GetComponentInParent<T>(true)); break;
+            case ComponentSearchMethod::Child: component = yk::Ref<T>(object.GetComponentInChildren<T>(true)); break;
+        }
+    }
+    /// Only when the list holds nothing yet.
+    template <class T>
+    static void AssignNullComponents(const yk::Component& owner, std::vector<yk::Ref<T>>& components,
+                                     ComponentSearchMethod method) {
+        if (!components.empty()) return;
+        yk::GameObject& object = owner.Owner();
+        std::vector<T*> found;
+        switch (method) {
+            case ComponentSearchMethod::SelfOnly: found = object.GetComponents<T>(); break;
+            case ComponentSearchMethod::Parent:
+                for (yk::GameObject* at = &object; at; at = at->Parent())
+                    for (T* c : at->GetComponents<T>()) found.push_back(c);
+                break;
+            case ComponentSearchMethod::Child: found = object.GetComponentsInChildren<T>(true); break;
+        }
+        for (T* c : found) components.emplace_back(c);
+    }
+};
+
+}  // namespace OrvLib::Extensions::Utility
