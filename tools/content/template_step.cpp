@@ -7,6 +7,7 @@
 #include "platform/assets/data_io.h"
 #include "platform/assets/template.h"
 #include "platform/objects/runtime.h"
+#include "platform/physics/layers.h"
 
 namespace yk::content {
 namespace {
@@ -62,6 +63,9 @@ public:
         };
 
         std::vector<std::string> problems;
+        // Templates may name layers: the table comes from the settings being built.
+        if (std::find(context.files.begin(), context.files.end(), "Settings/Layers.yaml") != context.files.end())
+            Layers::Load(ReadYaml(context.source / "Settings/Layers.yaml", "Settings/Layers.yaml"));
         Runtime runtime;
         for (auto& entry : catalogue) {
             if (entry.kind != "template" && entry.kind != "scene") continue;

@@ -33,6 +33,15 @@ Cache& TheCache() {
     return cache;
 }
 
+/// Compiled files keep no lines; each value remembers its template, so that its paths start at the right object.
+void StampSource(Data& data, const std::shared_ptr<const std::string>& file) {
+    data.SetSource(file, 0);
+    if (data.IsList())
+        for (auto& item : data.Items()) StampSource(item, file);
+    else if (data.IsMap())
+        for (auto& [key, value] : data.Entries()) StampSource(value, file);
+}
+
 }  // namespace
 
 std::string Content::Key(std::string_view address) {
@@ -147,6 +156,7 @@ void UseMountedContent() {
         const ContentEntry* entry = Content::Find(address);
         if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
         Data data = DecodeData(Content::Read(*entry));
+        StampSource(data, std::make_shared<const std::string>(entry->address));
         return data;
     });
     Resources::RegisterLoader<TextAsset>([](const ContentEntry& entry) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/objects/layer_names.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
 #include "platform/os/log.h"
@@ -10,6 +11,8 @@ namespace yk {
 namespace {
 
 constexpr int kMaxUseDepth = 32;
+
+constexpr char kChainKey[] = "~chain";  // the templates a node was made from, innermost last
 
 const std::vector<std::string> kNodeKeys = {"use",    "name",     "active",     "layer",    "tag",
                                             "at",     "rotation", "scale",      "rect",     "size",
@@ -22,7 +25,7 @@ std::string Lower(std::string text) {
 }
 
 bool IsNodeKey(const std::string& key) {
-    return std::find(kNodeKeys.begin(), kNodeKeys.end(), key) != kNodeKeys.end();
+    return key == kChainKey || std::find(kNodeKeys.begin(), kNodeKeys.end(), key) != kNodeKeys.end();
 }
 
 /// Maps are merged key by key, everything else is replaced.
@@ -105,6 +108,11 @@ Data TemplateLibrary::Merged(const Data& node, const std::string& where, int dep
         result = Merged(*raw, base, depth + 1);
         _mergedRoots[key] = result;
     }
+    // Values written in the base (or its own bases) refer to paths inside this node.
+    std::vector<Data> chain{Data::String(key)};
+    if (const Data* inner = result.Find(kChainKey))
+        for (auto& item : inner->Items()) chain.push_back(item);
+    result.Set(kChainKey, Data::List(std::move(chain)));
     // Parameters of the base, set by this node.
     const Data* params = result.Find("params");
     for (auto& [k, value] : node.Entries()) {
@@ -187,8 +195,11 @@ std::shared_ptr<const TemplateNode> TemplateLibrary::Build(const Data& merged, c
             node->children.push_back(Build(childMerged, childName, where, node->rect));
         }
     }
+    if (const Data* chain = merged.Find(kChainKey))
+        for (auto& item : chain->Items()) node->chain.push_back(item.AsString());
     node->data = merged;
     node->data.Remove("children");
+    node->data.Remove(kChainKey);
     return node;
 }
 
@@ -199,6 +210,10 @@ std::shared_ptr<const TemplateNode> TemplateLibrary::Get(const std::string& addr
     std::optional<Data> raw = _source ? _source(address) : std::nullopt;
     if (!raw) throw ContentError(fmt::format("no template \"{}\"", address));
     Data merged = Merged(*raw, address, 0);
+    std::vector<Data> chain{Data::String(key)};
+    if (const Data* inner = merged.Find(kChainKey))
+        for (auto& item : inner->Items()) chain.push_back(item);
+    merged.Set(kChainKey, Data::List(std::move(chain)));
     auto slash = address.rfind('/');
     auto node = Build(merged, slash == std::string::npos ? address : address.substr(slash + 1), address, false);
     _resolved[key] = node;
@@ -314,10 +329,17 @@ GameObject& Build(const TemplateNode& node, GameObject* parent, LoadContext& con
     GameObject& object = runtime.CreateDormant(node.name, isRoot ? nullptr : parent, node.rect);
     if (isRoot) context.root = &object;
     object.SetSource(node.shared_from_this());
+    bool scoped = !node.chain.empty();
+    if (scoped) context.PushScope(&object, &node.chain);
     const Data& d = node.data;
     try {
         if (const Data* active = d.Find("active")) object.SetActive(active->AsBool());
-        if (const Data* layer = d.Find("layer")) object.SetLayer(static_cast<int>(layer->AsInt()));
+        if (const Data* layer = d.Find("layer")) {
+            int number = layer->IsString() ? LayerFromName(layer->AsString()) : static_cast<int>(layer->AsInt());
+            if (number < 0 || number > 31)
+                throw ContentError(*layer, fmt::format("unknown layer {}", layer->Describe()));
+            object.SetLayer(number);
+        }
         if (const Data* tag = d.Find("tag")) object.SetTag(tag->AsString());
     } catch (const ContentError& error) {
         context.Problem(d, error.what());
@@ -337,6 +359,7 @@ GameObject& Build(const TemplateNode& node, GameObject* parent, LoadContext& con
     }
     ApplyTransform(object, node, context);
     for (auto& child : node.children) Build(*child, &object, context, false);
+    if (scoped) context.PopScope();
     return object;
 }
 

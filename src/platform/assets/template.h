@@ -39,6 +39,9 @@ struct TemplateNode : std::enable_shared_from_this<TemplateNode> {
     };
     std::vector<ComponentEntry> components;
     std::vector<std::shared_ptr<const TemplateNode>> children;
+    /// For the root of a used template: the addresses (lower case) of the templates it was made from. Paths in
+    /// values written in those files start at this node.
+    std::vector<std::string> chain;
 };
 
 /// Finds raw template data by address and resolves it. One per process; the content build and the game give it

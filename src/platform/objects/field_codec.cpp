@@ -23,11 +23,27 @@ void LoadContext::RunDeferred() {
 }
 
 GameObject* LoadContext::FindObject(std::string_view path) const {
-    if (!root) return nullptr;
-    if (path.empty() || path == ".") return root;
+    return FindObject(root, path);
+}
+
+GameObject* LoadContext::FindObject(GameObject* from, std::string_view path) {
+    if (!from) return nullptr;
+    if (path.empty() || path == ".") return from;
     if (path.starts_with("./")) path.remove_prefix(2);
-    Transform* found = root->GetTransform().Find(path);
+    Transform* found = from->GetTransform().Find(path);
     return found ? &found->Owner() : nullptr;
+}
+
+GameObject* LoadContext::ScopeFor(const Data& value) const {
+    if (!value.File()) return _scopes.empty() ? root : _scopes.back().first;
+    // The file name as the address it makes: no folder prefix change, no extension, lower case.
+    std::string file = *value.File();
+    if (file.ends_with(".yaml")) file.resize(file.size() - 5);
+    for (auto& c : file)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (auto it = _scopes.rbegin(); it != _scopes.rend(); ++it)
+        if (std::find(it->second->begin(), it->second->end(), file) != it->second->end()) return it->first;
+    return root;
 }
 
 glm::vec4 ParseHexColor(const Data& value) {
@@ -89,7 +105,7 @@ CallText ParseCall(const Data& value) {
     return call;
 }
 
-std::function<void(const std::vector<std::any>&)> BindCall(const Data& value, LoadContext& context) {
+std::function<void(const std::vector<std::any>&)> BindCall(const Data& value, LoadContext& context, GameObject* scope) {
     CallText call = ParseCall(value);
     const ComponentType* type = ComponentType::Find(call.component);
     if (!type) {
@@ -105,7 +121,8 @@ std::function<void(const std::vector<std::any>&)> BindCall(const Data& value, Lo
                                            nearest.empty() ? "" : fmt::format(" (did you mean \"{}\"?)", nearest)));
         return nullptr;
     }
-    GameObject* start = call.path.empty() ? context.self : context.FindObject(call.path);
+    GameObject* start =
+        call.path.empty() ? context.self : LoadContext::FindObject(scope ? scope : context.root, call.path);
     if (!start) {
         context.Problem(value, fmt::format("no object at \"{}\"", call.path));
         return nullptr;

@@ -46,9 +46,19 @@ public:
 
     /// The object at a path from the root: "." is the root, "A/B" a descendant.
     GameObject* FindObject(std::string_view path) const;
+    static GameObject* FindObject(GameObject* from, std::string_view path);
+
+    /// Templates used inside templates: a value's paths start at the instance of the template file it was written
+    /// in, not at the outermost root.
+    void PushScope(GameObject* object, const std::vector<std::string>* templates) {
+        _scopes.emplace_back(object, templates);
+    }
+    void PopScope() { _scopes.pop_back(); }
+    GameObject* ScopeFor(const Data& value) const;
 
 private:
     std::vector<std::function<void()>> _deferred;
+    std::vector<std::pair<GameObject*, const std::vector<std::string>*>> _scopes;
 };
 
 /// Enums read from their names (or numbers). Declare `EnumNames` for an enum by ADL:
@@ -202,8 +212,9 @@ struct FieldCodec<Ref<T>> {
         std::string path = value.AsString();
         Ref<T>* target = &field;
         Data where = value;
-        context.Defer([target, path, where, &context] {
-            GameObject* object = context.FindObject(path);
+        GameObject* scope = context.ScopeFor(value);
+        context.Defer([target, path, where, scope, &context] {
+            GameObject* object = LoadContext::FindObject(scope ? scope : context.root, path);
             if (!object) {
                 context.Problem(where, fmt::format("no object at \"{}\"", path));
                 return;
@@ -230,7 +241,8 @@ struct CallText {
 };
 CallText ParseCall(const Data& value);
 /// Binds a call described in data to the component it names, searched on the object at its path or above.
-std::function<void(const std::vector<std::any>&)> BindCall(const Data& value, LoadContext& context);
+std::function<void(const std::vector<std::any>&)> BindCall(const Data& value, LoadContext& context,
+                                                           GameObject* scope = nullptr);
 }  // namespace detail
 
 template <class... A>
@@ -241,10 +253,11 @@ struct FieldCodec<Event<A...>> {
         Event<A...>* target = &field;
         GameObject* self = context.self;
         for (auto& call : calls) {
-            context.Defer([target, call, self, &context] {
+            GameObject* scope = context.ScopeFor(call);
+            context.Defer([target, call, self, scope, &context] {
                 GameObject* saved = context.self;
                 context.self = self;
-                auto bound = detail::BindCall(call, context);
+                auto bound = detail::BindCall(call, context, scope);
                 context.self = saved;
                 if (bound) target->AddBound(std::move(bound));
             });

@@ -1,5 +1,7 @@
 #include "platform/physics/layers.h"
 
+#include "platform/objects/layer_names.h"
+
 #include <mutex>
 
 #include "platform/assets/content.h"
@@ -120,5 +122,10 @@ void FieldCodec<LayerMask>::Load(LayerMask& field, const Data& value, LoadContex
         }
     }
 }
+
+namespace {
+// Templates name layers too.
+[[maybe_unused]] const bool g_layerNamesRegistered = (SetLayerNameResolver(&Layers::NameToLayer), true);
+}  // namespace
 
 }  // namespace yk

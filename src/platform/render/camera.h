@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <utility>
+
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +15,13 @@ class ImageEffect;
 class RenderTexture;
 
 enum class ClearMode { Color, Depth, Nothing };
+
+/// Names of the clear modes as data writes them.
+inline std::span<const std::pair<ClearMode, const char*>> EnumNames(ClearMode) {
+    static constexpr std::pair<ClearMode, const char*> names[] = {
+        {ClearMode::Color, "Color"}, {ClearMode::Depth, "Depth"}, {ClearMode::Nothing, "Nothing"}};
+    return names;
+}
 
 /// An orthographic camera, as a frame describes it to the renderer. It looks along +z from `position`; the view
 /// is 2 * orthographicSize world units high and as wide as its viewport's aspect gives. Order comes from sorting,

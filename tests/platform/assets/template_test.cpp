@@ -17,8 +17,11 @@ YK_COMPONENT(Label)
 
 class Clicker : public Component {
 public:
-    static void Describe(Type<Clicker>& type) { type.Field("click", &Clicker::click); }
+    static void Describe(Type<Clicker>& type) {
+        type.Field("click", &Clicker::click).Field("_label", &Clicker::_label);
+    }
     Event<> click;
+    Ref<Label> _label;
 };
 YK_COMPONENT(Clicker)
 
@@ -62,7 +65,7 @@ protected:
         _files["Prefab/Button"] = Data::Map({
             {"params",
              Data::Map({{"label", Data::String("Label/Label.text")}, {"click", Data::String("Clicker.click")}})},
-            {"components", Data::Map({{"Clicker", Data()}})},
+            {"components", Data::Map({{"Clicker", Data::Map({{"_label", Data::String("Label")}})}})},
             {"children",
              Data::Map({{"Label",
                          Data::Map({{"components", Data::Map({{"Label", Data::Map({{"size", Data::Int(24)}})}})}})}})},
@@ -98,6 +101,7 @@ TEST_F(TemplateTest, UseParametersReferencesEventsAndInjection) {
     auto* label = ok.GetTransform().Find("Label")->Owner().GetComponent<Label>();
     EXPECT_EQ(label->text, "決定");
     EXPECT_EQ(label->size, 24);  // from the base template
+    EXPECT_EQ(ok.GetComponent<Clicker>()->_label.Get(), label) << "a used template's paths start at its own root";
     ok.GetComponent<Clicker>()->click.Invoke();
     EXPECT_EQ(p->taps, 3);
 }
