@@ -181,6 +181,9 @@ EventPump::EventPump(Input& input) : _input(input) {
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(fmt::format("no event queue: {}", SDL_GetError()));
+    // The system starts text entry with the window; an IME left on would take the game's keys into its composition.
+    // Text fields turn it on while they have the keyboard.
+    StopTextInput();
     _gamepadsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!_gamepadsReady) Log::Warning("gamepads are not available: {}", SDL_GetError());
 }

@@ -220,6 +220,8 @@ TEST_F(InputTest, LosingFocusOrAPadLetsGoOfWhatWasHeld) {
 
 class EventPumpTest : public InputTest {
 protected:
+    EventPumpTest() { pump.Poll(); }  // whatever an earlier test left in the platform's queue
+
     WindowReport PollAndFrame() {
         WindowReport report = pump.Poll();
         Frame();
