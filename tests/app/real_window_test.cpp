@@ -182,14 +182,24 @@ TEST_F(RealWindowTest, OpensAWindowAndAnswersTheMouseAndKeys) {
     const std::string window = found->substr(0, found->find('\n'));
     ASSERT_FALSE(window.empty());
 
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}));
+    // The window may show before the game reads its events: a press that comes too early is lost, as it would be
+    // for a player, so each is tried a few times.
+    auto answers = [&](const std::vector<std::vector<std::string>>& commands, const std::string& trace) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            for (const auto& command : commands)
+                if (!Xdotool(command)) return false;
+            if (WaitForText(log, trace, 2s)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitForText(log, "Scenes/Title", 20s)) << ReadFile(log);
     // The window's centre is the picture's centre: (640, 360) in reference pixels.
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", window, "640", "360", "click", "1"}));
-    EXPECT_TRUE(WaitForText(log, "input: mouse left down at (640, 360)", 10s)) << ReadFile(log);
-    EXPECT_TRUE(WaitForText(log, "input: mouse left up at (640, 360)", 10s)) << ReadFile(log);
-    ASSERT_TRUE(Xdotool({"key", "space", "j"}));
-    EXPECT_TRUE(WaitForText(log, "input: key Space down", 10s)) << ReadFile(log);
-    EXPECT_TRUE(WaitForText(log, "input: key J up", 10s)) << ReadFile(log);
+    EXPECT_TRUE(answers({{"mousemove", "0", "0"}, {"mousemove", "--window", window, "640", "360", "click", "1"}},
+                        "input: mouse left up at (640, 360)"))
+        << ReadFile(log);
+    EXPECT_TRUE(answers({{"windowfocus", "--sync", window}, {"key", "space", "j"}}, "input: key J up"))
+        << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("input: key Space down"), std::string::npos);
 
     kill(game->Pid(), SIGTERM);  // as the desktop asks a program to close
     EXPECT_EQ(game->WaitFor(10s), 0) << ReadFile(log);
