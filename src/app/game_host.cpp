@@ -156,6 +156,7 @@ void GameHost::LoadFirstScene() {
         Log::Warning("there is no scene \"{}\" yet: the screen stays empty", _settings.firstScene);
         return;
     }
+    Log::Info("starting at {}", _settings.firstScene);
     SceneLoader::LoadAsync(_settings.firstScene, LoadSceneMode::Single);
 }
 

@@ -81,6 +81,18 @@ std::optional<input::Key> KeyForCharacter(char c) {
     return std::nullopt;
 }
 
+// Line breaks shown as \n, so that each entry of a dump stays on its line.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\n')
+            line += "\\n";
+        else
+            line += c;
+    }
+    return line;
+}
+
 bool IsWithin(const GameObject& inner, const GameObject& outer) {
     for (const GameObject* o = &inner; o; o = o->Parent())
         if (o == &outer) return true;
@@ -301,7 +313,7 @@ std::string Driver::Dump() const {
         });
     }
     for (const auto& shown : _screen->Texts())
-        dump += fmt::format("text \"{}\" on {}\n", shown.text, shown.object->Path());
+        dump += fmt::format("text \"{}\" on {}\n", OneLine(shown.text), shown.object->Path());
     return dump;
 }
 
