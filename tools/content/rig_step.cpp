@@ -137,8 +137,69 @@ public:
         return jobs;
     }
 
-    /// Every sprite that an attachment names must be made by some other step.
+    /// Every sprite that an attachment names must be made by some other step, and templates that play a rig must
+    /// name an animation and a skin that it has.
     std::vector<std::string> Check(const BuildContext& context, const std::vector<Output>& catalogue) override {
+        auto problems = CheckSprites(context, catalogue);
+        for (auto& problem : CheckTemplates(context)) problems.push_back(problem);
+        return problems;
+    }
+
+private:
+    std::vector<std::string> CheckTemplates(const BuildContext& context) {
+        std::vector<std::string> problems;
+        RigResolver resolver(context);
+        std::map<std::string, std::shared_ptr<anim::SkeletonData>> rigs;  // by lower-case address; none if broken
+        auto rigAt = [&](const std::string& address) -> std::shared_ptr<anim::SkeletonData> {
+            auto key = Lower(address);
+            if (auto it = rigs.find(key); it != rigs.end()) return it->second;
+            std::shared_ptr<anim::SkeletonData> rig;
+            if (auto it = resolver.Rigs().find(key); it != resolver.Rigs().end()) {
+                try {
+                    std::vector<std::filesystem::path> inputs;
+                    rig = anim::SkeletonData::Parse(resolver.Resolve(it->second, inputs));
+                } catch (const std::exception&) {
+                    // The rig's own job reports it.
+                }
+            }
+            return rigs[key] = rig;
+        };
+        auto visit = [&](auto& self, const Data& node) -> void {
+            if (node.IsList())
+                for (auto& item : node.Items()) self(self, item);
+            if (!node.IsMap()) return;
+            for (auto& [key, value] : node.Entries()) {
+                if (key == "SkeletonAnimation" && value.IsMap())
+                    if (const Data* address = value.Find("_rig"); address && address->IsString())
+                        if (auto rig = rigAt(address->AsString())) {
+                            if (const Data* name = value.Find("_animationName"); name && name->IsString() &&
+                                                                                 !name->AsString().empty() &&
+                                                                                 !rig->FindAnimation(name->AsString()))
+                                problems.push_back(fmt::format("{}: rig \"{}\" has no animation \"{}\"", name->Where(),
+                                                               address->AsString(), name->AsString()));
+                            if (const Data* skin = value.Find("_skin"); skin && skin->IsString() &&
+                                                                        !skin->AsString().empty() &&
+                                                                        !rig->FindSkin(skin->AsString()))
+                                problems.push_back(fmt::format("{}: rig \"{}\" has no skin \"{}\"", skin->Where(),
+                                                               address->AsString(), skin->AsString()));
+                        }
+                self(self, value);
+            }
+        };
+        for (auto& relative : context.files) {
+            if (!EndsWith(relative, ".yaml") || EndsWith(relative, kRigExtension) ||
+                EndsWith(relative, kMotionExtension))
+                continue;
+            try {
+                visit(visit, ReadYaml(context.source / relative, relative));
+            } catch (const std::exception&) {
+                // Malformed files are the template step's to report.
+            }
+        }
+        return problems;
+    }
+
+    std::vector<std::string> CheckSprites(const BuildContext& context, const std::vector<Output>& catalogue) {
         std::set<std::string> pictures;
         for (auto& entry : catalogue)
             if (entry.kind == "sprite" || entry.kind == "texture") pictures.insert(Lower(entry.address));

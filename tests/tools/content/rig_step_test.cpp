@@ -67,6 +67,22 @@ skins:
     EXPECT_FALSE(Compiled("Rig/Hero/Hero")->FindSkin("original_costume"));
 }
 
+TEST_F(RigStepTest, TemplatesNameAnimationsAndSkinsTheRigHas) {
+    Write("Rig/Hero/Hero.rig.yaml", kHero);
+    Write("Rig/Hero/Motions.anim.yaml", kMotions);
+    Write("Prefab/Hero.yaml", R"(
+components:
+  SkeletonAnimation: {_rig: Rig/Hero/Hero, _animationName: wait01}
+children:
+  Ghost:
+    components:
+      SkeletonAnimation: {_rig: Rig/Hero/Hero, _animationName: wait02, _skin: armour}
+)");
+    EXPECT_EQ(Build(),
+              (std::vector<std::string>{"Prefab/Hero.yaml:7: rig \"Rig/Hero/Hero\" has no animation \"wait02\"",
+                                        "Prefab/Hero.yaml:7: rig \"Rig/Hero/Hero\" has no skin \"armour\""}));
+}
+
 TEST_F(RigStepTest, MistakesInRigsTreesAndAnimatorsNameFileAndLine) {
     struct Case {
         std::string file, text, expected;
