@@ -113,6 +113,51 @@ Observable<T> ShareReplayLast(Observable<T> source) {
     });
 }
 
+/// One upstream subscription while any subscriber remains: the first subscriber connects, the last one to leave
+/// disconnects (stopping the work), and a later subscriber connects anew.
+template <class T>
+Observable<T> Share(Observable<T> source) {
+    struct State {
+        Observable<T> source;
+        std::shared_ptr<Subject<T>> subject;
+        Subscription upstream;
+        int count = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->source = std::move(source);
+    return Observable<T>([state](Observer<T> o) -> Subscription {
+        bool connect = !state->subject;
+        if (connect) {
+            state->subject = std::make_shared<Subject<T>>();
+            state->count = 0;
+        }
+        auto subject = state->subject;
+        Subscription mine = subject->AsObservable().Subscribe(o);
+        ++state->count;
+        if (connect) {
+            auto forget = [state, subject] {
+                if (state->subject == subject) state->subject.reset();
+            };
+            state->upstream = state->source.Subscribe(Observer<T>{[subject](const T& v) { subject->OnNext(v); },
+                                                                  [subject, forget](std::exception_ptr e) {
+                                                                      forget();
+                                                                      subject->OnError(e);
+                                                                  },
+                                                                  [subject, forget] {
+                                                                      forget();
+                                                                      subject->OnCompleted();
+                                                                  }});
+        }
+        return Subscription([state, subject, mine] {
+            mine.Dispose();
+            if (state->subject != subject || --state->count > 0) return;
+            state->subject.reset();
+            state->count = 0;
+            state->upstream.Dispose();
+        });
+    });
+}
+
 /// One unit once every source has completed (at once for none); the first failure fails it.
 inline Observable<Unit> WhenAll(std::vector<Observable<Unit>> sources) {
     return Observable<Unit>([sources](Observer<Unit> o) -> Subscription {
