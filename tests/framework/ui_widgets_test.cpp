@@ -2,6 +2,7 @@
 
 #include "framework/ui/faders.h"
 #include "framework/ui/orv_button.h"
+#include "framework/ui/ui_parts.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace OrvLib::UI {
@@ -227,6 +228,44 @@ TEST_F(FaderTest, UIFaderFadesByDurationAndEndsTheOppositeFade) {
     fader.FadeOutRx().Subscribe(nullptr, nullptr, [&] { done = true; });
     Step(10);
     EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace OrvLib::UI
+
+namespace OrvLib::UI {
+namespace {
+
+TEST_F(WidgetsTest, RecoveryTogglesTheButtonAcrossAFrame) {
+    auto& canvas = MakeCanvas();
+    auto& image = MakeBox(canvas, "Icon", {0, 0}, {100, 100}, yk::ui::testing::red);
+    auto& button = image.Owner().AddComponent<yk::ui::Button>();
+    auto& element = image.Owner().AddComponent<Modules::UI::Element::UIButton>();
+    element.WaitRecovery();
+    image.Owner().SetActive(false);
+    image.Owner().SetActive(true);
+    EXPECT_FALSE(button.Enabled());
+    Step();
+    EXPECT_TRUE(button.Enabled());
+}
+
+TEST_F(WidgetsTest, FloatingTextGoesAfterOnePlayOfItsClip) {
+    auto controller = yk::anim::AnimatorController::Parse(
+        yk::Data::Map({{"clips", yk::Data::Map({{"Pop", yk::Data::Map({{"length", yk::Data::Float(0.5)}})}})},
+                       {"states", yk::Data::Map({{"Pop", yk::Data::Map({{"clip", yk::Data::String("Pop")}})}})}}));
+    auto& object = Rt().CreateObject("Damage");
+    object.AddComponent<yk::anim::Animator>().SetController(controller);
+    object.AddComponent<FloatingText>();
+    yk::Ref<yk::GameObject> ref(object);
+    Step(25);
+    EXPECT_TRUE(ref);
+    Step(10);
+    EXPECT_FALSE(ref);
+
+    auto& bare = Rt().CreateObject("Bare").AddComponent<FloatingText>();
+    yk::Ref<yk::GameObject> bareRef(bare.Owner());
+    Step(2);
+    EXPECT_FALSE(bareRef);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/runtime/stream_routines.h"
 #include "platform/async/observable.h"
 #include "platform/objects/event.h"
 #include "platform/objects/type.h"
@@ -155,7 +156,9 @@ public:
 
 namespace OrvLib::Modules::UI::Element {
 
-/// Wraps the component T on its own object and adjusts it each time it is enabled and each time it moves.
+/// Wraps the component T on its own object and adjusts it each time it is enabled and each time it moves. A
+/// selectable can be asked to return to its normal look at the next enable: it is switched off and on again
+/// across a frame.
 template <class T>
 class UIElement : public yk::Component {
 public:
@@ -163,14 +166,52 @@ public:
         if (!_targetComponent) _targetComponent = yk::Ref<T>(this->Owner().template GetComponent<T>());
         return _targetComponent.Get();
     }
-    void OnEnable() override { Modify(); }
+    void WaitRecovery() {
+        FinishRecovery();
+        _waitRecovery = true;
+    }
+    void OnEnable() override {
+        Modify();
+        Recover();
+    }
     void OnTransformParentChanged() override { Modify(); }
 
 protected:
     virtual void Modify() = 0;
 
 private:
+    yk::Component* Selectable() { return dynamic_cast<yk::ui::Selectable*>(static_cast<yk::Component*>(component())); }
+    void FinishRecovery() {
+        if (auto* selectable = Selectable(); selectable && _recoveryState) selectable->SetEnabled(*_recoveryState);
+        _recoveryState.reset();
+        _recoveryDisposable.Dispose();
+        _recoveryDisposable = {};
+    }
+    void Recover() {
+        if (!_waitRecovery) return;
+        FinishRecovery();
+        auto* selectable = Selectable();
+        if (!selectable) return;  // the request stays open
+        _recoveryState = selectable->Enabled();
+        selectable->SetEnabled(!*_recoveryState);
+        yk::Ref<yk::Component> target(selectable);
+        yk::Ref<UIElement> self(this);
+        bool state = *_recoveryState;
+        _recoveryDisposable =
+            yk::FromCoroutine([self, target, state] { return Restore(self, target, state); }).Subscribe(*this, nullptr);
+        _waitRecovery = false;
+    }
+    static yk::Routine Restore(yk::Ref<UIElement> self, yk::Ref<yk::Component> target, bool state) {
+        do {
+            co_await yk::NextFrame();
+        } while (self && !self->Owner().ActiveInHierarchy());
+        if (auto* t = target.Get()) t->SetEnabled(state);
+    }
+
     yk::Ref<T> _targetComponent;
+    bool _waitRecovery = false;
+    std::optional<bool> _recoveryState;
+    yk::Subscription _recoveryDisposable;
 };
 
 /// A button element: keyboard and pad navigation off, and one-call subscriptions tied to the element's life.
