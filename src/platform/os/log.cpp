@@ -15,9 +15,10 @@ struct LogState {
     bool echoInfo = false;
 };
 
+// Never destroyed: objects with static lifetime may log or remove their listener while the process exits.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 
 const char* Label(LogType type) {
