@@ -466,6 +466,14 @@ void EventPump::PushFocus(bool focused) {
     Push(event);
 }
 
+void EventPump::PushMinimized(bool minimized) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowId();
+    event.window.event = minimized ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+    Push(event);
+}
+
 void EventPump::PushQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;

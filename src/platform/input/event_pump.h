@@ -56,6 +56,8 @@ public:
     /// Sticks -1..1 with y up, triggers 0..1.
     void PushGamepadAxis(int gamepad, GamepadAxis axis, float value);
     void PushFocus(bool focused);
+    /// The window goes to the task bar, or comes back.
+    void PushMinimized(bool minimized);
     void PushQuit();
 
 private:

@@ -1,0 +1,70 @@
+#include "app/game_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/os/clock.h"
+#include "platform/os/log.h"
+
+namespace yk {
+namespace {
+
+class PauseWatcher : public Component {
+public:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    std::vector<bool> pauses;
+};
+
+class GameHostTest : public ::testing::Test {
+protected:
+    GameHostTest() {
+        host.Start();
+        host.Pump().Poll();  // whatever an earlier test left in the platform's queue
+    }
+
+    ManualClock clock;
+    GameOptions options{.dataDir = std::filesystem::path(::testing::TempDir()) /
+                                   ("yoiakari-host-" + std::to_string(::getpid()))};
+    GameHost host{options, {.offscreen = true, .drawEveryFrame = false, .clock = &clock, .firstScene = {}}};
+};
+
+TEST_F(GameHostTest, AnswersTheWindowsEvents) {
+    auto& watcher = host.Rt().CreateObject("Watcher").AddComponent<PauseWatcher>();
+    host.Pump().PushMinimized(true);
+    host.Pump().PushMinimized(true);
+    host.Frame();
+    host.Pump().PushMinimized(false);
+    host.Frame();
+    EXPECT_EQ(watcher.pauses, (std::vector<bool>{true, false}))
+        << "minimising pauses the game once, restoring resumes it";
+
+    const bool before = host.Window().Fullscreen();
+    host.Pump().PushKey(input::Key::F11, true);
+    host.Pump().PushKey(input::Key::F11, false);
+    host.Frame();
+    EXPECT_NE(host.Window().Fullscreen(), before);
+    EXPECT_TRUE(host.Input().GetKeyDown(input::Key::F11)) << "the game sees the key too";
+
+    EXPECT_FALSE(host.QuitRequested());
+    host.Pump().PushQuit();
+    host.Frame();
+    EXPECT_TRUE(host.QuitRequested());
+}
+
+TEST_F(GameHostTest, MapsThePointerIntoTheLetterBoxedPicture) {
+    const auto& screen = host.Input().Screen();
+    EXPECT_EQ(screen.windowSize, host.Window().Size());
+    EXPECT_EQ(screen.ToReference(glm::vec2(host.Window().Size()) * 0.5f), glm::vec2(640, 360));
+}
+
+TEST(ServerAddress, ReadsHostAndPort) {
+    EXPECT_EQ(ParseServerAddress("example.test").port, 8080);
+    const ServerAddress address = ParseServerAddress("127.0.0.1:9000");
+    EXPECT_EQ(address.host, "127.0.0.1");
+    EXPECT_EQ(address.port, 9000);
+    for (const char* wrong : {":80", "host:", "host:0", "host:65536", "host:8o"})
+        EXPECT_THROW(ParseServerAddress(wrong), std::invalid_argument) << wrong;
+}
+
+}  // namespace
+}  // namespace yk
