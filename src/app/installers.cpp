@@ -4,6 +4,7 @@
 #include "app/service_installer.h"
 #include "platform/audio/audio_device.h"
 #include "platform/render/content_assets.h"
+#include "platform/stage/world_view.h"
 #include "platform/ui/ui_system.h"
 
 namespace yk {
@@ -33,12 +34,22 @@ void InstallUi(GameHost& host) {
     });
 }
 
+// The world's cameras film the stage and the canvases in camera mode; the renderer orders them by depth, with the
+// overlay camera last.
+void InstallWorld(GameHost& host) {
+    stage::WorldView::Current();
+    host.AddDrawSource([](render::DrawList& list, std::vector<render::Camera>& cameras) {
+        if (stage::WorldView* view = stage::WorldView::Find()) view->Draw(list, cameras);
+    });
+}
+
 }  // namespace
 
 void InstallGame(GameHost& host) {
     // Pictures load by address once the window's context exists.
     render::RegisterContentLoaders();
     InstallSound(host);
+    InstallWorld(host);
     InstallUi(host);
     InstallServices(host);
 }

@@ -4,11 +4,13 @@
 
 #include "framework/debug.h"
 #include "platform/objects/runtime.h"
+#include "platform/ui/canvas.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
 
 YK_COMPONENT(PopupManager)
 YK_COMPONENT(PopupCameraController)
+YK_COMPONENT(PopupCameraCanvas)
 YK_COMPONENT(OKPopup)
 YK_COMPONENT(YesNoPopup)
 YK_COMPONENT(ErrorPopup)
@@ -24,6 +26,27 @@ void PopupCameraController::Awake() {
     SingletonBehaviour::Awake();
     if (Instance() != this) return;
     yk::Runtime::Current().KeepAcrossScenes(Owner());
+}
+
+void PopupCameraCanvas::Describe(yk::Type<PopupCameraCanvas>&) {}
+
+void PopupCameraCanvas::Awake() {
+    Attach();
+}
+
+// A reloaded title brings a second popup camera that deletes itself only at the end of its first frame, so the
+// camera is taken from the kept one again once every object has woken.
+void PopupCameraCanvas::Start() {
+    Attach();
+}
+
+void PopupCameraCanvas::Attach() {
+    auto* canvas = GetComponent<yk::ui::Canvas>();
+    if (!canvas) return;
+    canvas->SetMode(yk::ui::RenderMode::ScreenSpaceCamera);
+    if (auto* controller = PopupCameraController::Instance())
+        if (auto* view = controller->Owner().GetComponent<yk::ui::ICanvasCamera>())
+            canvas->SetCamera(yk::Ref<yk::ui::ICanvasCamera>(view));
 }
 
 void OKPopup::Describe(yk::Type<OKPopup>& type) {

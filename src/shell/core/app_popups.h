@@ -30,6 +30,19 @@ public:
     void Awake() override;
 };
 
+/// Draws a screen's root canvas through the popup camera, in camera mode. Overlay canvases draw over every camera,
+/// so a screen that must sit below the popup layers, the loading block and the fade panel joins their camera and
+/// sorts with them by its order. The object's layer must be one that the popup camera films.
+class PopupCameraCanvas : public yk::Component {
+public:
+    static void Describe(yk::Type<PopupCameraCanvas>& type);
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Attach();
+};
+
 namespace shell {
 
 /// The template paths of the stock dialogs.
