@@ -333,4 +333,12 @@ HandRankType GetHandRank(std::span<const Card> cards) {
     return evaluator.GetBestHand(cards).RankType();
 }
 
+std::string_view ToString(HandRankType rank) {
+    static constexpr std::array<std::string_view, 11> names = {
+        "HighCard",  "Pair",        "TwoPairs",      "ThreeOfAKind", "Straight",           "Flush",
+        "FullHouse", "FourOfAKind", "StraightFlush", "FiveOfAKind",  "RoyalStraightFlush",
+    };
+    return names.at(OrderIndex(rank));
+}
+
 }  // namespace OrvPoker

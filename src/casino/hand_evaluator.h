@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "casino/card.h"
@@ -36,6 +37,8 @@ inline constexpr std::array<HandRankType, 11> AllHandRankTypes = {
 
 /// The rank's position in ascending value order (0 to 10), which picks its sprite and highlight at the table.
 int OrderIndex(HandRankType rank);
+/// The rank's name as the code spells it, for the trace.
+std::string_view ToString(HandRankType rank);
 
 /// A rated hand: its rank and five card types that describe it for comparison. The joker appears as type Joker only in
 /// a flush that it completes; in every other rank it is folded into the type it stands for.

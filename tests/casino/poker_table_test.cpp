@@ -1,0 +1,115 @@
+// The casino played through the driver: the hall, the table, holds, the draw, the payout and the double-up, on
+// scripted decks.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "casino/casino_scene.h"
+#include "casino/deck.h"
+#include "casino/porker_manager.h"
+#include "shell/core/app_scene.h"
+#include "support/driver_test.h"
+
+namespace yk::testing {
+namespace {
+
+using OrvPoker::Card;
+using OrvPoker::CardSuit;
+using OrvPoker::CardType;
+
+/// Every deck the table makes deals from one shared script, in order.
+class ScriptedDeck final : public OrvPoker::IDeck {
+public:
+    explicit ScriptedDeck(std::shared_ptr<std::deque<Card>> cards) : _cards(std::move(cards)) {}
+    Card GetNextCard() override {
+        if (_cards->empty()) throw OrvPoker::InternalGameException("Deck is empty!");
+        const Card card = _cards->front();
+        _cards->pop_front();
+        return card;
+    }
+
+private:
+    std::shared_ptr<std::deque<Card>> _cards;
+};
+
+constexpr Card C(CardType type, CardSuit suit) {
+    return {suit, type};
+}
+
+class CasinoJourneyTest : public DriverTest {
+protected:
+    // Home is reached from the title; the casino opens from its argument as home does it.
+    void OpenCasino() {
+        ASSERT_TRUE(Run("wait-scene Title\nframes 30"));
+        AppSceneManager::Instance().Transition(Constants::SceneArgs::ToCasino{}, false);
+        ASSERT_TRUE(Run("wait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover"));
+    }
+
+    OrvPoker::PorkerManager& SitAtTable() {
+        EXPECT_TRUE(Run("tap \"ポーカー\"\nwait-scene Poker\nwait \"スタート\"\nwait-gone Cover"));
+        auto* table = Drive().Rt().FindObjectOfType<OrvPoker::PorkerManager>();
+        EXPECT_NE(table, nullptr);
+        table->SetDeckSource([cards = _cards] { return std::make_unique<ScriptedDeck>(cards); });
+        return *table;
+    }
+
+    void Script(std::initializer_list<Card> cards) { _cards->insert(_cards->end(), cards); }
+
+    std::shared_ptr<std::deque<Card>> _cards = std::make_shared<std::deque<Card>>();
+};
+
+TEST_F(CasinoJourneyTest, HoldsDrawsIsPaidAndPlaysTheDoubleUp) {
+    OpenCasino();
+    auto& table = SitAtTable();
+
+    // A pair of kings held, a third king drawn: three of a kind at bet 10 pays 30000.
+    Script({C(CardType::King, CardSuit::Spade), C(CardType::King, CardSuit::Heart), C(CardType::Two, CardSuit::Club),
+            C(CardType::Seven, CardSuit::Diamond), C(CardType::Nine, CardSuit::Spade),
+            C(CardType::King, CardSuit::Diamond), C(CardType::Three, CardSuit::Club),
+            C(CardType::Four, CardSuit::Heart)});
+    // Try 1: a hidden queen over a five, high: won. Try 2: an eight over an eight: a draw.
+    Script({C(CardType::Queen, CardSuit::Club), C(CardType::Five, CardSuit::Heart), C(CardType::Eight, CardSuit::Club),
+            C(CardType::Eight, CardSuit::Heart)});
+    ASSERT_TRUE(
+        Run("tap Tgl10\ntap \"スタート\"\nwait \"交換する\"\ntap Card0\ntap Card1\nexpect Card0/Hold\n"
+            "shot build/casino-hold.png\ntap \"交換する\"\nwait \"はい\""));
+    EXPECT_EQ(table.Score(), 30000);
+    ASSERT_TRUE(
+        Run("shot build/casino-paid.png\ntap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"はい\"\nframes 130"));
+    EXPECT_EQ(table.Score(), 60000);
+    ASSERT_TRUE(
+        Run("expect \"60000\"\nshot build/casino-won.png\ntap \"はい\"\nwait \"ロー\"\ntap \"ロー\"\n"
+            "wait \"いいえ\""));
+    EXPECT_EQ(table.Score(), 60000) << "a draw keeps the win";
+    ASSERT_TRUE(Run("shot build/casino-draw.png\ntap \"いいえ\"\nwait \"スタート\"\nframes 130\nexpect \"60000\""));
+    EXPECT_EQ(table.Credit(), 60000);
+    EXPECT_EQ(table.Score(), 0);
+
+    // Holding all five rates the dealt pair at once; the try is lost and the credit stays.
+    Script({C(CardType::Ace, CardSuit::Spade), C(CardType::Ace, CardSuit::Heart), C(CardType::Two, CardSuit::Club),
+            C(CardType::Six, CardSuit::Diamond), C(CardType::Nine, CardSuit::Spade), C(CardType::Two, CardSuit::Heart),
+            C(CardType::Jack, CardSuit::Club)});
+    ASSERT_TRUE(
+        Run("tap \"スタート\"\nwait \"交換する\"\ntap Card0\ntap Card1\ntap Card2\ntap Card3\ntap Card4\n"
+            "tap \"交換する\"\nwait \"はい\""));
+    EXPECT_EQ(table.Score(), 10000);
+    ASSERT_TRUE(
+        Run("tap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"もう一度\"\nshot build/casino-lost.png\n"
+            "tap \"もう一度\"\nwait-gone \"もう一度\"\nwait \"スタート\"\nframes 130"));
+    EXPECT_EQ(table.Score(), 0);
+    EXPECT_EQ(table.Credit(), 60000);
+    EXPECT_TRUE(_cards->empty());
+
+    // Back in the hall the music plays on; it stops only on the way home.
+    ASSERT_TRUE(Run("tap Back\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover"));
+}
+
+TEST(PorkerManagerTest, CreditStopsAtTheLargestValue) {
+    EXPECT_EQ(OrvPoker::PorkerManager::AddCredit(1000, 2000), 3000);
+    EXPECT_EQ(OrvPoker::PorkerManager::AddCredit(1'536'000'000, 1'536'000'000), 2'147'483'647);
+    EXPECT_EQ(OrvPoker::PorkerManager::AddCredit(2'147'483'647, 1), 2'147'483'647);
+}
+
+}  // namespace
+}  // namespace yk::testing
