@@ -1,0 +1,219 @@
+#include "shell/home/home_scene.h"
+
+#include <algorithm>
+
+#include "framework/debug.h"
+#include "framework/sound/novel_sound_manager.h"
+#include "platform/assets/content.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/os/clock.h"
+#include "shell/core/app_popups.h"
+#include "shell/core/fade_panel.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/system_sounds.h"
+
+YK_COMPONENT(HomeScene)
+YK_COMPONENT(SortiePopup)
+
+namespace {
+
+using OrvLib::Extensions::Utility::EngineUtility;
+
+constexpr float kMusicFade = 0.3f;
+constexpr const char* kSortiePopupPath = "Prefab/Home/SortiePopup";
+
+Mirrorleaf::NovelSoundManager* Sound() {
+    auto* manager = GameManager::Instance();
+    return manager ? manager->SoundManager() : nullptr;
+}
+
+void Subscribe(yk::Observable<yk::Unit> stream) {
+    stream.Subscribe([](const yk::Unit&) {});
+}
+
+}  // namespace
+
+namespace shell {
+
+float RankGaugeFill(const master::MemoryDatabase* db, std::int32_t level, std::uint32_t currentExp) {
+    if (!db) return 1.0f;
+    const auto& rows = db->UserRankTable().Rows();
+    const auto next = std::ranges::find_if(
+        rows, [&](const master::UserRank& row) { return static_cast<std::int32_t>(row.Level) == level + 1; });
+    if (next == rows.end() || next->NextExp == 0) return 1.0f;
+    return static_cast<float>(currentExp) / static_cast<float>(next->NextExp);
+}
+
+std::string GroupDigits(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+}  // namespace shell
+
+void HomeScene::Describe(yk::Type<HomeScene>& type) {
+    type.Base<AppSceneBase>()
+        .Field("_popupCanvas", &HomeScene::_popupCanvas)
+        .Field("_txtLevel", &HomeScene::_txtLevel)
+        .Field("_imgRankPointGauge", &HomeScene::_imgRankPointGauge)
+        .Field("_txtOrb", &HomeScene::_txtOrb)
+        .Field("_txtGold", &HomeScene::_txtGold)
+        .Field("_txtStamina", &HomeScene::_txtStamina)
+        .Field("_staminaManager", &HomeScene::_staminaManager)
+        .Field("_menu", &HomeScene::_menu)
+        .Field("_bgm", &HomeScene::_bgm)
+        .Inject(&HomeScene::_masterDbEntity)
+        .Inject(&HomeScene::_userEntity)
+        .Inject(&HomeScene::_userStamina)
+        .Inject(&HomeScene::_remoteConfig)
+        .Method("OnClickSortie", &HomeScene::OnClickSortie)
+        .Method("OnClickCasino", &HomeScene::OnClickCasino)
+        .Method("OnTapOpenMenu", &HomeScene::OnTapOpenMenu);
+}
+
+void HomeScene::SetArgument(OrvLib::Modules::SceneManagement::SceneArgument argument) {
+    const auto* home = dynamic_cast<const Constants::SceneArgs::ToHome*>(argument.get());
+    _arg = home ? std::optional(*home) : std::nullopt;
+}
+
+yk::Observable<yk::Unit> HomeScene::Initialize() {
+    return yk::Return(yk::Unit{});
+}
+
+yk::Observable<yk::Unit> HomeScene::Prepare(bool) {
+    auto* popups = PopupManager::Instance();
+    if (popups && _popupCanvas) popups->CreateInSceneParent(*_popupCanvas);
+    return PhaseOf(GetUserDatas());
+}
+
+void HomeScene::Enter(bool isSceneBack) {
+    AppSceneBase::Enter(isSceneBack);
+    // The game manager handles the answer (the maintenance flag); the hub does not wait for it.
+    if (_remoteConfig) _remoteConfig->FetchAsync();
+    // Without a snapshot (a maintenance answer to the reload) there is nothing to show; the error filter's popup
+    // leads back to the title.
+    if (!UserLoaded()) return;
+    UpdateViewUserRank();
+    UpdateViewUserOrb();
+    UpdateViewUserGold();
+    if (FadePanel* panel = FadePanel::Instance()) Subscribe(panel->FadeOut());
+    if (!_bgm.empty() && yk::Resources::Exists<audio::AudioClip>(_bgm))
+        if (auto* sound = Sound()) sound->PlayBgm(yk::Resources::Load<audio::AudioClip>(_bgm), true);
+    UpdateViewUserStamina();
+}
+
+yk::Observable<yk::Unit> HomeScene::Leave() {
+    if (auto* sound = Sound()) sound->StopBgm(kMusicFade);
+    if (auto* popups = PopupManager::Instance()) popups->Clean();
+    Debug::Log("Home: Leave");
+    return yk::Return(yk::Unit{});
+}
+
+void HomeScene::Reload() {
+    throw std::logic_error("HomeScene.Reload is not implemented");
+}
+
+void HomeScene::Update() {
+    if (!UserLoaded()) return;
+    if (_watching) {
+        const std::uint64_t orb = std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb();
+        if (orb != _seenOrb) OnOrbValueChange(_userEntity->Orb());
+        if (_userEntity->Gold() != _seenGold) OnGoldValueChange(_userEntity->Gold());
+    }
+    if (_txtStamina && _staminaManager) {
+        const std::string points = std::to_string(_staminaManager->Point());
+        if (_txtStamina->GetText() != points) _txtStamina->SetText(points);
+    }
+}
+
+void HomeScene::UpdateViewUserRank() {
+    if (_txtLevel) _txtLevel->SetText(std::to_string(_userEntity->Level()));
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    const float fill = shell::RankGaugeFill(db.get(), _userEntity->Level(), _userEntity->CurrentExp());
+    if (_imgRankPointGauge) _imgRankPointGauge->GetTransform().SetLocalScale({fill, 1, 1});
+}
+
+void HomeScene::UpdateViewUserOrb() {
+    // One per-frame watch covers both kinds of orb, however often the text is refreshed.
+    _watching = true;
+    OrbTextRefresh();
+}
+
+void HomeScene::OrbTextRefresh() {
+    if (!UserLoaded()) return;
+    _seenOrb = std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb();
+    if (_txtOrb) _txtOrb->SetText(shell::GroupDigits(_seenOrb));
+}
+
+void HomeScene::UpdateViewUserGold() {
+    _watching = true;
+    OnGoldValueChange(_userEntity->Gold());
+}
+
+void HomeScene::OnOrbValueChange(std::uint32_t) {
+    OrbTextRefresh();
+}
+
+void HomeScene::OnGoldValueChange(std::uint32_t) {
+    if (!UserLoaded()) return;
+    _seenGold = _userEntity->Gold();
+    if (_txtGold) _txtGold->SetText(shell::GroupDigits(_seenGold));
+}
+
+void HomeScene::UpdateViewUserStamina() {
+    if (!_staminaManager || !_userStamina) return;
+    const yk::Instant now = yk::Clock::Current().Now();
+    _staminaManager->Init(static_cast<std::int32_t>(_userStamina->CurrentStamina()),
+                          static_cast<std::int32_t>(_userStamina->MaxStamina()),
+                          shell::StaminaUpdateTime(_userStamina->UpdatedAt().value_or(""), now));
+    if (_txtStamina) _txtStamina->SetText(std::to_string(_staminaManager->Point()));
+}
+
+void HomeScene::OnClickSortie() {
+    shell::PlayTapSE();
+    auto* popup = EngineUtility::Instantiate<SortiePopup>(nullptr, std::string_view(kSortiePopupPath));
+    if (!popup) throw std::runtime_error(std::string("no template ") + kSortiePopupPath);
+    Subscribe(PopupManager::Open(popup, false, true));
+}
+
+void HomeScene::OnClickCasino() {
+    shell::PlayTapSE();
+    AppSceneManager::Instance().Transition(Constants::SceneArgs::ToCasino{}, false);
+}
+
+void HomeScene::OnTapOpenMenu() {
+    if (_menu) _menu->SetActive(!_menu->ActiveInHierarchy());
+}
+
+void SortiePopup::Describe(yk::Type<SortiePopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Method("OnTapStory", &SortiePopup::OnTapStory)
+        .Method("OnTapEpisode", &SortiePopup::OnTapEpisode)
+        .Method("OnTapClose", &SortiePopup::OnTapClose);
+}
+
+namespace {
+
+void ToSortie() {
+    shell::PlayOkSE();
+    Constants::SceneArgs::ToSortie sortie;
+    sortie.SetFromBattleOrStory(false);
+    AppSceneManager::Instance().Transition(std::move(sortie), false);
+}
+
+}  // namespace
+
+void SortiePopup::OnTapStory() {
+    ToSortie();
+}
+
+void SortiePopup::OnTapEpisode() {
+    ToSortie();
+}
+
+void SortiePopup::OnTapClose() {
+    shell::PlayCancelSE();
+    DeleteOnClose = true;
+    Subscribe(Close(true));
+}
