@@ -4,6 +4,7 @@
 
 #include "resources/aes_extension.h"
 #include "resources/file_utility.h"
+#include "resources/web_request.h"
 
 namespace OrvCA {
 
@@ -29,6 +30,7 @@ StorageSettings StorageSettings::FromData(const yk::Data& data) {
 void StorageSettings::Apply() const {
     OrvLib::Extensions::AESExtension::Configure(DefaultPassword, Salt);
     OrvLib::Extensions::Utility::FileUtility::ConfigureHmacKey(HmacKey);
+    OrvLib::Modules::Networking::MyCertificateHandler::Configure(PinnedKey);
 }
 
 }  // namespace OrvCA
