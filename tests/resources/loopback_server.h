@@ -1,6 +1,7 @@
 // A real HTTP server on a loopback port for the download and API tests, with routes that misbehave.
 #pragma once
 
+#define CPPHTTPLIB_OPENSSL_SUPPORT
 #include <httplib.h>
 #include <unistd.h>
 
