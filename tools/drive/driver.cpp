@@ -1,5 +1,10 @@
 #include "drive/driver.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/async/main_queue.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -182,10 +187,21 @@ void Driver::CheckErrors() {
 
 void Driver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
+        WaitForPendingWork();
         _clock.Advance(frameSeconds);
         _host->Frame();
         ++_frames;
         CheckErrors();
+    }
+}
+
+void Driver::WaitForPendingWork() {
+    // Worker loads and server calls land in the same frame on every run: a frame starts only once they are back.
+    auto start = std::chrono::steady_clock::now();
+    while (PendingWork::Count() > 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60))
+            throw DriveError("work outside the main thread did not come back within 60 s");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 

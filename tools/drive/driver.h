@@ -69,6 +69,7 @@ public:
     ManualClock& Clock() { return _clock; }
 
     void RunFrames(int count);
+    void WaitForPendingWork();
     /// The object that a target names, or none.
     GameObject* Find(std::string_view target) const;
     /// Where the target shows on the screen; fails when it is not shown.

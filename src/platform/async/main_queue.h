@@ -28,4 +28,13 @@ namespace detail {
 std::weak_ptr<MainQueue> CurrentQueue();
 }  // namespace detail
 
+/// Work in flight outside the main thread (worker jobs, server calls), so that a driven run can wait for all of
+/// it before a frame and runs repeat exactly. Begin and End in pairs; safe from any thread.
+class PendingWork {
+public:
+    static void Begin();
+    static void End();
+    static int Count();
+};
+
 }  // namespace yk

@@ -1,5 +1,7 @@
 #include "platform/async/task.h"
 
+#include <atomic>
+
 #include "platform/objects/runtime.h"
 #include "platform/os/log.h"
 
@@ -13,6 +15,20 @@ void detail::ReportUnobserved(const std::exception_ptr& error) {
     } catch (...) {
         Log::Exception(std::current_exception(), "task");
     }
+}
+
+namespace {
+std::atomic<int> g_pending{0};
+}  // namespace
+
+void PendingWork::Begin() {
+    ++g_pending;
+}
+void PendingWork::End() {
+    --g_pending;
+}
+int PendingWork::Count() {
+    return g_pending.load();
 }
 
 void MainQueue::Post(std::function<void()> work) {

@@ -16,6 +16,7 @@ auto RunOnWorker(F work) -> Task<std::invoke_result_t<F>> {
     using R = std::invoke_result_t<F>;
     TaskSource<R> source;
     std::weak_ptr<MainQueue> queue = detail::CurrentQueue();
+    PendingWork::Begin();
     std::thread([source, queue, work = std::move(work)]() mutable {
         std::function<void()> deliver;
         try {
@@ -29,7 +30,15 @@ auto RunOnWorker(F work) -> Task<std::invoke_result_t<F>> {
         } catch (...) {
             deliver = [source, error = std::current_exception()]() mutable { source.SetError(error); };
         }
-        if (auto q = queue.lock()) q->Post(std::move(deliver));
+        // The job counts as pending until its result has been delivered on the main thread.
+        auto done = [deliver = std::move(deliver)]() mutable {
+            PendingWork::End();
+            deliver();
+        };
+        if (auto q = queue.lock())
+            q->Post(std::move(done));
+        else
+            PendingWork::End();
     }).detach();
     return source.GetTask();
 }

@@ -1,5 +1,7 @@
 #include "service/rpc/rpc_channel.h"
 
+#include "platform/async/main_queue.h"
+
 #include <grpcpp/create_channel.h>
 #include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/support/byte_buffer.h>
@@ -114,9 +116,17 @@ yk::Task<wire::Bytes> RpcChannel::Unary(const std::string& method, const wire::B
                 source.SetError(std::make_exception_ptr(RpcError(code, message)));
             };
         }
-        if (auto target = queue.lock()) target->Post(std::move(deliver));
+        // The call counts as work in flight until its answer is applied on the main thread.
+        if (auto target = queue.lock())
+            target->Post([deliver = std::move(deliver)]() mutable {
+                yk::PendingWork::End();
+                deliver();
+            });
+        else
+            yk::PendingWork::End();
         impl->Release(call.get());
     };
+    yk::PendingWork::Begin();
     _impl->stub->UnaryCall(&call->context, "/" + method, grpc::StubOptions(), &call->request, &call->response,
                            std::move(done));
     return source.GetTask();
