@@ -1,6 +1,7 @@
 #include "framework/popups/input_protect.h"
 
 #include "framework/runtime/engine_console.h"
+#include "platform/objects/runtime.h"
 
 namespace OrvLib::Modules::InputProtection {
 
@@ -17,6 +18,8 @@ std::unique_ptr<yk::Subject<bool>>& InputProtect::Subject() {
 void InputProtect::SetUpOnce() {
     static bool done = false;
     if (std::exchange(done, true)) return;
+    // The log handler is one run's; the next run subscribes to its own.
+    if (yk::Runtime::Exists()) yk::Runtime::AtTeardown([] { done = false; });
     Devkit::Log::ApplicationLogHandler::Instance().OnReceiveExceptionAsObservable().Subscribe(
         [](const yk::Unit&) { ForceUnlock(); });
 }

@@ -1,6 +1,8 @@
 // One-instance services and components, and the lifetime to which plain objects tie their subscriptions.
 #pragma once
 
+#include "platform/objects/runtime.h"
+
 #include <memory>
 
 #include "framework/util/engine_utility.h"
@@ -53,6 +55,8 @@ public:
                 delete instance;
             });
             slot->OnCreate();
+            // An instance belongs to one run: the next run of the game in this process makes its own.
+            if (yk::Runtime::Exists()) yk::Runtime::AtTeardown([] { ReleaseInstance(); });
         }
         return *slot;
     }
@@ -98,7 +102,10 @@ public:
     }
 
     void Awake() override {
-        if (!InstanceRef()) InstanceRef() = yk::Ref<T>(static_cast<T*>(this));
+        if (!InstanceRef()) {
+            InstanceRef() = yk::Ref<T>(static_cast<T*>(this));
+            yk::Runtime::AtTeardown([] { InstanceRef() = {}; });
+        }
         CheckInstance();
     }
     void OnDestroy() override {

@@ -172,7 +172,9 @@ void HttpRequest::Run() {
 }
 
 bool HttpRequest::Poll() {
-    if (!_done.load() && !_onData) return false;
+    // Read the end first: pieces that arrive after it was read are delivered by the next poll, never lost.
+    const bool done = _done.load();
+    if (!done && !_onData) return false;
     std::vector<std::vector<std::uint8_t>> pieces;
     {
         std::lock_guard lock(_mutex);
@@ -184,7 +186,7 @@ bool HttpRequest::Poll() {
     }
     for (auto& piece : pieces)
         if (_onData) _onData(piece);
-    if (!_done.load()) return false;
+    if (!done) return false;
     if (_worker.joinable()) {
         _worker.join();
         _result = std::move(_pending);

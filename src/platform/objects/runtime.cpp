@@ -15,6 +15,11 @@ constexpr double kStepEpsilon = 1e-7;  // a step is due when the accumulator is 
 constexpr int kMaxStartRounds = 16;
 
 Runtime* g_current = nullptr;
+
+std::vector<std::function<void()>>& TeardownSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
 std::weak_ptr<MainQueue> g_queue;
 
 }  // namespace
@@ -39,6 +44,15 @@ Runtime::~Runtime() {
         for (auto* root : scene->RootObjects()) DestroyImmediate(*root);
     for (auto& dormant : _dormant) DestroyImmediate(*dormant);
     _queue->Close();
+    auto steps = std::move(TeardownSteps());
+    TeardownSteps().clear();
+    for (auto& step : steps) {
+        try {
+            step();
+        } catch (...) {
+            Log::Exception(std::current_exception(), "teardown");
+        }
+    }
     _routines.reset();
     _scenes.clear();
     _dormant.clear();
@@ -52,6 +66,10 @@ Runtime::~Runtime() {
 Runtime& Runtime::Current() {
     if (!g_current) throw std::logic_error("no run time");
     return *g_current;
+}
+
+void Runtime::AtTeardown(std::function<void()> step) {
+    TeardownSteps().push_back(std::move(step));
 }
 
 bool Runtime::Exists() {

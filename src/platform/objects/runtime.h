@@ -61,6 +61,9 @@ public:
 
     static Runtime& Current();
     static bool Exists();
+    /// Runs once when the current run time is torn down, after its objects are gone: process-wide services of one
+    /// run forget their state here, so that the next run starts afresh.
+    static void AtTeardown(std::function<void()> step);
 
     /// A new object, active, under the parent or as a root of the active scene. Components added to it wake at once.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool rect = false);
