@@ -152,21 +152,44 @@ public:
         /// Awaiting another task: resumes when it completes, unless this coroutine's owner has gone.
         template <class U>
         auto await_transform(Task<U> other) {
+            /// Resumes the waiting coroutine once; if the awaited task is dropped unfinished, the waiting frame is
+            /// freed with it instead of waiting for ever.
+            struct Resumer {
+                std::coroutine_handle<promise_type> handle;
+                promise_type* self;
+                bool used = false;
+                ~Resumer() {
+                    if (!used && handle) handle.destroy();
+                }
+            };
             struct Awaiter {
                 Task<U> task;
                 promise_type* self;
+                std::weak_ptr<detail::TaskState<U>> weak;
                 bool await_ready() const { return task.IsDone(); }
                 void await_suspend(std::coroutine_handle<promise_type> handle) {
-                    task.State()->Then([handle, self = self] {
-                        if (self->Gone())
-                            handle.destroy();
+                    auto resumer = std::make_shared<Resumer>();
+                    resumer->handle = handle;
+                    resumer->self = self;
+                    weak = task.State();
+                    // While suspended the frame holds the awaited task only weakly, so that the two never keep
+                    // each other alive.
+                    auto state = std::move(task).State();
+                    task = Task<U>();
+                    state->Then([resumer] {
+                        resumer->used = true;
+                        if (resumer->self->Gone())
+                            resumer->handle.destroy();
                         else
-                            handle.resume();
+                            resumer->handle.resume();
                     });
                 }
-                decltype(auto) await_resume() { return task.Result(); }
+                decltype(auto) await_resume() {
+                    if (!task.State()) task = Task<U>::FromState(weak.lock());
+                    return task.Result();
+                }
             };
-            return Awaiter{std::move(other), this};
+            return Awaiter{std::move(other), this, {}};
         }
         template <class A>
         decltype(auto) await_transform(A&& awaitable) {
@@ -202,7 +225,9 @@ public:
     /// Lets the task run on by itself; a failure is logged.
     void Forget() const {}
 
-    const std::shared_ptr<detail::TaskState<T>>& State() const { return _state; }
+    const std::shared_ptr<detail::TaskState<T>>& State() const& { return _state; }
+    std::shared_ptr<detail::TaskState<T>> State() && { return std::move(_state); }
+    static Task FromState(std::shared_ptr<detail::TaskState<T>> state) { return Task(std::move(state)); }
 
     static Task FromResult(std::conditional_t<std::is_void_v<T>, bool, T> value = {}) {
         TaskSource<T> source;

@@ -35,6 +35,29 @@ TEST_F(AsyncTest, AnAwaitedTaskWhoseOwnerIsGoneNeverResumesIt) {
     Frames(1);
 }
 
+struct Witness {
+    bool* gone;
+    ~Witness() { *gone = true; }
+};
+std::optional<TaskSource<>> g_unanswered;
+Task<> Unanswered() {
+    g_unanswered.emplace();
+    return g_unanswered->GetTask();
+}
+Task<> WaitForAnAnswer(bool* gone) {
+    Witness witness{gone};
+    co_await Unanswered();
+}
+
+TEST_F(AsyncTest, AFrameWaitingOnATaskThatIsDroppedUnfinishedIsFreed) {
+    bool gone = false;
+    Task<> waiting = WaitForAnAnswer(&gone);
+    EXPECT_FALSE(gone);
+    g_unanswered.reset();  // a dialog closed by a scene change, a reply that will never come
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(waiting.IsCancelled());
+}
+
 TEST_F(AsyncTest, TasksStartAtOnceAndPassValuesAndFailures) {
     auto& waiter = Rt().CreateObject("W").AddComponent<Waiter>();
     TaskSource<int> source;
