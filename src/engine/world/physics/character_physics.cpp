@@ -55,6 +55,12 @@ void CollisionDetector::ClearCollisions() {
     _otherColliders.clear();
 }
 
+void CollisionDetector::Prune() {
+    const auto gone = [](const yk::Collision2D& c) { return !c.collider || !c.collider->IsActiveAndEnabled(); };
+    std::erase_if(_collisions, gone);
+    std::erase_if(_otherColliders, [](const auto& c) { return !c || !c->IsActiveAndEnabled(); });
+}
+
 void CollisionDetector::Enable() {
     if (_collider) _collider->SetEnabled(true);
 }
@@ -95,6 +101,7 @@ void CollisionDetector::OnCollisionStay2D(const yk::Collision2D& collision) {
 }
 
 void CollisionDetector::OnCollisionExit2D(const yk::Collision2D& collision) {
+    Prune();
     auto it = std::ranges::find_if(_collisions, [&](const auto& c) { return c.gameObject == collision.gameObject; });
     if (it == _collisions.end()) return;
     const auto other = it->collider;
@@ -166,6 +173,7 @@ void CharacterPhysics2D::UpdateGroundedness() {
 }
 
 void CharacterPhysics2D::UpdatePhysics() {
+    if (_legCollision) _legCollision->Prune();
     UpdateGroundAngle();
     UpdateGroundedness();
     IsolatedPhysics2D::UpdatePhysics();

@@ -54,6 +54,8 @@ public:
     /// None when the list is empty; an index past the end throws.
     const yk::Collision2D* GetCollision(int index) const;
     void ClearCollisions();
+    /// Drops the records of colliders that are gone or switched off (their exits may carry no object).
+    void Prune();
     glm::vec2 GetContactPoint(int index) const { return _contacts.at(static_cast<std::size_t>(index)); }
     void ClearContactPoints() { _contacts.clear(); }
     void Enable();

@@ -206,6 +206,9 @@ void IsolatedObject::UpdateDeltaTime() {
 }
 
 void IsolatedObject::CalculateActualVelocity() {
+    // While a new scale waits for the step that applies it, the velocity recorded at the old scale is the one the
+    // new scale starts from.
+    if (!_physicsTimeAligned) return;
     _physicsObjects.CalculateActualVelocity(_totalTimeScale);
 }
 

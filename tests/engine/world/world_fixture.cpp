@@ -1,0 +1,295 @@
+#include "world_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "content/yaml_reader.h"
+#include "engine/world/combat/combat_manager.h"
+#include "masterdata/master_db_entity.h"
+#include "platform/objects/runtime.h"
+#include "platform/os/files.h"
+#include "platform/os/random.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_2d.h"
+
+namespace TorvaneEngine::testing {
+namespace {
+
+yk::Data ReadYamlText(const std::string& text, const std::string& name) {
+    auto path = std::filesystem::temp_directory_path() / ("yk-world-" + std::to_string(::getpid()) + ".yaml");
+    yk::ReplaceFile(path, text);
+    yk::Data data = yk::content::ReadYaml(path, name);
+    std::filesystem::remove(path);
+    return data;
+}
+
+bool SameAddress(const std::string& a, const std::string& b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+constexpr const char* kSystem = R"(
+components:
+  GameSystem: {}
+  PoolManager: {}
+  World: {}
+  GameplaySystem: {_enemyHealthUI: EnemyBar}
+  GameSettings: {Gameplay: {ShowDamageValues: true, ShowEnemyHealth: false}}
+  TestPlayerManager: {}
+children:
+  Combat:
+    components:
+      CombatManager:
+        _criticalDamageHandler: {_critModifier: 1.5}
+        _uiHandler:
+          _damageValueUI: Test/PlayerNumber
+          _healValueUI: Test/HealNumber
+          _enemyDamageValueUI: Test/EnemyNumber
+          _critDamageValueUI: Test/CritNumber
+          _positionOffset: 0
+          _maxInstanceSpawned: 2
+        _blindSprite: Combat/Blind
+      PlayerCombatHandler: {_knockBackPower: 5, _invulnerabilityDuration: 1, _inputDisableDuration: 0.3}
+      AOETargetHandler: {}
+      StatusEffectManager:
+        m_statusEffects: [Test/Status/Poison, null, null, null, Test/Status/Paralysis, null, Test/Status/Silence, null,
+                          Test/Status/Confuse, null, Test/Status/Burn, Test/Status/Blind, Test/Status/Weakness,
+                          Test/Status/Slow, Test/Status/BuildUp, Test/Status/SpeedUp, Test/Status/Stealth,
+                          Test/Status/Barrier]
+    children:
+      Blind: {active: false}
+  Effects: {components: {FXManager: {}}}
+  Data:
+    components:
+      DatabaseManager: {}
+      DamageUIDataComponent: {_database: {_damageConfigurations: [{}], _healConfiguration: {}}}
+  Loot:
+    components:
+      LootHandler: {_treasureDropHandler: Loot}
+      TreasureDropHandler: {_treasure: Test/Treasure}
+  EnemyBar:
+    components: {HealthUI: {}}
+)";
+
+constexpr const char* kNumber = R"(
+layer: 5
+size: [2, 1]
+components:
+  Canvas: {renderMode: world}
+  Rigidbody2D: {gravityScale: 0}
+  {kind}: {_renderer: ., {text}: Text, m_critText: Crit, _popVelocityY: [0, 0], _popVelocityX: [0, 0]}
+children:
+  Text: {size: [2, 1], components: {Text: {}}}
+  Crit: {size: [1, 1]}
+)";
+
+std::string Number(const std::string& kind, const std::string& text) {
+    std::string yaml = kNumber;
+    yaml.replace(yaml.find("{kind}"), 6, kind);
+    yaml.replace(yaml.find("{text}"), 6, text);
+    return yaml;
+}
+
+}  // namespace
+
+bool TestPlayer::IsAlive() const {
+    auto* health = Health();
+    return !health || health->CurrentHealth() > 0;
+}
+
+IAttackResistance* TestPlayer::AttackResistance() {
+    return Owner().GetComponent<IAttackResistance>();
+}
+
+BasicHealth* TestPlayer::Health() const {
+    return Owner().GetComponent<BasicHealth>();
+}
+
+int TestPlayer::MaxHealth() const {
+    return Health() ? Health()->MaxHealth() : 0;
+}
+
+IsolatedPhysics2D* TestPlayer::Physics() {
+    return Owner().GetComponent<IsolatedPhysics2D>();
+}
+
+void TestPlayer::Awake() {
+    _hitboxes.clear();
+    for (auto* hitbox : Owner().GetComponentsInChildren<Hitbox>(true)) _hitboxes.emplace_back(hitbox);
+    _objectTime = yk::Ref<IsolatedObject>(Owner().GetComponent<IsolatedObject>());
+    _facing = HorizontalDirection::Right;
+}
+
+void TestPlayer::TakeDamage(const AttackInfo& attackInfo) {
+    if (!IsAlive()) return;
+    ++hits;
+    GameplaySystem::PlayerDamageCount += attackInfo.Damage.damage;
+    if (auto* health = Health()) health->Damage(attackInfo.Damage.damage);
+    if (auto* combat = GameplaySystem::CombatManager())
+        combat->ShowDamageValue({Position(), 0.0f}, attackInfo.Damage, attackInfo.CritChance >= 50, *this);
+}
+
+void TestPlayer::Heal(std::int32_t health) {
+    if (auto* pool = Health()) pool->AddCurrentValue(health);
+}
+
+void TestPlayer::BecomeInvulnerable(bool value) {
+    for (auto& hitbox : _hitboxes)
+        if (hitbox) hitbox->SetInvulnerability(value);
+}
+
+YK_COMPONENT(TestPlayer)
+YK_COMPONENT(TestPlayerManager)
+
+WorldTest::WorldTest() {
+    std::array<std::string, yk::Layers::kCount> names;
+    names[0] = "Default";
+    names[5] = "UI";
+    names[8] = "Platforms";
+    names[9] = "Enemy";
+    names[10] = "Player";
+    names[11] = "BoneFloor";
+    names[12] = "Props";
+    names[13] = "Environment";
+    names[14] = "EnemyBlock";
+    yk::Layers::Set(names, {{5, 8}, {5, 9}, {5, 10}});
+    yk::Physics2D::SetGravity({0.0f, 0.0f});
+    yk::Random::Shared().Seed(7);
+    GameplaySystem::DropTreasureIDs.clear();
+    GameplaySystem::StageClearType = 0;
+
+    yk::TemplateLibrary::Instance().Clear();
+    yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
+        for (auto& [name, data] : _files)
+            if (SameAddress(name, address)) return data;
+        return std::nullopt;
+    });
+    Template("Test/System", kSystem);
+    Template("Test/PlayerNumber", Number("DamageValueUI", "_damageText"));
+    Template("Test/EnemyNumber", Number("EnemyDamageValueUI", "_enemyDamageText"));
+    Template("Test/CritNumber", Number("EnemyDamageValueUI", "_enemyDamageText"));
+    Template("Test/HealNumber", Number("HealValueUI", "_healText"));
+    for (const char* kind :
+         {"Silence", "Confuse", "Weakness", "Slow", "BuildUp", "SpeedUp", "Stealth", "Barrier", "Blind", "Paralysis"})
+        Template(std::string("Test/Status/") + kind, std::string("components: {") + kind + ": {_duration: 2}}");
+    Template("Test/Status/Poison", R"(
+components:
+  Poison: {_duration: 2, _damageInterval: 0.5, _attackPercentage: 3}
+  StatusEffectsFXHandler: {_fx: Test/Spark}
+)");
+    Template("Test/Status/Burn", "components: {Burn: {_duration: 2, _damageInterval: 0.5, _damagePercentage: 10}}");
+    Template("Test/Spark", R"(
+components:
+  ParticleFX: {m_playOnAwake: true}
+children:
+  Burst: {components: {ParticleSystem: {_duration: 0.2, _rate: 20, _lifetime: [0.1, 0.1], _looping: false}}}
+)");
+    Template("Test/Treasure", R"(
+components:
+  Rigidbody2D: {gravityScale: 0}
+  CircleCollider2D: {radius: 0.5}
+  TreasureLoot: {_popVelocityX: [0, 0], _popVelocityY: [0, 0], _fxPrefab: Test/Spark}
+)");
+
+    auto master = std::make_shared<master::MasterDbEntity>();
+    master::MonsterStatus status;
+    status.ID = 1001001;
+    status.DropMasterID = 5;
+    status.GetExp = 30;
+    status.Level = 4;
+    status.HP = 40;
+    status.BaseATK = 10;
+    status.BaseSPD = 2;
+    status.Attack01Chance = 1;
+    status.Attack01Mult = 1.5f;
+    status.Attack02Chance = 0;
+    status.Attack02Mult = 2;
+    status.Attack03Chance = 0;
+    status.Attack03Mult = 3;
+    master::Monster monster;
+    monster.Id = 1001;
+    monster.Name = "ザレルヴェロ";
+    master::MonsterDrop drop;
+    drop.ID = 5;
+    drop.Box01TreasureID = 10003;
+    drop.Box01Chance = 100;
+    master::MonsterDrop never;
+    never.ID = 6;
+    auto db = master::MemoryDatabase()
+                  .With(std::make_shared<const master::MasterTable<master::MonsterStatus>>(std::vector{status}))
+                  .With(std::make_shared<const master::MasterTable<master::Monster>>(std::vector{monster}))
+                  .With(std::make_shared<const master::MasterTable<master::MonsterDrop>>(std::vector{drop, never}));
+    master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>(std::move(db)));
+    Rt().Services().BindInstance<master::IMasterDbEntity>(master);
+
+    hub = yk::Instantiate("Test/System");
+    party = hub->GetComponent<TestPlayerManager>();
+}
+
+WorldTest::~WorldTest() {
+    _runtime.reset();
+    yk::TemplateLibrary::Instance().SetSource(nullptr);
+    yk::TemplateLibrary::Instance().Clear();
+}
+
+void WorldTest::Template(const std::string& address, const std::string& yaml) {
+    _files[address] = ReadYamlText(yaml, address + ".yaml");
+    yk::TemplateLibrary::Instance().Clear();
+}
+
+yk::GameObject& WorldTest::Spawn(const std::string& address, glm::vec2 at) {
+    yk::InstantiateOptions options;
+    options.position = glm::vec3(at, 0.0f);
+    yk::GameObject* object = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(address), options);
+    if (!object) throw std::logic_error("no instance of " + address);
+    return *object;
+}
+
+yk::BoxCollider2D& WorldTest::Ground(float x, float top, glm::vec2 size, const char* name) {
+    yk::GameObject& object = Rt().CreateObject(name);
+    object.SetLayer(yk::Layers::NameToLayer("Platforms"));
+    object.GetTransform().SetPosition({x, top - size.y * 0.5f, 0.0f});
+    auto& box = object.AddComponent<yk::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetFriction(0.8f);
+    return box;
+}
+
+TestPlayer& WorldTest::Player(glm::vec2 at) {
+    Template("Test/Player", R"(
+layer: 10
+components:
+  Rigidbody2D: {}
+  IsolatedObject: {}
+  BasicHealth: {_maxHealth: 200}
+  TestPlayer: {_model: .}
+  IsolatedCharacterPhysics2D:
+    _gravity: {_gravityScale: 3}
+    _legCollision: Leg
+    _acceptableWalkableAngle: [0, 50]
+    _coyoteTime: {_duration: 0.1}
+  CharacterColliders: {}
+children:
+  Body: {layer: 10, at: [0, 2.1], components: {CapsuleCollider2D: {size: [1.6, 4], friction: 0}}}
+  Leg:
+    layer: 10
+    at: [0, 0.6]
+    components:
+      CircleCollider2D: {radius: 0.6, friction: 0.8}
+      CollisionDetector: {_collisionMask: [Platforms]}
+  Hitbox:
+    layer: 10
+    tag: Hitbox
+    at: [0, 2]
+    components:
+      BoxCollider2D: {size: [1.4, 3.6], isTrigger: true}
+      Hitbox: {}
+)");
+    auto& player = SpawnWith<TestPlayer>("Test/Player", at);
+    party->player = yk::Ref<TestPlayer>(&player);
+    return player;
+}
+
+}  // namespace TorvaneEngine::testing

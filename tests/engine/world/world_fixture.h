@@ -1,0 +1,112 @@
+// A small stage for the world's tests: the game's layers, a hub built from a template, master rows for the sample
+// enemy, a stand-in party member and party, and helpers that place ground and templates.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/world/actors/combat_character.h"
+#include "engine/world/actors/player_link.h"
+#include "engine/world/combat/health.h"
+#include "engine/world/combat/status_effect.h"
+#include "engine/world/gameplay_system.h"
+#include "engine/world/physics/character_physics.h"
+#include "engine/world/world.h"
+#include "platform/assets/data.h"
+#include "platform/assets/template.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/runtime_fixture.h"
+
+namespace TorvaneEngine::testing {
+
+/// A party member as far as the world sees one: health, a hit box, a body, a state, and counters of what was asked
+/// of it.
+class TestPlayer final : public CombatCharacter, public IPlayerCharacter, public IPlayerCombat, public IFlinch {
+public:
+    static void Describe(yk::Type<TestPlayer>& type) { type.Base<CombatCharacter>(); }
+
+    bool IsAlive() const override;
+    IAttackResistance* AttackResistance() override;
+    IStatusEffectState* StatusEffectState() override { return &_state; }
+    void TakeDamage(const AttackInfo& attackInfo) override;
+    void Heal(std::int32_t health) override;
+    void SetFacing(HorizontalDirection direction) override { _facing = direction; }
+    void DisableController() override { controllerOn = false; }
+    void EnableController() override { controllerOn = true; }
+
+    bool IsGoal() const override { return atGoal; }
+    bool CanFlinch() const override { return canFlinch; }
+    bool IsKnockBack() const override { return knockBack; }
+    void SetIsKnockBack(bool value) override { knockBack = value; }
+    bool IsInBambooCannon() const override { return inCannon; }
+    int MaxHealth() const override;
+    IsolatedPhysics2D* Physics() override;
+    void Goal() override { ++goals; }
+    void BossGoal() override { ++bossGoals; }
+
+    std::int32_t Defense() const override { return defense; }
+    std::int32_t MagicDefense() const override { return magicDefense; }
+    void Displace(glm::vec2 force) override {
+        ++displaced;
+        lastForce = force;
+    }
+    void EnableHitboxes() override { CombatCharacter::EnableHitboxes(); }
+    void DisableHitboxes() override { CombatCharacter::DisableHitboxes(); }
+    void BecomeInvulnerable(bool value) override;
+    void Flinch(RelativeDirection direction, AttackType) override {
+        ++flinches;
+        lastFlinch = direction;
+    }
+
+    BasicHealth* Health() const;
+    void Awake() override;
+
+    bool atGoal = false, canFlinch = true, knockBack = false, inCannon = false, controllerOn = true;
+    int goals = 0, bossGoals = 0, displaced = 0, flinches = 0, hits = 0;
+    glm::vec2 lastForce{0.0f};
+    RelativeDirection lastFlinch = RelativeDirection::Front;
+    std::int32_t defense = 0, magicDefense = 0;
+
+private:
+    TorvaneEngine::StatusEffectState _state;
+};
+
+/// The party: one member on the field, and an input switch.
+class TestPlayerManager final : public yk::Component, public IPlayerManager {
+public:
+    IPlayerCharacter* Player() const override { return player.Get(); }
+    yk::Component* InputComponent() const override { return input.Get(); }
+    yk::Ref<TestPlayer> player;
+    yk::Ref<yk::Component> input;
+};
+
+/// The stage: layers as the game names them, the hub, and templates written in YAML.
+class WorldTest : public yk::testing::RuntimeTest {
+protected:
+    WorldTest();
+    ~WorldTest() override;
+
+    /// Adds or replaces a template, as YAML text.
+    void Template(const std::string& address, const std::string& yaml);
+    yk::GameObject& Spawn(const std::string& address, glm::vec2 at);
+    template <class T>
+    T& SpawnWith(const std::string& address, glm::vec2 at) {
+        auto* found = Spawn(address, at).GetComponentInChildren<T>(true);
+        if (!found) throw std::logic_error("template without the component");
+        return *found;
+    }
+    /// A static box on "Platforms" whose top is at `top`.
+    yk::BoxCollider2D& Ground(float x, float top, glm::vec2 size, const char* name = "Ground");
+    /// The party member at its feet position, made current.
+    TestPlayer& Player(glm::vec2 at);
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    yk::GameObject* hub = nullptr;
+    TestPlayerManager* party = nullptr;
+
+private:
+    std::map<std::string, yk::Data> _files;
+};
+
+}  // namespace TorvaneEngine::testing
