@@ -28,8 +28,9 @@ namespace detail {
 std::weak_ptr<MainQueue> CurrentQueue();
 }  // namespace detail
 
-/// Work in flight outside the main thread (worker jobs, server calls), so that a driven run can wait for all of
-/// it before a frame and runs repeat exactly. Begin and End in pairs; safe from any thread.
+/// Work in flight outside the main thread (worker jobs, server calls) whose result is not yet queued for it, so
+/// that a driven run can wait for all of it before a frame and runs repeat exactly. Begin and End in pairs (End
+/// after posting the result); safe from any thread.
 class PendingWork {
 public:
     static void Begin();

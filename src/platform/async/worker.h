@@ -30,15 +30,9 @@ auto RunOnWorker(F work) -> Task<std::invoke_result_t<F>> {
         } catch (...) {
             deliver = [source, error = std::current_exception()]() mutable { source.SetError(error); };
         }
-        // The job counts as pending until its result has been delivered on the main thread.
-        auto done = [deliver = std::move(deliver)]() mutable {
-            PendingWork::End();
-            deliver();
-        };
-        if (auto q = queue.lock())
-            q->Post(std::move(done));
-        else
-            PendingWork::End();
+        // Pending until its result is queued for the main thread, which the next frame drains.
+        if (auto q = queue.lock()) q->Post(std::move(deliver));
+        PendingWork::End();
     }).detach();
     return source.GetTask();
 }

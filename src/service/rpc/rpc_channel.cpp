@@ -116,14 +116,9 @@ yk::Task<wire::Bytes> RpcChannel::Unary(const std::string& method, const wire::B
                 source.SetError(std::make_exception_ptr(RpcError(code, message)));
             };
         }
-        // The call counts as work in flight until its answer is applied on the main thread.
-        if (auto target = queue.lock())
-            target->Post([deliver = std::move(deliver)]() mutable {
-                yk::PendingWork::End();
-                deliver();
-            });
-        else
-            yk::PendingWork::End();
+        // In flight until its answer is queued for the main thread, which the next frame drains.
+        if (auto target = queue.lock()) target->Post(std::move(deliver));
+        yk::PendingWork::End();
         impl->Release(call.get());
     };
     yk::PendingWork::Begin();
