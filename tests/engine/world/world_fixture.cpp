@@ -120,6 +120,7 @@ void TestPlayer::Awake() {
     for (auto* hitbox : Owner().GetComponentsInChildren<Hitbox>(true)) _hitboxes.emplace_back(hitbox);
     _objectTime = yk::Ref<IsolatedObject>(Owner().GetComponent<IsolatedObject>());
     _facing = HorizontalDirection::Right;
+    if (auto* health = Health()) health->Reset();
 }
 
 void TestPlayer::TakeDamage(const AttackInfo& attackInfo) {
@@ -257,8 +258,8 @@ yk::BoxCollider2D& WorldTest::Ground(float x, float top, glm::vec2 size, const c
     return box;
 }
 
-TestPlayer& WorldTest::Player(glm::vec2 at) {
-    Template("Test/Player", R"(
+TestPlayer& WorldTest::Player(glm::vec2 at, float reduction) {
+    Template("Test/Player", std::string(R"(
 layer: 10
 components:
   Rigidbody2D: {}
@@ -285,8 +286,8 @@ children:
     at: [0, 2]
     components:
       BoxCollider2D: {size: [1.4, 3.6], isTrigger: true}
-      Hitbox: {}
-)");
+      Hitbox: {_damageReduction: )") +
+                                std::to_string(reduction) + "}\n");
     auto& player = SpawnWith<TestPlayer>("Test/Player", at);
     party->player = yk::Ref<TestPlayer>(&player);
     return player;

@@ -98,8 +98,8 @@ protected:
     }
     /// A static box on "Platforms" whose top is at `top`.
     yk::BoxCollider2D& Ground(float x, float top, glm::vec2 size, const char* name = "Ground");
-    /// The party member at its feet position, made current.
-    TestPlayer& Player(glm::vec2 at);
+    /// A party member at its feet position, made current; its hit box takes `reduction` of every blow off.
+    TestPlayer& Player(glm::vec2 at, float reduction = 0);
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     yk::GameObject* hub = nullptr;
