@@ -103,6 +103,10 @@ IAttackResistance* TestPlayer::AttackResistance() {
     return Owner().GetComponent<IAttackResistance>();
 }
 
+IStatusResistance* TestPlayer::StatusResistance() {
+    return Owner().GetComponent<IStatusResistance>();
+}
+
 BasicHealth* TestPlayer::Health() const {
     return Owner().GetComponent<BasicHealth>();
 }

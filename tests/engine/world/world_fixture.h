@@ -29,6 +29,7 @@ public:
     bool IsAlive() const override;
     IAttackResistance* AttackResistance() override;
     IStatusEffectState* StatusEffectState() override { return &_state; }
+    IStatusResistance* StatusResistance() override;
     void TakeDamage(const AttackInfo& attackInfo) override;
     void Heal(std::int32_t health) override;
     void SetFacing(HorizontalDirection direction) override { _facing = direction; }
