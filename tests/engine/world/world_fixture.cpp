@@ -213,6 +213,10 @@ components:
     status.Attack02Mult = 2;
     status.Attack03Chance = 0;
     status.Attack03Mult = 3;
+    master::MonsterStatus guarding = status;
+    guarding.ID = 1001002;
+    guarding.MoveType = 4;
+    guarding.DropMasterID = 6;
     master::Monster monster;
     monster.Id = 1001;
     monster.Name = "ザレルヴェロ";
@@ -222,10 +226,11 @@ components:
     drop.Box01Chance = 100;
     master::MonsterDrop never;
     never.ID = 6;
-    auto db = master::MemoryDatabase()
-                  .With(std::make_shared<const master::MasterTable<master::MonsterStatus>>(std::vector{status}))
-                  .With(std::make_shared<const master::MasterTable<master::Monster>>(std::vector{monster}))
-                  .With(std::make_shared<const master::MasterTable<master::MonsterDrop>>(std::vector{drop, never}));
+    auto db =
+        master::MemoryDatabase()
+            .With(std::make_shared<const master::MasterTable<master::MonsterStatus>>(std::vector{status, guarding}))
+            .With(std::make_shared<const master::MasterTable<master::Monster>>(std::vector{monster}))
+            .With(std::make_shared<const master::MasterTable<master::MonsterDrop>>(std::vector{drop, never}));
     master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>(std::move(db)));
     Rt().Services().BindInstance<master::IMasterDbEntity>(master);
 

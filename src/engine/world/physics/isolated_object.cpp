@@ -56,14 +56,16 @@ void RigObjects::Collect(const yk::GameObject& root) {
     _skeletonAnimations.clear();
     _baseTimeScale.clear();
     for (auto* skeleton : root.GetComponentsInChildren<yk::anim::SkeletonAnimation>(true)) {
+        // A skeleton whose rig comes later runs at its own speed of 1 until then.
+        _baseTimeScale.push_back(skeleton->Valid() ? skeleton->TimeScale() : 1.0f);
         _skeletonAnimations.emplace_back(skeleton);
-        _baseTimeScale.push_back(skeleton->TimeScale());
     }
 }
 
 void RigObjects::AlignTime(float timeScale) {
     for (std::size_t i = 0; i < _skeletonAnimations.size(); ++i)
-        if (auto* skeleton = _skeletonAnimations[i].Get()) skeleton->SetTimeScale(_baseTimeScale[i] * timeScale);
+        if (auto* skeleton = _skeletonAnimations[i].Get(); skeleton && skeleton->Valid())
+            skeleton->SetTimeScale(_baseTimeScale[i] * timeScale);
 }
 
 void PhysicsObjects::Collect(const yk::GameObject& root) {
