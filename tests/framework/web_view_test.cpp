@@ -25,6 +25,8 @@ protected:
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // Stopping a server that has not started listening yet would leave it listening for ever.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~WebViewTest() override {
         server.stop();
