@@ -1,5 +1,7 @@
 #include "platform/render/content_assets.h"
 
+#include "platform/render/theora_video.h"
+
 #include <map>
 #include <mutex>
 
@@ -74,6 +76,11 @@ std::vector<const Sprite*> SpriteAtlas::Sprites() const {
 }
 
 void RegisterContentLoaders() {
+    yk::Resources::RegisterLoader<VideoAsset>([](const yk::ContentEntry& entry) {
+        auto asset = std::make_shared<VideoAsset>();
+        asset->bytes = yk::Content::Read(entry);
+        return asset;
+    });
     yk::Resources::RegisterLoader<SpriteAtlas>([](const yk::ContentEntry& entry) { return LoadAtlas(entry.file); });
     yk::Resources::RegisterLoader<Texture>([](const yk::ContentEntry& entry) {
         yk::Data data = yk::DecodeData(yk::Content::Read(entry));

@@ -1,5 +1,7 @@
 #include "platform/stage/camera.h"
 
+#include <algorithm>
+
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/stage/world_view.h"
@@ -40,7 +42,16 @@ render::Camera Camera::View() const {
     view.clearColor = {_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a};
     view.position = GetTransform().Position();
     view.orthographicSize = _orthographicSize;
+    view.effects = _effects;
     return view;
+}
+
+void Camera::AddImageEffect(render::ImageEffect& effect) {
+    if (std::ranges::find(_effects, &effect) == _effects.end()) _effects.push_back(&effect);
+}
+
+void Camera::RemoveImageEffect(const render::ImageEffect& effect) {
+    std::erase(_effects, &effect);
 }
 
 Camera* Camera::Main() {

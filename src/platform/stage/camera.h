@@ -3,10 +3,12 @@
 
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/objects/type.h"
 #include "platform/physics/layers.h"
 #include "platform/render/camera.h"
+#include "platform/render/image_effect.h"
 #include "platform/ui/graphic.h"
 
 namespace yk::stage {
@@ -52,6 +54,10 @@ public:
     /// What a canvas drawn by this camera is drawn through.
     render::Camera CanvasView() const override { return View(); }
 
+    /// Full-screen passes run in order after the camera has drawn; the owner removes an effect before it goes.
+    void AddImageEffect(render::ImageEffect& effect);
+    void RemoveImageEffect(const render::ImageEffect& effect);
+
     /// The first enabled camera tagged "MainCamera", or none.
     static Camera* Main();
 
@@ -65,6 +71,7 @@ private:
     render::ClearMode _clearMode = render::ClearMode::Color;
     glm::vec4 _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     float _orthographicSize = 5.0f;
+    std::vector<render::ImageEffect*> _effects;
 };
 
 }  // namespace yk::stage

@@ -15,6 +15,8 @@
 
 namespace story {
 
+class CommandBase;
+class DataManager;
 class ISetting;
 class SettingDataManager;
 
@@ -92,6 +94,8 @@ public:
 
     /// The position of the row's entity data, or -1.
     int GetEntityIndex(int rowIndex) const;
+    /// One command per data row that makes one, in sheet order, each with its row's entity data.
+    std::vector<std::shared_ptr<CommandBase>> CreateCommandList(SettingDataManager& dataManager) const;
     const std::vector<int>& EntityIndexTbl() const { return _entityIndexTbl; }
     const std::vector<std::shared_ptr<EntityData>>& EntityDataList() const { return _entityDataList; }
 
@@ -125,6 +129,8 @@ public:
     /// Hands every setting sheet to its table, then boots the table of each sheet. A sheet whose rows the table
     /// cannot take is logged and left out.
     void BootInit(SettingDataManager& manager);
+    /// Hands every scenario sheet of every book to the engine's table.
+    void AddScenario(DataManager& dataManager);
 
 private:
     std::string _chapterName;

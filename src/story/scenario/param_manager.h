@@ -17,6 +17,10 @@
 
 namespace story {
 
+class AdvEngine;
+class CommandBase;
+class ScenarioPageData;
+
 /// Entries in insertion order with keyed lookup; the order is what saves and copies walk.
 template <class V>
 class OrderedMap {
@@ -205,6 +209,10 @@ public:
                                        std::vector<std::string>& strings);
     /// The cells as authored, substituted with the reader's values.
     std::vector<std::string> CreateCommandStrings(const ValueReader& reader) const;
+    /// The command of the row remade with the values in force: a new row of the same grid and index; a text
+    /// command takes the import-time command's place in its page. None when the factory makes nothing.
+    std::shared_ptr<CommandBase> CreateEntityCommand(const CommandBase& command, AdvEngine& engine,
+                                                     ScenarioPageData& page) const;
     /// Characters that end an entity's name.
     static bool CheckEntitySeparator(char32_t c);
 

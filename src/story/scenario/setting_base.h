@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "resources/asset_file.h"
 #include "story/presentation/lib/parser_utility.h"
 #include "story/scenario/string_grid.h"
 
@@ -15,18 +16,18 @@ namespace story {
 class SettingDataManager;
 
 /// What a loadable file knows of the row that named it.
-class IAssetFileSettingData {
+class IAssetFileSettingData : public virtual OrvLib::Modules::ExternalResources::IAssetFileSettingData {
 public:
-    virtual ~IAssetFileSettingData() = default;
     virtual const StringGridRow* RowData() const = 0;
+    std::string_view CellText(std::string_view column) const override {
+        const StringGridRow* row = RowData();
+        return row ? row->Cell(column) : std::string_view();
+    }
 };
 
 /// A sound file's row also gives its intro time (seconds) and volume.
-class IAssetFileSoundSettingData : public IAssetFileSettingData {
-public:
-    virtual float IntroTime() const = 0;
-    virtual float Volume() const = 0;
-};
+class IAssetFileSoundSettingData : public IAssetFileSettingData,
+                                   public OrvLib::Modules::ExternalResources::IAssetFileSoundSettingData {};
 
 /// Where setting tables register the files that their rows name; the scene's asset file manager implements it.
 class IStoryFileRegistry {

@@ -61,6 +61,7 @@ public:
     const StringGridRow* RowData() const override { return _row.get(); }
     float IntroTime() const override { return 0; }
     float Volume() const override { return 1; }
+    bool IsVoice() const override { return true; }
 
 private:
     std::shared_ptr<StringGridRow> _row;

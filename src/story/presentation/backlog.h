@@ -1,0 +1,112 @@
+// The backlog: the text of the last pages read in this story scene, newest first in its view, in memory only.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/template.h"
+#include "platform/objects/component.h"
+#include "story/presentation/lib/story_event.h"
+#include "platform/objects/event.h"
+#include "platform/objects/type.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "story/presentation/lib/novel_text.h"
+#include "story/presentation/save_objects.h"
+
+namespace story {
+
+class AdvEngine;
+class CharacterInfo;
+class CommandText;
+class NovelText;
+
+/// The texts of one page.
+class Backlog {
+public:
+    struct BacklogDataInPage {
+        std::string LogText;
+        std::string CharacterLabel;
+        std::string CharacterNameText;
+        std::string VoiceFileName;
+    };
+
+    void AddData(const CommandText& text, const CharacterInfo* characterInfo);
+    /// The log texts joined, trailing line breaks removed.
+    std::string Text() const;
+    std::string MainCharacterNameText() const;
+    int CountVoice() const;
+    std::string MainVoiceFileName() const;
+    std::string FindCharacerLabel(const std::string& voiceFileName) const;
+    const std::vector<BacklogDataInPage>& DataList() const { return _dataList; }
+
+private:
+    std::vector<BacklogDataInPage> _dataList;
+};
+
+class BacklogManager : public yk::Component, public ISaveData {
+public:
+    static void Describe(yk::Type<BacklogManager>& type);
+
+    int MaxLog() const { return _maxLog; }
+    bool IgnoreLog() const { return _ignoreLog; }
+    void SetIgnoreLog(bool value) { _ignoreLog = value; }
+    const std::deque<Backlog>& Backlogs() const { return _backlogs; }
+    const Backlog* LastLog() const { return _backlogs.empty() ? nullptr : &_backlogs.back(); }
+    StoryEvent<BacklogManager&>& OnAddPage() { return _onAddPage; }
+    StoryEvent<BacklogManager&>& OnAddData() { return _onAddData; }
+
+    void AddPage();
+    void AddLog(Backlog log);
+    void AddCurrentPageLog(const CommandText& text, const CharacterInfo* characterInfo);
+    void Clear() { _backlogs.clear(); }
+    void OnClear() override { Clear(); }
+
+private:
+    int _maxLog = 10;
+    bool _ignoreLog = false;
+    StoryEvent<BacklogManager&> _onAddPage;
+    StoryEvent<BacklogManager&> _onAddData;
+    std::deque<Backlog> _backlogs;
+};
+
+/// One entry of the backlog view.
+class CanvasBacklog : public yk::Component {
+public:
+    static void Describe(yk::Type<CanvasBacklog>& type);
+    void Init(const Backlog& data, AdvEngine& engine);
+
+private:
+    void OnClicked(const std::string& voiceFileName);
+
+    Backlog _data;
+    yk::Ref<AdvEngine> _engine;
+    yk::Ref<NovelText> _text;
+    yk::Ref<yk::ui::Text> _characterName;
+    yk::Ref<yk::GameObject> _soundIcon;
+    bool _isMultiTextInPage = false;
+    int _clickListener = -1;
+};
+
+/// The backlog view: a list of the kept pages, newest at the top.
+class CanvasBacklogManager : public yk::Component {
+public:
+    static void Describe(yk::Type<CanvasBacklogManager>& type);
+
+    void Open();
+    void Close();
+    void OnTapBack();
+    void Back() { OnTapBack(); }
+
+private:
+    AdvEngine* Engine();
+
+    yk::Ref<AdvEngine> _engine;
+    yk::Ref<yk::GameObject> _content;
+    yk::TemplateRef _itemTemplate;
+    std::vector<yk::Ref<yk::GameObject>> _items;
+};
+
+}  // namespace story

@@ -1,0 +1,396 @@
+#include "story/presentation/graphic_object.h"
+
+#include "platform/objects/runtime.h"
+#include "platform/render/texture.h"
+#include "resources/asset_file_manager.h"
+#include "story/presentation/graphic_manager.h"
+#include "story/scenario/adv_engine.h"
+
+namespace story {
+
+using OrvLib::Modules::ExternalResources::AssetFileManager;
+using OrvLib::Modules::ExternalResources::AssetFileReference;
+
+namespace {
+
+render::Color Multiply(render::Color a, render::Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+// Colour.
+
+void EffectColor::SetAnimationColor(render::Color color) {
+    _animationColor = color;
+    ChangedValue();
+}
+void EffectColor::SetTweenColor(render::Color color) {
+    _tweenColor = color;
+    ChangedValue();
+}
+void EffectColor::SetScriptColor(render::Color color) {
+    _scriptColor = color;
+    ChangedValue();
+}
+void EffectColor::SetCustomColor(render::Color color) {
+    _customColor = color;
+    ChangedValue();
+}
+void EffectColor::SetFadeAlpha(float alpha) {
+    _fadeAlpha = alpha;
+    ChangedValue();
+}
+
+render::Color EffectColor::MulColor() const {
+    render::Color color = Multiply(Multiply(_animationColor, _tweenColor), Multiply(_scriptColor, _customColor));
+    color.a *= _fadeAlpha;
+    return color;
+}
+
+// Kinds.
+
+void GraphicBase::Init(GraphicObject& parentObject) {
+    _parentObject = yk::Ref<GraphicObject>(&parentObject);
+}
+
+void GraphicBase::OnEffectColorsChange(const EffectColor& color) {
+    if (auto* graphic = GetComponent<yk::ui::Graphic>()) graphic->SetColor(color.MulColor());
+}
+
+void GraphicBase::Flip(bool flipX, bool flipY) {
+    if (!flipX && !flipY) return;
+    GetTransform().SetLocalScale({std::abs(GetTransform().LocalScale().x) * (flipX ? -1.0f : 1.0f),
+                                  std::abs(GetTransform().LocalScale().y) * (flipY ? -1.0f : 1.0f),
+                                  GetTransform().LocalScale().z});
+}
+
+void GraphicObjectRawImage::Init(GraphicObject& parentObject) {
+    GraphicBase::Init(parentObject);
+    auto* image = GetComponent<yk::ui::RawImage>();
+    if (!image) image = &Owner().AddComponent<yk::ui::RawImage>();
+    image->SetRaycastTarget(false);
+    _rawImage = yk::Ref<yk::ui::RawImage>(image);
+}
+
+bool GraphicObjectRawImage::EnableCrossFade(const GraphicInfo& graphic) const {
+    const GraphicObject* parent = ParentObject();
+    const yk::ui::RawImage* image = _rawImage.Get();
+    if (!parent || !image || !image->Texture()) return false;
+    const auto* manager = AssetFileManager::GetInstance();
+    if (!manager) return false;
+    auto file = AssetFileManager::GetFileCreateIfMissing(graphic.FilePath());
+    if (!file || !file->Texture()) return false;
+    const auto& current = image->Texture();
+    return image->Rect().pivot == graphic.Pivot() && file->Texture()->Width() == current->Width() &&
+           file->Texture()->Height() == current->Height();
+}
+
+void GraphicObjectRawImage::ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) {
+    GraphicObject* parent = ParentObject();
+    yk::ui::RawImage* image = _rawImage.Get();
+    if (!parent || !image) return;
+    const bool crossFade = parent->LastResource() && EnableCrossFade(*graphic);
+    if (crossFade) {
+        StartCrossFadeImage(fadeTime);
+    } else {
+        ReleaseCrossFadeReference();
+        if (auto* fade = GetComponent<CanvasCrossFadeRawImage>()) fade->Remove();
+    }
+    auto file = AssetFileManager::GetFileCreateIfMissing(graphic->FilePath());
+    image->SetTexture(file ? file->Texture() : nullptr);
+    image->SetNativeSize();
+    if (!crossFade) parent->FadeIn(fadeTime, nullptr);
+}
+
+void GraphicObjectRawImage::StartCrossFadeImage(float time) {
+    GraphicObject* parent = ParentObject();
+    AssetFile previous = parent ? parent->LastFile() : nullptr;
+    if (!previous) return;
+    ReleaseCrossFadeReference();
+    auto& reference = Owner().AddComponent<AssetFileReference>();
+    reference.Init(previous);
+    _crossFadeReference = yk::Ref<yk::Component>(&reference);
+    auto* fade = GetComponent<CanvasCrossFadeRawImage>();
+    if (!fade) fade = &Owner().AddComponent<CanvasCrossFadeRawImage>();
+    const yk::Ref<GraphicObjectRawImage> self(this);
+    fade->CrossFade(previous->Texture(), time, [self] {
+        if (auto* kind = self.Get()) {
+            kind->ReleaseCrossFadeReference();
+            if (auto* f = kind->GetComponent<CanvasCrossFadeRawImage>()) f->Remove();
+        }
+    });
+}
+
+void GraphicObjectRawImage::ReleaseCrossFadeReference() {
+    if (auto* reference = _crossFadeReference.Get()) yk::Runtime::Current().DestroyImmediate(*reference);
+    _crossFadeReference = {};
+}
+
+void GraphicObjectRawImage::Scale(const GraphicInfo& graphic) {
+    GetTransform().SetLocalScale(graphic.Scale());
+}
+
+void GraphicObjectRawImage::Alignment(Alignments alignment, const GraphicInfo& graphic) {
+    auto* rect = Owner().GetRectTransform();
+    if (!rect) return;
+    const glm::vec2 pivot = graphic.Pivot();
+    const glm::vec3 position = graphic.Position();
+    rect->pivot = pivot;
+    if (alignment == Alignments::None) {
+        rect->anchoredPosition = {position.x, position.y};
+    } else {
+        const glm::vec2 anchor = AlignmentUtility::GetAlignmentValue(alignment);
+        rect->anchorMin = rect->anchorMax = anchor;
+        const glm::vec3 scale = GetTransform().LocalScale();
+        const glm::vec2 size = rect->sizeDelta * glm::vec2(scale.x, scale.y);
+        rect->anchoredPosition = {position.x + (pivot.x - anchor.x) * size.x,
+                                  position.y + (pivot.y - anchor.y) * size.y};
+    }
+    glm::vec3 local = GetTransform().LocalPosition();
+    local.z = position.z;
+    GetTransform().SetLocalPosition(local);
+    rect->MarkDirty();
+}
+
+void GraphicObjectRawImage::OnEffectColorsChange(const EffectColor& color) {
+    if (auto* image = _rawImage.Get()) image->SetColor(color.MulColor());
+    if (auto* fade = GetComponent<CanvasCrossFadeRawImage>()) (void)fade;
+}
+
+// Loading.
+
+AssetFile GraphicLoader::File(const GraphicInfo& graphic) const {
+    return AssetFileManager::GetFileCreateIfMissing(graphic.FilePath(), graphic.shared_from_this());
+}
+
+void GraphicLoader::LoadGraphic(std::shared_ptr<GraphicInfo> graphic, std::function<void()> onComplete) {
+    Unload();
+    _graphic = graphic;
+    _file = File(*graphic);
+    if (_file) AssetFileManager::Load(_file, this);
+    StartRoutine(WaitLoad(std::move(graphic), std::move(onComplete)));
+}
+
+yk::Routine GraphicLoader::WaitLoad(std::shared_ptr<GraphicInfo> /*graphic*/, std::function<void()> onComplete) {
+    while (IsLoading()) co_await yk::NextFrame{};
+    if (onComplete) onComplete();
+}
+
+void GraphicLoader::Unload() {
+    if (_file) _file->Unuse(this);
+    _file.reset();
+    _graphic.reset();
+}
+
+bool GraphicLoader::IsLoading() const {
+    return _graphic && _file && !_file->IsLoadEnd();
+}
+
+// The object.
+
+GraphicLayer* GraphicObject::Layer() const {
+    return _layer.Get();
+}
+
+GraphicLoader& GraphicObject::Loader() {
+    if (!_loader) {
+        auto* loader = GetComponent<GraphicLoader>();
+        if (!loader) loader = &Owner().AddComponent<GraphicLoader>();
+        _loader = yk::Ref<GraphicLoader>(loader);
+    }
+    return *_loader;
+}
+
+story::EffectColor& GraphicObject::GetEffectColor() {
+    if (!_effectColor) {
+        auto* color = GetComponent<story::EffectColor>();
+        if (!color) color = &Owner().AddComponent<story::EffectColor>();
+        _effectColor = yk::Ref<story::EffectColor>(color);
+    }
+    return *_effectColor;
+}
+
+AdvEngine* GraphicObject::Engine() const {
+    GraphicLayer* layer = _layer.Get();
+    return layer && layer->Manager() ? layer->Manager()->Engine() : nullptr;
+}
+
+AssetFile GraphicObject::LastFile() const {
+    if (!_lastResource || _lastResource->FilePath().empty()) return nullptr;
+    return AssetFileManager::GetFileCreateIfMissing(_lastResource->FilePath());
+}
+
+bool GraphicObject::Init(GraphicLayer& layer, const std::shared_ptr<GraphicInfo>& graphic) {
+    _layer = yk::Ref<GraphicLayer>(&layer);
+    if (auto* rect = Owner().GetRectTransform()) {
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {0, 0};
+        rect->MarkDirty();
+    }
+    if (graphic->GetRenderTextureSetting().EnableRenderTexture() ||
+        graphic->GetComponentType() != GraphicObjectKind::RawImage) {
+        // Only plain pictures are drawn: render-texture rows and the template, video, particle and custom kinds
+        // have nothing to show.
+        LogError(graphic->RowData() ? graphic->RowData()->ToErrorString("This graphic type cannot be drawn")
+                                    : std::string("This graphic type cannot be drawn"));
+        return false;
+    }
+    auto& child = yk::Runtime::Current().CreateObject(graphic->Key(), &Owner(), true);
+    child.SetLayer(Owner().Layer());
+    auto& kind = child.AddComponent<GraphicObjectRawImage>();
+    _targetObject = yk::Ref<GraphicBase>(&kind);
+    _renderObject = _targetObject;
+    kind.Init(*this);
+    auto& timer = Owner().AddComponent<Timer>();
+    _fadeTimer = yk::Ref<Timer>(&timer);
+    const yk::Ref<GraphicBase> render = _renderObject;
+    _colorListener = GetEffectColor().OnValueChanged().AddListener([render](EffectColor& color) {
+        if (auto* target = render.Get()) target->OnEffectColorsChange(color);
+    });
+    return true;
+}
+
+void GraphicObject::Draw(const GraphicOperationArg& arg, float fadeTime) {
+    GraphicBase* target = _targetObject.Get();
+    if (!target) return;
+    const auto& graphic = arg.Graphic;
+    target->Owner().SetName(graphic->FileName());
+    target->ChangeResourceOnDraw(graphic, fadeTime);
+    target->Scale(*graphic);
+    const auto& layerSetting = _layer ? _layer->SettingData() : nullptr;
+    target->Alignment(layerSetting ? layerSetting->Alignment : Alignments::None, *graphic);
+    if (layerSetting) target->Flip(layerSetting->FlipX, layerSetting->FlipY);
+    _lastResource = graphic;
+}
+
+void GraphicObject::SetCommandPostion(const CommandBase& command) {
+    float x = 0;
+    float y = 0;
+    const bool hasX = command.RowData()->TryParseCellTypeOptional<float>(
+        command.RowData()->Grid()->TryGetColumnIndex("Arg4").value_or(-1), 0, x);
+    const bool hasY = command.RowData()->TryParseCellTypeOptional<float>(
+        command.RowData()->Grid()->TryGetColumnIndex("Arg5").value_or(-1), 0, y);
+    if (!hasX && !hasY) return;
+    glm::vec3 position = GetTransform().LocalPosition();
+    if (hasX) position.x = x;
+    if (hasY) position.y = y;
+    GetTransform().SetLocalPosition(position);
+}
+
+void GraphicObject::FadeIn(float fadeTime, std::function<void()> onComplete) {
+    Timer* timer = _fadeTimer.Get();
+    story::EffectColor& color = GetEffectColor();
+    if (!timer) return;
+    const yk::Ref<story::EffectColor> effect(&color);
+    timer->StartTimer(
+        fadeTime,
+        [effect](Timer& t) {
+            if (auto* c = effect.Get()) c->SetFadeAlpha(t.GetCurve(0, 1));
+        },
+        [onComplete = std::move(onComplete)](Timer&) {
+            if (onComplete) onComplete();
+        });
+}
+
+void GraphicObject::FadeOut(float time, std::function<void()> onComplete) {
+    Timer* timer = _fadeTimer.Get();
+    if (!_targetObject || !timer) {
+        if (onComplete) onComplete();
+        return;
+    }
+    story::EffectColor& color = GetEffectColor();
+    const float start = color.FadeAlpha();
+    const yk::Ref<story::EffectColor> effect(&color);
+    timer->StartTimer(
+        time,
+        [effect, start](Timer& t) {
+            if (auto* c = effect.Get()) c->SetFadeAlpha(t.GetCurve(start, 0));
+        },
+        [onComplete = std::move(onComplete)](Timer&) {
+            if (onComplete) onComplete();
+        });
+}
+
+void GraphicObject::FadeOut(float time) {
+    const yk::Ref<GraphicObject> self(this);
+    FadeOut(time, [self] {
+        if (auto* object = self.Get()) object->Clear();
+    });
+}
+
+void GraphicObject::Clear() {
+    RemoveFromLayer();
+    Owner().SetActive(false);
+    yk::Runtime::Current().Destroy(Owner());
+}
+
+void GraphicObject::RemoveFromLayer() {
+    if (GraphicLayer* layer = _layer.Get()) layer->Remove(*this);
+}
+
+// Cross-fade.
+
+void CanvasCrossFadeRawImage::CrossFade(std::shared_ptr<render::Texture> fadeFrom, float time,
+                                        std::function<void()> onComplete) {
+    auto* image = GetComponent<yk::ui::RawImage>();
+    if (!image) {
+        if (onComplete) onComplete();
+        return;
+    }
+    // The old picture lies over the new one, exactly on it, and fades away.
+    if (!_oldImage) {
+        auto& child = yk::Runtime::Current().CreateObject("CrossFadeFrom", &Owner(), true);
+        child.SetLayer(Owner().Layer());
+        auto& old = child.AddComponent<yk::ui::RawImage>();
+        old.SetRaycastTarget(false);
+        if (auto* rect = child.GetRectTransform()) {
+            rect->anchorMin = {0, 0};
+            rect->anchorMax = {1, 1};
+            rect->sizeDelta = {0, 0};
+            rect->MarkDirty();
+        }
+        _oldImage = yk::Ref<yk::ui::RawImage>(&old);
+    }
+    _oldImage->SetTexture(std::move(fadeFrom));
+    if (!_timer) _timer = yk::Ref<Timer>(&Owner().AddComponent<Timer>());
+    _strength = 1;
+    Apply();
+    const yk::Ref<CanvasCrossFadeRawImage> self(this);
+    _timer->StartTimer(
+        time,
+        [self](Timer& t) {
+            if (auto* fade = self.Get()) {
+                fade->_strength = t.GetCurve(1, 0);
+                fade->Apply();
+            }
+        },
+        [onComplete = std::move(onComplete)](Timer&) {
+            if (onComplete) onComplete();
+        });
+}
+
+void CanvasCrossFadeRawImage::Apply() {
+    auto* image = GetComponent<yk::ui::RawImage>();
+    auto* old = _oldImage.Get();
+    if (!image || !old) return;
+    render::Color color = image->Color();
+    color.a *= _strength;
+    old->SetColor(color);
+}
+
+void CanvasCrossFadeRawImage::Remove() {
+    // The timer goes with the cross-fade it drives, so that it never writes to what is gone.
+    if (auto* timer = _timer.Get()) yk::Runtime::Current().DestroyImmediate(*timer);
+    if (auto* old = _oldImage.Get()) yk::Runtime::Current().DestroyImmediate(old->Owner());
+    yk::Runtime::Current().DestroyImmediate(*this);
+}
+
+YK_COMPONENT(EffectColor)
+YK_COMPONENT(GraphicObjectRawImage)
+YK_COMPONENT(GraphicLoader)
+YK_COMPONENT(GraphicObject)
+YK_COMPONENT(CanvasCrossFadeRawImage)
+
+}  // namespace story

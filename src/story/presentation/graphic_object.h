@@ -1,0 +1,172 @@
+// One named thing on a story layer (a background, a character, a sprite): the object, the loader that fetches its
+// file before it draws, the per-kind component that shows the file, and the colour through which fades, tweens and
+// the grey-out change how it looks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/objects/component.h"
+#include "platform/objects/event.h"
+#include "platform/objects/type.h"
+#include "platform/render/color.h"
+#include "platform/ui/image.h"
+#include "story/presentation/lib/parser_utility.h"
+#include "story/presentation/lib/story_event.h"
+#include "story/presentation/lib/timer.h"
+#include "story/scenario/command_base.h"
+#include "story/scenario/graphic_info.h"
+
+namespace story {
+
+class AdvEngine;
+class GraphicLayer;
+struct GraphicOperationArg;
+
+/// The four colours and the fade alpha of an object, multiplied together.
+class EffectColor : public yk::Component {
+public:
+    render::Color AnimationColor() const { return _animationColor; }
+    void SetAnimationColor(render::Color color);
+    render::Color TweenColor() const { return _tweenColor; }
+    void SetTweenColor(render::Color color);
+    render::Color ScriptColor() const { return _scriptColor; }
+    void SetScriptColor(render::Color color);
+    render::Color CustomColor() const { return _customColor; }
+    void SetCustomColor(render::Color color);
+    float FadeAlpha() const { return _fadeAlpha; }
+    void SetFadeAlpha(float alpha);
+    /// The product of the colours, its alpha times the fade alpha.
+    render::Color MulColor() const;
+    StoryEvent<EffectColor&>& OnValueChanged() { return _onValueChanged; }
+    void ChangedValue() { _onValueChanged.Invoke(*this); }
+
+private:
+    render::Color _animationColor = render::Color::White();
+    render::Color _tweenColor = render::Color::White();
+    render::Color _scriptColor = render::Color::White();
+    render::Color _customColor = render::Color::White();
+    float _fadeAlpha = 1;
+    StoryEvent<EffectColor&> _onValueChanged;
+};
+
+class GraphicObject;
+
+/// The per-kind component that shows a graphic row's file.
+class GraphicBase : public yk::Component {
+public:
+    GraphicObject* ParentObject() const { return _parentObject.Get(); }
+    virtual void Init(GraphicObject& parentObject);
+    virtual void SetCommandArg(const CommandBase& /*command*/) {}
+    virtual void OnEffectColorsChange(const EffectColor& color);
+    /// True when a cross-fade to the row is impossible.
+    virtual bool CheckFailedCrossFade(const GraphicInfo& graphic) const = 0;
+    virtual void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) = 0;
+    virtual void Scale(const GraphicInfo& graphic) = 0;
+    virtual void Alignment(Alignments alignment, const GraphicInfo& graphic) = 0;
+    virtual void Flip(bool flipX, bool flipY);
+    virtual void ChangePattern(const std::string& /*pattern*/) {}
+
+private:
+    yk::Ref<GraphicObject> _parentObject;
+};
+
+/// A raw-image element showing the file's texture, cross-fading from the previous texture of equal size.
+class GraphicObjectRawImage : public GraphicBase {
+public:
+    yk::ui::RawImage* RawImage() const { return _rawImage.Get(); }
+    void Init(GraphicObject& parentObject) override;
+    bool CheckFailedCrossFade(const GraphicInfo& graphic) const override { return !EnableCrossFade(graphic); }
+    void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
+    void Scale(const GraphicInfo& graphic) override;
+    void Alignment(Alignments alignment, const GraphicInfo& graphic) override;
+    void OnEffectColorsChange(const EffectColor& color) override;
+
+private:
+    bool EnableCrossFade(const GraphicInfo& graphic) const;
+    void StartCrossFadeImage(float time);
+    void ReleaseCrossFadeReference();
+
+    yk::Ref<yk::ui::RawImage> _rawImage;
+    yk::Ref<yk::Component> _crossFadeReference;
+};
+
+/// Fetches a graphic row's file and says when it is there.
+class GraphicLoader : public yk::Component {
+public:
+    /// Calls `onComplete` once the file is loaded: within the call when it already is.
+    void LoadGraphic(std::shared_ptr<GraphicInfo> graphic, std::function<void()> onComplete);
+    void Unload();
+    bool IsLoading() const;
+    const std::shared_ptr<GraphicInfo>& Graphic() const { return _graphic; }
+    void OnDestroy() override { Unload(); }
+
+private:
+    yk::Routine WaitLoad(std::shared_ptr<GraphicInfo> graphic, std::function<void()> onComplete);
+    AssetFile File(const GraphicInfo& graphic) const;
+
+    std::shared_ptr<GraphicInfo> _graphic;
+    AssetFile _file;
+};
+
+/// The object itself, stretched over its layer. Drawn by its layer once its loader has the file.
+class GraphicObject : public yk::Component {
+public:
+    GraphicLayer* Layer() const;
+    GraphicLoader& Loader();
+    story::EffectColor& GetEffectColor();
+    GraphicBase* TargetObject() const { return _targetObject.Get(); }
+    GraphicBase* RenderObject() const { return _renderObject.Get(); }
+    const std::shared_ptr<GraphicInfo>& LastResource() const { return _lastResource; }
+    AdvEngine* Engine() const;
+    /// The file of the row drawn last, or none.
+    AssetFile LastFile() const;
+
+    /// False when the row's kind cannot be drawn: nothing was made.
+    bool Init(GraphicLayer& layer, const std::shared_ptr<GraphicInfo>& graphic);
+    void Draw(const GraphicOperationArg& arg, float fadeTime);
+    /// Moves the object by the command's Arg4 (x) and Arg5 (y) cells, each only when it parses.
+    void SetCommandPostion(const CommandBase& command);
+    void FadeIn(float fadeTime, std::function<void()> onComplete);
+    void FadeOut(float time, std::function<void()> onComplete);
+    /// Fades out, then destroys itself.
+    void FadeOut(float time);
+    /// Destroys the object at once.
+    void Clear();
+    void RemoveFromLayer();
+    /// Retired by its layer: a late load may not draw it any more.
+    bool IsRetired() const { return _retired; }
+    void SetRetired() { _retired = true; }
+
+private:
+    yk::Ref<GraphicLayer> _layer;
+    yk::Ref<GraphicLoader> _loader;
+    yk::Ref<story::EffectColor> _effectColor;
+    yk::Ref<Timer> _fadeTimer;
+    yk::Ref<GraphicBase> _targetObject;
+    yk::Ref<GraphicBase> _renderObject;
+    std::shared_ptr<GraphicInfo> _lastResource;
+    int _colorListener = -1;
+    bool _retired = false;
+};
+
+/// Cross-fades a raw image from an earlier texture: the old picture is drawn over the new one with an alpha that
+/// falls from 1 to 0. Its timer and the old picture go with it.
+class CanvasCrossFadeRawImage : public yk::Component {
+public:
+    void CrossFade(std::shared_ptr<render::Texture> fadeFrom, float time, std::function<void()> onComplete);
+    /// Takes the cross-fade off its object at once, timer and old picture included.
+    void Remove();
+    /// Strength of the old picture, 1 at the start.
+    float Strength() const { return _strength; }
+
+private:
+    void Apply();
+
+    yk::Ref<yk::ui::RawImage> _oldImage;
+    yk::Ref<Timer> _timer;
+    float _strength = 0;
+};
+
+}  // namespace story

@@ -1,0 +1,359 @@
+#include "story/presentation/tween_player.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "framework/debug.h"
+#include "platform/animation/ease.h"
+#include "platform/objects/runtime.h"
+#include "story/presentation/graphic_object.h"
+#include "story/presentation/lib/error_msg.h"
+#include "story/presentation/lib/number_text.h"
+#include "story/presentation/lib/parser_utility.h"
+#include "story/presentation/lib/unicode.h"
+
+namespace story {
+
+namespace {
+
+constexpr std::string_view FormatError = "内が、「パラメーター名=値」 の形式で書かれていません。";
+constexpr std::string_view LoopError = "は、LoopTypeとして解析できません。";
+
+struct Evaluator {
+    const void* owner = nullptr;
+    TweenData::GetValue get;
+};
+
+Evaluator& CurrentEvaluator() {
+    static Evaluator evaluator;
+    return evaluator;
+}
+
+const std::vector<std::string_view>& ArgNames(TweenTypes type) {
+    static const std::vector<std::string_view> color = {"time", "delay", "color", "alpha", "r", "g", "b", "a"};
+    static const std::vector<std::string_view> relative = {"time", "delay", "x", "y", "z", "speed"};
+    static const std::vector<std::string_view> absolute = {"time", "delay", "x", "y", "z", "speed", "islocal"};
+    static const std::vector<std::string_view> punch = {"time", "delay", "x", "y", "z"};
+    static const std::vector<std::string_view> shake = {"time", "delay", "x", "y", "z", "islocal"};
+    static const std::vector<std::string_view> none;
+    switch (type) {
+        case TweenTypes::ColorFrom:
+        case TweenTypes::ColorTo: return color;
+        case TweenTypes::MoveAdd:
+        case TweenTypes::MoveBy:
+        case TweenTypes::RotateAdd:
+        case TweenTypes::RotateBy:
+        case TweenTypes::ScaleAdd:
+        case TweenTypes::ScaleBy:
+        case TweenTypes::ScaleFrom:
+        case TweenTypes::ScaleTo: return relative;
+        case TweenTypes::MoveFrom:
+        case TweenTypes::MoveTo:
+        case TweenTypes::RotateFrom:
+        case TweenTypes::RotateTo: return absolute;
+        case TweenTypes::PunchPosition:
+        case TweenTypes::PunchRotation:
+        case TweenTypes::PunchScale:
+        case TweenTypes::ShakeRotation:
+        case TweenTypes::ShakeScale: return punch;
+        case TweenTypes::ShakePosition: return shake;
+        case TweenTypes::Stop:
+        case TweenTypes::Max: return none;
+    }
+    return none;
+}
+
+std::vector<std::string> SplitArgs(std::string_view text) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : text) {
+        if (c == ' ' || c == '=' || c == '\t') {
+            if (!piece.empty()) pieces.push_back(std::exchange(piece, {}));
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
+
+float ToFloat(const ExpressionValue& value) {
+    if (const auto* f = std::get_if<float>(&value)) return *f;
+    if (const auto* i = std::get_if<int32_t>(&value)) return static_cast<float>(*i);
+    throw ParseError("not a number");
+}
+
+std::optional<yk::anim::TweenKind> KindOf(TweenTypes type) {
+    using K = yk::anim::TweenKind;
+    switch (type) {
+        case TweenTypes::MoveAdd: return K::MoveAdd;
+        case TweenTypes::MoveBy: return K::MoveBy;
+        case TweenTypes::MoveFrom: return K::MoveFrom;
+        case TweenTypes::MoveTo: return K::MoveTo;
+        case TweenTypes::PunchPosition: return K::PunchPosition;
+        case TweenTypes::PunchRotation: return K::PunchRotation;
+        case TweenTypes::PunchScale: return K::PunchScale;
+        case TweenTypes::RotateAdd: return K::RotateAdd;
+        case TweenTypes::RotateBy: return K::RotateBy;
+        case TweenTypes::RotateFrom: return K::RotateFrom;
+        case TweenTypes::RotateTo: return K::RotateTo;
+        case TweenTypes::ScaleAdd: return K::ScaleAdd;
+        case TweenTypes::ScaleBy: return K::ScaleBy;
+        case TweenTypes::ScaleFrom: return K::ScaleFrom;
+        case TweenTypes::ScaleTo: return K::ScaleTo;
+        case TweenTypes::ShakePosition: return K::ShakePosition;
+        case TweenTypes::ShakeRotation: return K::ShakeRotation;
+        case TweenTypes::ShakeScale: return K::ShakeScale;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TweenData::TweenData(std::string type, std::string arg, std::string easeType, std::string loopType)
+    : _strType(std::move(type)), _strArg(std::move(arg)), _strEaseType(std::move(easeType)),
+      _strLoopType(std::move(loopType)) {
+    Parse();
+}
+
+void TweenData::SetCallbackGetValue(const void* owner, GetValue callback) {
+    CurrentEvaluator() = {owner, std::move(callback)};
+}
+
+void TweenData::ClearCallbackGetValue(const void* owner) {
+    if (CurrentEvaluator().owner == owner) CurrentEvaluator() = {};
+}
+
+void TweenData::AddError(const std::string& message) {
+    if (!_errorMsg.empty()) _errorMsg += '\n';
+    _errorMsg += message;
+}
+
+void TweenData::ReInit() {
+    if (!_isDynamic) return;
+    _hashObjects.clear();
+    _errorMsg.clear();
+    Parse();
+}
+
+const TweenData::Value* TweenData::Find(std::string_view name) const {
+    const auto found = std::ranges::find(_hashObjects, name, &std::pair<std::string, Value>::first);
+    return found == _hashObjects.end() ? nullptr : &found->second;
+}
+
+bool TweenData::IsPostionType(TweenTypes type) {
+    const int value = static_cast<int>(type);
+    return (value >= 2 && value <= 6) || type == TweenTypes::ShakePosition;
+}
+
+bool TweenData::IsSupportLocal() const {
+    const auto& names = ArgNames(_type);
+    return std::ranges::find(names, "islocal") != names.end();
+}
+
+bool TweenData::IsLocal() const {
+    if (const Value* local = Find("islocal")) {
+        if (const auto* b = std::get_if<bool>(local)) return *b;
+    }
+    if (!IsSupportLocal()) Debug::LogError("Not Support Local type");
+    return false;
+}
+
+void TweenData::Parse() {
+    const auto type = FindEnumMember<TweenTypes>(_strType);
+    _type = type.value_or(TweenTypes::Max);
+    if (!type) {
+        AddError(_strArg + std::string(FormatError) + "\n" + _strType + " is not a tween type");
+        return;
+    }
+    if (_type != TweenTypes::Stop) {
+        const auto pieces = SplitArgs(_strArg);
+        if (pieces.empty() || pieces.size() % 2 != 0) {
+            AddError(_strArg + std::string(FormatError));
+        } else {
+            const auto& allowed = ArgNames(_type);
+            const auto& lookup = CurrentEvaluator().get;
+            try {
+                for (std::size_t i = 0; i < pieces.size(); i += 2) {
+                    const std::string& name = pieces[i];
+                    const std::string& text = pieces[i + 1];
+                    std::optional<ExpressionValue> parameter;
+                    if (lookup) {
+                        parameter = lookup(text);
+                        _isDynamic = true;
+                    }
+                    if (std::ranges::find(allowed, name) == allowed.end()) {
+                        // A name the type does not take would be read without a value: it is left out.
+                        Debug::LogWarning(fmt::format("{} is not an argument of {}", name, _strType));
+                        continue;
+                    }
+                    if (Find(name)) throw ParseError(name + " is given twice");
+                    Value value;
+                    if (name == "color") {
+                        const Color c = ColorUtil::ParseColor(text);
+                        value = render::Color{c.r, c.g, c.b, c.a};
+                    } else if (name == "islocal") {
+                        if (parameter && std::holds_alternative<bool>(*parameter)) {
+                            value = std::get<bool>(*parameter);
+                        } else {
+                            const auto parsed = ParseBool(text);
+                            if (!parsed) throw ParseError(text + " is not true or false");
+                            value = *parsed;
+                        }
+                    } else if (parameter) {
+                        value = ToFloat(*parameter);
+                    } else {
+                        const auto parsed = ParseFloat(text);
+                        if (!parsed) throw ParseError(text + " is not a number");
+                        value = *parsed;
+                    }
+                    _hashObjects.emplace_back(name, std::move(value));
+                }
+            } catch (const std::exception& e) {
+                AddError(_strArg + std::string(FormatError) + "\n" + e.what());
+            }
+        }
+    }
+    if (!_strEaseType.empty()) _hashObjects.emplace_back("easeType", _strEaseType);
+    if (!_strLoopType.empty()) {
+        const auto pieces = SplitArgs(_strLoopType);
+        std::optional<yk::anim::LoopType> loop;
+        std::optional<int32_t> count;
+        if (pieces.size() == 2) {
+            if (pieces[0] == "none") loop = yk::anim::LoopType::None;
+            if (pieces[0] == "loop") loop = yk::anim::LoopType::Loop;
+            if (pieces[0] == "pingPong") loop = yk::anim::LoopType::PingPong;
+            count = ParseInt32(pieces[1]);
+        }
+        if (loop && count) {
+            _loopType = *loop;
+            _loopCount = *count;
+            _hashObjects.emplace_back("loopType", pieces[0]);
+        } else {
+            AddError(_strLoopType + std::string(LoopError) + "\n" + "the form is type=count");
+        }
+    }
+}
+
+// The player.
+
+void TweenPlayer::Init(std::shared_ptr<TweenData> data, bool isUnder2DSpace, float pixelsToUnits, float skipSpeed,
+                       Callback callbackComplete) {
+    _data = std::move(data);
+    _tweenName = fmt::format("{}", reinterpret_cast<std::uintptr_t>(this));
+    _callbackComplete = std::move(callbackComplete);
+    if (_data->Type() == TweenTypes::Stop) return;
+    _data->ReInit();
+    yk::anim::TweenArgs args;
+    for (const auto& [name, value] : _data->HashObjects()) {
+        std::string key = name;
+        std::ranges::transform(key, key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (key == "easetype") {
+            // Unknown ease names are linear.
+            const std::string& ease = std::get<std::string>(value);
+            if (!yk::anim::ParseEase(ease)) continue;
+        }
+        args.Set(key, value);
+    }
+    if (TweenData::IsPostionType(_data->Type()) && !(isUnder2DSpace && _data->IsSupportLocal() && _data->IsLocal())) {
+        for (const char* axis : {"x", "y", "z"}) {
+            if (const auto* v = args.Find(axis)) args.Set(axis, std::get<float>(*v) / pixelsToUnits);
+        }
+    }
+    if (skipSpeed > 0) {
+        const auto* speed = args.Find("speed");
+        const auto* time = args.Find("time");
+        if (speed) args.Set("speed", std::get<float>(*speed) * skipSpeed);
+        if (time) args.Set("time", std::get<float>(*time) / skipSpeed);
+        if (!speed && !time) args.Set("time", 1 / skipSpeed);
+    }
+    auto* color = GetComponent<EffectColor>();
+    if ((_data->Type() == TweenTypes::ColorFrom || _data->Type() == TweenTypes::ColorTo) && color) {
+        _target = yk::Ref<EffectColor>(color);
+        const render::Color base = color->TweenColor();
+        render::Color other = base;
+        if (const auto* c = args.Find("color")) {
+            other = std::get<render::Color>(*c);
+        } else {
+            if (const auto* v = args.Find("r")) other.r = std::get<float>(*v);
+            if (const auto* v = args.Find("g")) other.g = std::get<float>(*v);
+            if (const auto* v = args.Find("b")) other.b = std::get<float>(*v);
+            if (const auto* v = args.Find("a")) other.a = std::get<float>(*v);
+        }
+        if (const auto* v = args.Find("alpha")) other.a = std::get<float>(*v);
+        const bool from = _data->Type() == TweenTypes::ColorFrom;
+        args.Set("from", from ? other : base);
+        args.Set("to", from ? base : other);
+        args.onUpdate = [target = _target](const yk::anim::TweenValue& value) {
+            if (auto* effect = target.Get()) effect->SetTweenColor(std::get<render::Color>(value));
+        };
+        args.onUpdateTarget = yk::Ref<yk::Object>(this);
+        _isColorSprite = true;
+    }
+    args.onComplete = [this] { OnCompleteTween(); };
+    args.onCompleteTarget = yk::Ref<yk::Object>(this);
+    args.Set("name", _tweenName);
+    _hashTbl = std::move(args);
+}
+
+void TweenPlayer::Play() {
+    _isPlaying = true;
+    if (_data->Type() == TweenTypes::Stop) {
+        // The other players report their end once each, as they go; then this one does.
+        for (auto* other : Owner().GetComponents<TweenPlayer>()) {
+            if (other != this) yk::Runtime::Current().Destroy(*other);
+        }
+        yk::anim::Tween::Stop(Owner());
+        ReportComplete();
+        yk::Runtime::Current().Destroy(*this);
+        return;
+    }
+    try {
+        if (_isColorSprite) {
+            yk::anim::Tween::Start(Owner(), yk::anim::TweenKind::ValueTo, _hashTbl);
+            if (_data->IsEndlessLoop()) ReportComplete();
+            return;
+        }
+        const auto kind = KindOf(_data->Type());
+        if (!kind) {
+            _isPlaying = false;
+            LogError(LocalizeErrorMsg::LocalizeTextFormat(ErrorMsg::UnknownType, std::string(EnumName(_data->Type()))));
+            ReportComplete();
+            yk::Runtime::Current().Destroy(*this);
+            return;
+        }
+        yk::anim::Tween::Start(Owner(), *kind, _hashTbl);
+        // An endless tween never ends by itself: its command is done once it runs.
+        if (_data->IsEndlessLoop()) ReportComplete();
+    } catch (const std::exception& e) {
+        LogError(e.what());
+        _isPlaying = false;
+        ReportComplete();
+        yk::Runtime::Current().Destroy(*this);
+    }
+}
+
+void TweenPlayer::OnCompleteTween() {
+    ++_count;
+    if (_count >= _data->LoopCount() && !_data->IsEndlessLoop()) Cancel();
+}
+
+void TweenPlayer::Cancel() {
+    yk::anim::Tween::Stop(Owner(), _tweenName);
+    _isPlaying = false;
+    yk::Runtime::Current().Destroy(*this);
+}
+
+void TweenPlayer::ReportComplete() {
+    auto callback = std::exchange(_callbackComplete, nullptr);
+    if (callback) callback(*this);
+}
+
+void TweenPlayer::OnDestroy() {
+    ReportComplete();
+}
+
+YK_COMPONENT(TweenPlayer)
+
+}  // namespace story

@@ -1,0 +1,112 @@
+// The story scene played by the driver: the real content, the real sheets, taps and skip.
+#include <gtest/gtest.h>
+
+#include "framework/sound/novel_sound_manager.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/objects/runtime.h"
+#include "shell/core/scene_args.h"
+#include "story/presentation/graphic_manager.h"
+#include "story/presentation/page.h"
+#include "story/scenario/adv_engine.h"
+#include "story/scenario/scenario_player.h"
+#include "story/scenario/story_scene.h"
+#include "support/driver_test.h"
+
+namespace story {
+namespace {
+
+constexpr int MaxTaps = 200;
+
+class StorySceneTest : public yk::testing::DriverTest {
+protected:
+    StorySceneTest() { options.firstScene = "Scenes/Story"; }
+
+    /// Opens the scene on a label as the scene manager would, with a sound front kept beside it as the game
+    /// manager keeps one.
+    StoryScene& Open(const std::string& label) {
+        auto& rt = Drive().Rt();
+        Drive().WaitFor("the story scene", [&rt] { return rt.FindObjectOfType<StoryScene>() != nullptr; });
+        if (!rt.FindObjectOfType<Mirrorleaf::NovelSoundManager>()) {
+            auto& sound = rt.CreateObject("Sound");
+            sound.AddComponent<Mirrorleaf::NovelSoundManager>();
+            rt.KeepAcrossScenes(sound);
+        }
+        auto* scene = rt.FindObjectOfType<StoryScene>();
+        auto argument = std::make_shared<Constants::SceneArgs::ToStory>();
+        argument->SetStoryTitle(label);
+        scene->SetArgument(argument);
+        scene->Initialize().Subscribe([](const yk::Unit&) {});
+        scene->Prepare(false).Subscribe([](const yk::Unit&) {});
+        scene->Enter(false);
+        return *scene;
+    }
+
+    /// Taps the screen until the scene leaves for stage select; the number of taps it took.
+    int TapToEnd(StoryScene& scene) {
+        int taps = 0;
+        while (!scene.LeftForStageSelect() && taps < MaxTaps) {
+            Frames(30);
+            if (scene.LeftForStageSelect()) break;
+            Drive().Tap("Story/Engine/UI/Background");
+            ++taps;
+        }
+        return taps;
+    }
+
+    /// Runs frames. Until the stage-select scene is in the game, leaving for it logs that it is missing: that one
+    /// error is the scene's way out and is expected.
+    void Frames(int count) {
+        try {
+            Drive().RunFrames(count);
+        } catch (const yk::drive::DriveError& error) {
+            if (yk::SceneLoader::Exists("Scenes/Sortie") ||
+                std::string(error.what()).find("Scenes/Sortie") == std::string::npos)
+                throw;
+            ExpectErrors(1);
+        }
+    }
+};
+
+TEST_F(StorySceneTest, FirstStoryPlaysByTapsToItsEnd) {
+    StoryScene& scene = Open("main01010101");
+    Frames(120);
+    Drive().Shot(::testing::TempDir() + "story_first.png");
+    for (int i = 0; i < 6; ++i) {
+        Drive().Tap("Story/Engine/UI/Background");
+        Frames(60);
+    }
+    Drive().Shot(::testing::TempDir() + "story_first_2.png");
+    const int taps = TapToEnd(scene);
+    EXPECT_TRUE(scene.Engine()->IsEndScenario());
+    EXPECT_GT(taps, 10);
+}
+
+TEST_F(StorySceneTest, EverySheetCommandPlaysByTapsThenBySkipTwiceInOneRun) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    for (int i = 0; i < 2; ++i) {
+        Drive().Tap("Story/Engine/UI/Background");
+        Frames(40);
+    }
+    Drive().Shot(::testing::TempDir() + "story_event.png");
+    EXPECT_GT(TapToEnd(scene), 3);
+    EXPECT_TRUE(scene.LeftForStageSelect());
+
+    // The scene once more, loaded afresh as a visit from the stage list loads it, now skipped: the second boot of
+    // the run replaces the first one's evaluators.
+    yk::SceneLoader::LoadNow("Scenes/Story", yk::LoadSceneMode::Single);
+    StoryScene& again = Open("event01010101");
+    ASSERT_NE(&again, &scene);
+    Frames(60);
+    Drive().Tap("Story/Engine/UI/Skip");
+    int frames = 0;
+    while (!again.LeftForStageSelect() && frames < 600) {
+        Frames(10);
+        frames += 10;
+    }
+    EXPECT_TRUE(again.LeftForStageSelect());
+    EXPECT_LT(frames, 300) << "skip sends every page at once";
+}
+
+}  // namespace
+}  // namespace story
