@@ -37,8 +37,7 @@ std::span<const std::pair<AssetFileTypes, const char*>> EnumNames(AssetFileTypes
     return names;
 }
 
-AssetFileSetting::AssetFileSetting(AssetFileTypes fileType, std::vector<std::string> extensions,
-                                   bool isStreamingAssets)
+AssetFileSetting::AssetFileSetting(AssetFileTypes fileType, std::vector<std::string> extensions, bool isStreamingAssets)
     : _isStreamingAssets(isStreamingAssets), _fileType(fileType), _extensions(std::move(extensions)) {}
 
 void AssetFileSetting::AddExtensions(const std::vector<std::string>& extensions) {
@@ -53,8 +52,7 @@ bool AssetFileSetting::IsStreamingAssets() const {
 }
 
 bool AssetFileSetting::ContainsExtensions(std::string_view path) const {
-    const std::string extension =
-        ToLower(PathUtility::GetExtensionWithOutDouble(path, DoubleExtension));
+    const std::string extension = ToLower(PathUtility::GetExtensionWithOutDouble(path, DoubleExtension));
     return std::ranges::find(_extensions, extension) != _extensions.end();
 }
 
@@ -95,8 +93,8 @@ void AssetFileManagerSettings::RebuildFileSettings() {
     if (_rebuilt) return;
     bool onePerType = _fileSettings.size() == FileTypeCount;
     for (std::size_t type = 0; onePerType && type < FileTypeCount; ++type) {
-        onePerType = std::ranges::count(_fileSettings, static_cast<AssetFileTypes>(type), &AssetFileSetting::FileType) ==
-                     1;
+        onePerType =
+            std::ranges::count(_fileSettings, static_cast<AssetFileTypes>(type), &AssetFileSetting::FileType) == 1;
     }
     if (!onePerType) _fileSettings = DefaultFileSettings();
     _rebuilt = true;
@@ -262,8 +260,7 @@ yk::Routine StaticAssetFile::LoadAsync(OnLoadComplete onComplete, OnLoadFailed /
     co_return;
 }
 
-std::shared_ptr<StaticAssetFile> StaticAssetManager::FindAssetFile(AssetFileManager* manager,
-                                                                   const AssetFileInfo& info,
+std::shared_ptr<StaticAssetFile> StaticAssetManager::FindAssetFile(AssetFileManager* manager, const AssetFileInfo& info,
                                                                    const SettingDataPtr& settingData) const {
     const std::string name = PathUtility::GetFileNameWithoutExtension(info.FileName);
     const auto found = std::ranges::find(_assets, name, &StaticAsset::Name);

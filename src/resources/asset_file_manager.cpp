@@ -97,9 +97,8 @@ void AssetFileManager::Download(const std::shared_ptr<AssetFileBase>& file) {
 }
 
 AssetFileManager::ErrorCallback& AssetFileManager::CallbackError() {
-    if (!_callbackError) _callbackError = [this](const std::shared_ptr<AssetFileBase>& file) {
-        CallbackFileLoadError(file);
-    };
+    if (!_callbackError)
+        _callbackError = [this](const std::shared_ptr<AssetFileBase>& file) { CallbackFileLoadError(file); };
     return _callbackError;
 }
 
@@ -143,8 +142,7 @@ void AssetFileManager::AddUseList(const std::shared_ptr<AssetFileBase>& file) {
     if (std::ranges::find(_usingFileList, file) == _usingFileList.end()) _usingFileList.push_back(file);
 }
 
-std::shared_ptr<AssetFileBase> AssetFileManager::LoadSub(const std::shared_ptr<AssetFileBase>& file,
-                                                         const void* user) {
+std::shared_ptr<AssetFileBase> AssetFileManager::LoadSub(const std::shared_ptr<AssetFileBase>& file, const void* user) {
     AddUseList(file);
     file->ReadyToLoad(AssetFileLoadPrioritys::Default, user);
     TryAddLoadingFileList(file);

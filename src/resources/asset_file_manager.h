@@ -26,8 +26,8 @@ struct AssetFileDummyOnLoadError {
 /// Supplies a file object for a path; the manager asks it before it makes one of its own.
 class CustomLoadManager : public yk::Component {
 public:
-    using FindAsset = std::function<std::shared_ptr<AssetFileBase>(AssetFileManager&, const AssetFileInfo&,
-                                                                   const SettingDataPtr&)>;
+    using FindAsset =
+        std::function<std::shared_ptr<AssetFileBase>(AssetFileManager&, const AssetFileInfo&, const SettingDataPtr&)>;
     FindAsset OnFindAsset;
     std::shared_ptr<AssetFileBase> Find(AssetFileManager& manager, const AssetFileInfo& info,
                                         const SettingDataPtr& settingData) const;
@@ -45,8 +45,8 @@ public:
         NoneAndUnloadAssetBundleTrue = 3
     };
     /// Makes the file of a texture or sound path that neither a static asset nor a built-in resource serves.
-    using ExternalFileFactory = std::function<std::shared_ptr<AssetFileBase>(AssetFileManager*, AssetFileInfo,
-                                                                             SettingDataPtr)>;
+    using ExternalFileFactory =
+        std::function<std::shared_ptr<AssetFileBase>(AssetFileManager*, AssetFileInfo, SettingDataPtr)>;
     /// Handles a failed load without replacement content.
     using ErrorCallback = std::function<void(const std::shared_ptr<AssetFileBase>&)>;
 
@@ -84,8 +84,7 @@ public:
     void SetCallbackError(ErrorCallback callback) { _callbackError = std::move(callback); }
 
     std::shared_ptr<AssetFileBase> AddSub(const std::string& path, SettingDataPtr settingData);
-    std::shared_ptr<AssetFileBase> AddSub(const std::string& path, AssetFileTypes fileType,
-                                          SettingDataPtr settingData);
+    std::shared_ptr<AssetFileBase> AddSub(const std::string& path, AssetFileTypes fileType, SettingDataPtr settingData);
     std::shared_ptr<AssetFileBase> LoadSub(const std::shared_ptr<AssetFileBase>& file, const void* user);
     void PreloadSub(const std::shared_ptr<AssetFileBase>& file, const void* user);
     std::shared_ptr<AssetFileBase> BackGroundLoadSub(const std::shared_ptr<AssetFileBase>& file, const void* user);

@@ -132,7 +132,8 @@ void CanvasBacklog::OnClicked(const std::string& voiceFileName) {
     if (voiceFileName.empty() || !_engine) return;
     const std::string label = _data.FindCharacerLabel(voiceFileName);
     using OrvLib::Modules::ExternalResources::AssetFileManager;
-    auto file = AssetFileManager::GetFileCreateIfMissing(voiceFileName, OrvLib::Modules::ExternalResources::AssetFileTypes::Sound);
+    auto file = AssetFileManager::GetFileCreateIfMissing(voiceFileName,
+                                                         OrvLib::Modules::ExternalResources::AssetFileTypes::Sound);
     auto sound = ToSoundFile(file);
     if (!sound) return;
     AssetFileManager::Load(file, this);

@@ -8,12 +8,12 @@
 
 #include "platform/assets/template.h"
 #include "platform/objects/component.h"
-#include "story/presentation/lib/story_event.h"
 #include "platform/objects/event.h"
 #include "platform/objects/type.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "story/presentation/lib/novel_text.h"
+#include "story/presentation/lib/story_event.h"
 #include "story/presentation/save_objects.h"
 
 namespace story {

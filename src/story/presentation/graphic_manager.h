@@ -83,8 +83,7 @@ public:
 
     GraphicObject* Draw(const std::string& layerName, const std::string& name, const GraphicOperationArg& arg);
     GraphicObject* DrawToDefault(const std::string& name, const GraphicOperationArg& arg);
-    GraphicObject* DrawCharacter(const std::string& layerName, const std::string& name,
-                                 const GraphicOperationArg& arg);
+    GraphicObject* DrawCharacter(const std::string& layerName, const std::string& name, const GraphicOperationArg& arg);
     GraphicObject* FindObject(const std::string& name) const;
     GraphicLayer* FindLayer(const std::string& name) const;
     GraphicLayer* FindLayerOrDefault(const std::string& name) const;

@@ -166,11 +166,16 @@ void main() {
 
 const std::vector<std::pair<const char*, std::string_view>>& OwnShaders() {
     static const std::vector<std::pair<const char*, std::string_view>> shaders = {
-        {"Story/ImageEffect/NegaPosi", NegaPosiFragment},   {"Story/ImageEffect/Mosaic", MosaicFragment},
-        {"Story/ImageEffect/Blur", BlurFragment},           {"Story/ImageEffect/Bloom", BloomFragment},
-        {"Story/ImageEffect/MotionBlur", MotionBlurFragment}, {"Story/ImageEffect/Overlay", OverlayFragment},
-        {"Story/ImageEffect/Fisheye", FisheyeFragment},     {"Story/ImageEffect/Twirl", TwirlFragment},
-        {"Story/ImageEffect/Vortex", VortexFragment},       {"Story/ImageEffect/Fog", FogFragment},
+        {"Story/ImageEffect/NegaPosi", NegaPosiFragment},
+        {"Story/ImageEffect/Mosaic", MosaicFragment},
+        {"Story/ImageEffect/Blur", BlurFragment},
+        {"Story/ImageEffect/Bloom", BloomFragment},
+        {"Story/ImageEffect/MotionBlur", MotionBlurFragment},
+        {"Story/ImageEffect/Overlay", OverlayFragment},
+        {"Story/ImageEffect/Fisheye", FisheyeFragment},
+        {"Story/ImageEffect/Twirl", TwirlFragment},
+        {"Story/ImageEffect/Vortex", VortexFragment},
+        {"Story/ImageEffect/Fog", FogFragment},
     };
     return shaders;
 }
@@ -299,8 +304,7 @@ const char* Twirl::ShaderName() const {
 }
 
 void Twirl::SetProperties(render::Material& material, const render::RenderTexture& /*source*/) {
-    material.SetMatrix("_RotationMatrix",
-                       glm::rotate(glm::mat4(1), _angle * DegreesToRadians, glm::vec3(0, 0, 1)));
+    material.SetMatrix("_RotationMatrix", glm::rotate(glm::mat4(1), _angle * DegreesToRadians, glm::vec3(0, 0, 1)));
     material.SetVector("_CenterRadius", {_center.x, _center.y, _radius.x, _radius.y});
 }
 
@@ -339,12 +343,18 @@ ImageEffectPattern Pattern(std::string_view type) {
 
 const std::vector<ImageEffectPattern>& Patterns() {
     static const std::vector<ImageEffectPattern> patterns = {
-        Pattern<ColorFade>("ColorFade"),   Pattern<Bloom>("Bloom"),
-        Pattern<Blur>("Blur"),             Pattern<Mosaic>("Mosaic"),
-        Pattern<Grayscale>("GrayScale"),   Pattern<MotionBlur>("MotionBlur"),
-        Pattern<ScreenOverlay>("ScreenOverlay"), Pattern<SepiaTone>("Sepia"),
-        Pattern<NegaPosi>("NegaPosi"),     Pattern<FishEye>("FishEye"),
-        Pattern<Twirl>("Twirl"),           Pattern<Vortex>("Vortex"),
+        Pattern<ColorFade>("ColorFade"),
+        Pattern<Bloom>("Bloom"),
+        Pattern<Blur>("Blur"),
+        Pattern<Mosaic>("Mosaic"),
+        Pattern<Grayscale>("GrayScale"),
+        Pattern<MotionBlur>("MotionBlur"),
+        Pattern<ScreenOverlay>("ScreenOverlay"),
+        Pattern<SepiaTone>("Sepia"),
+        Pattern<NegaPosi>("NegaPosi"),
+        Pattern<FishEye>("FishEye"),
+        Pattern<Twirl>("Twirl"),
+        Pattern<Vortex>("Vortex"),
         Pattern<Fog>("Fog"),
     };
     return patterns;

@@ -28,7 +28,8 @@ void LetterBoxCamera::SetZoom(float zoom) {
 }
 
 void LetterBoxCamera::Apply() {
-    if (auto* camera = CachedCamera()) camera->SetOrthographicSize(_height / (HalfHeightPixels * _pixelsToUnits) / _zoom);
+    if (auto* camera = CachedCamera())
+        camera->SetOrthographicSize(_height / (HalfHeightPixels * _pixelsToUnits) / _zoom);
 }
 
 CameraRoot* NovelCameraManager::FindCameraRoot(const std::string& name) const {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/objects/component.h"
-#include "story/presentation/lib/story_event.h"
 #include "platform/objects/event.h"
 #include "story/presentation/lib/enum_text.h"
+#include "story/presentation/lib/story_event.h"
 #include "story/presentation/lib/text_parser.h"
 
 namespace story {
@@ -25,9 +25,12 @@ enum class PageControllerTypes { InputBrPage = 0, KeepText = 1, Next = 2, Input 
 template <>
 struct EnumTable<PageControllerTypes> {
     static constexpr std::pair<std::string_view, PageControllerTypes> entries[] = {
-        {"InputBrPage", PageControllerTypes::InputBrPage}, {"KeepText", PageControllerTypes::KeepText},
-        {"Next", PageControllerTypes::Next},               {"Input", PageControllerTypes::Input},
-        {"Br", PageControllerTypes::Br},                   {"InputBr", PageControllerTypes::InputBr},
+        {"InputBrPage", PageControllerTypes::InputBrPage},
+        {"KeepText", PageControllerTypes::KeepText},
+        {"Next", PageControllerTypes::Next},
+        {"Input", PageControllerTypes::Input},
+        {"Br", PageControllerTypes::Br},
+        {"InputBr", PageControllerTypes::InputBr},
         {"BrPage", PageControllerTypes::BrPage},
     };
 };
@@ -96,8 +99,8 @@ public:
     float SkippedSpeed() const;
     bool IsInputSendMessage() const { return _isInputSendMessage || CheckSkip(); }
 
-    PageEvent OnBeginPage, OnChangeStatus, OnTrigWaitInputInPage, OnTrigWaitInputBrPage, OnTrigInput,
-        OnUpdateSendChar, OnBeginText, OnChangeText, OnEndText, OnEndPage;
+    PageEvent OnBeginPage, OnChangeStatus, OnTrigWaitInputInPage, OnTrigWaitInputBrPage, OnTrigInput, OnUpdateSendChar,
+        OnBeginText, OnChangeText, OnEndText, OnEndPage;
 
 private:
     AdvEngine& Engine() const;

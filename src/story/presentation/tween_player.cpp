@@ -112,7 +112,9 @@ std::optional<yk::anim::TweenKind> KindOf(TweenTypes type) {
 }  // namespace
 
 TweenData::TweenData(std::string type, std::string arg, std::string easeType, std::string loopType)
-    : _strType(std::move(type)), _strArg(std::move(arg)), _strEaseType(std::move(easeType)),
+    : _strType(std::move(type)),
+      _strArg(std::move(arg)),
+      _strEaseType(std::move(easeType)),
       _strLoopType(std::move(loopType)) {
     Parse();
 }

@@ -82,7 +82,8 @@ void VideoManager::Play(const std::string& label, const std::string& cameraName,
     const auto* letterBox = camera->GetComponent<LetterBoxCamera>();
     const glm::vec2 screen = letterBox ? letterBox->CurrentSize() : glm::vec2(1280, 720);
     const float units = letterBox ? letterBox->PixelsToUnits() : 100;
-    const float fit = std::min(screen.x / static_cast<float>(video->Width()), screen.y / static_cast<float>(video->Height()));
+    const float fit =
+        std::min(screen.x / static_cast<float>(video->Width()), screen.y / static_cast<float>(video->Height()));
     if (auto* rect = object.GetRectTransform()) {
         rect->sizeDelta = {static_cast<float>(video->Width()) * fit, static_cast<float>(video->Height()) * fit};
         rect->MarkDirty();

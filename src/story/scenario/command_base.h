@@ -203,9 +203,8 @@ private:
 
 /// Rows to commands.
 struct CommandFactory {
-    using CreateCustomCommandFromID =
-        std::function<CommandPtr(const std::string& id, const std::shared_ptr<StringGridRow>& row,
-                                 SettingDataManager& dataManager)>;
+    using CreateCustomCommandFromID = std::function<CommandPtr(
+        const std::string& id, const std::shared_ptr<StringGridRow>& row, SettingDataManager& dataManager)>;
     /// Asked before the built-in factory; the engine clears it at boot.
     static CreateCustomCommandFromID OnCreateCustomCommandFromID;
 

@@ -118,8 +118,8 @@ bool CommandCharacter::ShouldDraw(AdvEngine& engine) const {
 
 bool CommandCharacter::IsNewSpeaker(AdvEngine& engine) const {
     const Page& page = engine.Page();
-    return _characterInfo->Label() != page.CharacterLabel() ||
-           _characterInfo->LocalizeNameText() != page.NameText() || !_characterInfo->Pattern().empty();
+    return _characterInfo->Label() != page.CharacterLabel() || _characterInfo->LocalizeNameText() != page.NameText() ||
+           !_characterInfo->Pattern().empty();
 }
 
 void CommandCharacter::DoCommand(AdvEngine& engine) {
@@ -129,7 +129,8 @@ void CommandCharacter::DoCommand(AdvEngine& engine) {
         characters.FadeOut(label, engine.Page().ToSkippedTime(_fadeTime));
         if (IsNewSpeaker(engine)) engine.Page().SetCharacterInfo(_characterInfo);
     } else if (ShouldDraw(engine)) {
-        characters.DrawCharacter(_layerName, label, GraphicOperationArg(this, _characterInfo->Graphic()->Main(), _fadeTime));
+        characters.DrawCharacter(_layerName, label,
+                                 GraphicOperationArg(this, _characterInfo->Graphic()->Main(), _fadeTime));
         engine.Page().SetCharacterInfo(_characterInfo);
     } else if (IsNewSpeaker(engine)) {
         engine.Page().SetCharacterInfo(_characterInfo);
@@ -358,8 +359,8 @@ CommandBgm::CommandBgm(std::shared_ptr<StringGridRow> row, SettingDataManager& d
 void CommandBgm::DoCommand(AdvEngine& engine) {
     auto* sound = engine.SoundManager();
     if (!sound) return;
-    sound->PlayBgm(AsSound(_file), sound->GetGroupVolume(Mirrorleaf::NovelSoundManager::IdBgm) * _volume,
-                   _fadeInTime, _fadeOutTime);
+    sound->PlayBgm(AsSound(_file), sound->GetGroupVolume(Mirrorleaf::NovelSoundManager::IdBgm) * _volume, _fadeInTime,
+                   _fadeOutTime);
 }
 
 CommandStopBgm::CommandStopBgm(std::shared_ptr<StringGridRow> row, SettingDataManager& /*dataManager*/)
@@ -478,10 +479,10 @@ void CommandChangeSoundVolume::DoCommand(AdvEngine& engine) {
     auto* sound = engine.SoundManager();
     if (!sound) return;
     using Front = Mirrorleaf::NovelSoundManager;
-    const std::vector<std::string> groups = _groups.size() == 1 && _groups.front() == "All"
-                                                ? std::vector<std::string>{Front::IdBgm, Front::IdAmbience,
-                                                                           Front::IdSe, Front::IdVoice}
-                                                : _groups;
+    const std::vector<std::string> groups =
+        _groups.size() == 1 && _groups.front() == "All"
+            ? std::vector<std::string>{Front::IdBgm, Front::IdAmbience, Front::IdSe, Front::IdVoice}
+            : _groups;
     for (const auto& group : groups) sound->SetGroupVolume(group, _volume);
 }
 
@@ -516,7 +517,8 @@ void CommandEmotion::DoCommand(AdvEngine& engine) {
     if (_characterInfo->IsHide()) {
         sprites.FadeOut(label, engine.Page().ToSkippedTime(_fadeTime));
     } else if (!_characterInfo->Pattern().empty() && _characterInfo->Graphic()) {
-        sprites.DrawCharacter(_layerName, label, GraphicOperationArg(this, _characterInfo->Graphic()->Main(), _fadeTime));
+        sprites.DrawCharacter(_layerName, label,
+                              GraphicOperationArg(this, _characterInfo->Graphic()->Main(), _fadeTime));
     }
     if (auto* object = sprites.FindObject(label); object && object->TargetObject())
         object->TargetObject()->SetCommandArg(*this);
@@ -541,7 +543,8 @@ void CommandFlowBase::DoCommand(AdvEngine& /*engine*/) {
 
 CommandIf::CommandIf(std::shared_ptr<StringGridRow> row, SettingDataManager& dataManager)
     : CommandFlowBase(std::move(row)) {
-    const auto expression = dataManager.DefaultParam().CreateExpressionBoolean(ParseCell<std::string>(ColumnNames::Arg1));
+    const auto expression =
+        dataManager.DefaultParam().CreateExpressionBoolean(ParseCell<std::string>(ColumnNames::Arg1));
     if (expression && !expression->ErrorMessage().empty()) LogError(ToErrorString(expression->ErrorMessage()));
 }
 

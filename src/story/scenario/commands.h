@@ -312,7 +312,8 @@ private:
 /// Fades of a camera to and from a colour through its "ColorFade" effect.
 class CommandFadeBase : public CommandEffectBase {
 public:
-    CommandFadeBase(std::shared_ptr<StringGridRow> row, bool inverse) : CommandEffectBase(std::move(row)), _inverse(inverse) {}
+    CommandFadeBase(std::shared_ptr<StringGridRow> row, bool inverse)
+        : CommandEffectBase(std::move(row)), _inverse(inverse) {}
     void OnParse(SettingDataManager& dataManager) override;
 
 protected:
@@ -331,8 +332,7 @@ public:
 
 class CommandFadeOut : public CommandFadeBase {
 public:
-    CommandFadeOut(std::shared_ptr<StringGridRow> row, SettingDataManager&)
-        : CommandFadeBase(std::move(row), false) {}
+    CommandFadeOut(std::shared_ptr<StringGridRow> row, SettingDataManager&) : CommandFadeBase(std::move(row), false) {}
 };
 
 /// An image effect of a camera turned on (strength up to 1) or off (down to 0, then removed).

@@ -57,8 +57,8 @@ void CommandFadeBase::OnStartEffect(yk::GameObject& target, AdvEngine& engine, S
         return;
     }
     bool alreadyEnabled = false;
-    auto* effect =
-        dynamic_cast<ColorFade*>(ImageEffectUtility::TryGetComonentCreateIfMissing("ColorFade", alreadyEnabled, *cameraObject));
+    auto* effect = dynamic_cast<ColorFade*>(
+        ImageEffectUtility::TryGetComonentCreateIfMissing("ColorFade", alreadyEnabled, *cameraObject));
     if (!effect) {
         OnComplete(thread);
         return;
@@ -102,9 +102,9 @@ void CommandImageEffectBase::OnParse(SettingDataManager& dataManager) {
 void CommandImageEffectBase::OnStartEffect(yk::GameObject& target, AdvEngine& engine, ScenarioThread* thread) {
     yk::GameObject* cameraObject = CameraObject(target);
     bool alreadyEnabled = false;
-    ImageEffectBase* effect =
-        cameraObject ? ImageEffectUtility::TryGetComonentCreateIfMissing(_imageEffectType, alreadyEnabled, *cameraObject)
-                     : nullptr;
+    ImageEffectBase* effect = cameraObject ? ImageEffectUtility::TryGetComonentCreateIfMissing(
+                                                 _imageEffectType, alreadyEnabled, *cameraObject)
+                                           : nullptr;
     if (!effect) {
         Complete({}, thread);
         return;
@@ -140,10 +140,9 @@ void CommandImageEffectBase::OnStartEffect(yk::GameObject& target, AdvEngine& en
         return;
     }
     auto& player = cameraObject->AddComponent<StoryAnimationPlayer>();
-    player.Play(animation->Clip(), [self = std::static_pointer_cast<CommandImageEffectBase>(shared_from_this()),
-                                    weakEffect, weakThread = yk::Ref<ScenarioThread>(thread)] {
-        self->Complete(weakEffect, weakThread.Get());
-    });
+    player.Play(animation->Clip(),
+                [self = std::static_pointer_cast<CommandImageEffectBase>(shared_from_this()), weakEffect,
+                 weakThread = yk::Ref<ScenarioThread>(thread)] { self->Complete(weakEffect, weakThread.Get()); });
 }
 
 void CommandImageEffectBase::Complete(yk::Ref<yk::Component> effect, ScenarioThread* thread) {
@@ -169,19 +168,18 @@ void CommandTween::OnParse(SettingDataManager& /*dataManager*/) {
 }
 
 void CommandTween::InitTweenData() {
-    _tweenData = std::make_unique<TweenData>(ParseCell<std::string>(ColumnNames::Arg2),
-                                             ParseCellOptional<std::string>(ColumnNames::Arg3, ""),
-                                             ParseCellOptional<std::string>(ColumnNames::Arg4, ""),
-                                             ParseCellOptional<std::string>(ColumnNames::Arg5, ""));
+    _tweenData = std::make_unique<TweenData>(
+        ParseCell<std::string>(ColumnNames::Arg2), ParseCellOptional<std::string>(ColumnNames::Arg3, ""),
+        ParseCellOptional<std::string>(ColumnNames::Arg4, ""), ParseCellOptional<std::string>(ColumnNames::Arg5, ""));
 }
 
 void CommandShake::InitTweenData() {
     std::string arg = ParseCellOptional<std::string>(ColumnNames::Arg3, std::string(DefaultShake));
     // A plain substring test, as sheets have always been read: "delay=" counts as "y=".
     if (arg.find("x=") == std::string::npos && arg.find("y=") == std::string::npos) arg += DefaultShake;
-    _tweenData = std::make_unique<TweenData>("ShakePosition", arg,
-                                             ParseCellOptional<std::string>(ColumnNames::Arg4, ""),
-                                             ParseCellOptional<std::string>(ColumnNames::Arg5, ""));
+    _tweenData =
+        std::make_unique<TweenData>("ShakePosition", arg, ParseCellOptional<std::string>(ColumnNames::Arg4, ""),
+                                    ParseCellOptional<std::string>(ColumnNames::Arg5, ""));
 }
 
 void CommandTween::OnStartEffect(yk::GameObject& target, AdvEngine& engine, ScenarioThread* thread) {
@@ -190,9 +188,8 @@ void CommandTween::OnStartEffect(yk::GameObject& target, AdvEngine& engine, Scen
         OnComplete(thread);
         return;
     }
-    const bool under2D =
-        Target() == EffectTargetTypes::MessageWindow ||
-        (Target() == EffectTargetTypes::Default && target.GetComponent<GraphicObject>() != nullptr);
+    const bool under2D = Target() == EffectTargetTypes::MessageWindow ||
+                         (Target() == EffectTargetTypes::Default && target.GetComponent<GraphicObject>() != nullptr);
     const float skipSpeed = engine.Page().CheckSkip() ? engine.Config().SkipSpped() : 0;
     auto data = std::make_shared<TweenData>(*_tweenData);
     const auto self = std::static_pointer_cast<CommandWaitBase>(shared_from_this());

@@ -388,8 +388,7 @@ ScenarioLabelData* DataManager::NextScenarioLabelData(const std::string& label) 
     return nullptr;
 }
 
-AssetFileSet DataManager::MakePreloadFileList(const std::string& label, int page, int maxFilePreload,
-                                              int preloadDeep) {
+AssetFileSet DataManager::MakePreloadFileList(const std::string& label, int page, int maxFilePreload, int preloadDeep) {
     ScenarioData* scenario = FindScenarioData(label);
     if (!scenario) return {};
     return scenario->FindScenarioLabelData(label)->MakePreloadFileListSub(*this, page, maxFilePreload, preloadDeep);

@@ -92,8 +92,7 @@ public:
 private:
     int GetPageEndCommandIndex(int begin) const;
     bool IsEndPreLoad() const;
-    void PreloadDeep(DataManager& dataManager, int startPage, AssetFileSet& set, int maxFilePreload,
-                     int deep) const;
+    void PreloadDeep(DataManager& dataManager, int startPage, AssetFileSet& set, int maxFilePreload, int deep) const;
     void PreloadDeepLabel(DataManager& dataManager, AssetFileSet& set, int maxFilePreload, int deep) const;
 
     std::string _scenarioLabel;

@@ -70,14 +70,13 @@ void JumpManager::Clear() {
 std::shared_ptr<CommandBase> EntityData::CreateEntityCommand(const CommandBase& command, AdvEngine& engine,
                                                              ScenarioPageData& /*page*/) const {
     const StringGridRow& original = *command.RowData();
-    const auto strings = CreateCommandStrings(
-        [&engine](std::string_view name) { return engine.Param().GetParameter(name); });
+    const auto strings =
+        CreateCommandStrings([&engine](std::string_view name) { return engine.Param().GetParameter(name); });
     auto row = std::make_shared<StringGridRow>(original.Grid(), original.RowIndex());
     row->InitFromStringList(strings);
     row->SetDebugIndex(original.DebugIndex());
     row->SetDebugInfo(original.DebugInfo());
-    auto made =
-        CommandFactory::CreateCommand(command.Id(), row, engine.DataManager().GetSettingDataManager());
+    auto made = CommandFactory::CreateCommand(command.Id(), row, engine.DataManager().GetSettingDataManager());
     if (!made) return nullptr;
     if (auto* text = dynamic_cast<CommandText*>(made.get())) {
         if (const auto* old = dynamic_cast<const CommandText*>(&command)) text->InitOnCreateEntity(*old);
@@ -129,7 +128,8 @@ void ScenarioThread::JumpToReserved() {
     // ends as soon as this returns to it.
     StopAllRoutines();
     if (const auto& info = _jumpManager.SubRoutineReturnInfo())
-        _labelRoutine = StartRoutine(CoStartScenario(info->ReturnLabel, info->ReturnPageNo, info->ReturnCommand, false));
+        _labelRoutine =
+            StartRoutine(CoStartScenario(info->ReturnLabel, info->ReturnPageNo, info->ReturnCommand, false));
     else
         _labelRoutine = StartRoutine(CoStartScenario(_jumpManager.Label(), 0, nullptr, false));
 }

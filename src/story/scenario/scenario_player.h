@@ -10,9 +10,9 @@
 
 #include "platform/async/routine.h"
 #include "platform/objects/component.h"
-#include "story/presentation/lib/story_event.h"
 #include "platform/objects/event.h"
 #include "platform/objects/type.h"
+#include "story/presentation/lib/story_event.h"
 #include "story/scenario/command_base.h"
 #include "story/scenario/scenario_data.h"
 

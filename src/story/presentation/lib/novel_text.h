@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "story/presentation/lib/story_event.h"
 #include "platform/render/atlas.h"
 #include "platform/text/font.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/text.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/ui/text.h"
+#include "story/presentation/lib/story_event.h"
 #include "story/presentation/lib/text_parser.h"
 
 namespace story {
@@ -187,7 +187,7 @@ public:
 
     /// The pieces of the run that lie on later lines, taken out of this one.
     std::vector<NovelTextAdditionalLine> SplitAtLineEnds(const std::vector<NovelTextLine>& lines,
-                                                          const NovelTextGenerator& generator);
+                                                         const NovelTextGenerator& generator);
     void InitPosition(const std::vector<NovelTextLine>& lines);
     void AddDrawVertex(std::vector<render::Vertex>& verts, const NovelTextGenerator& generator);
 

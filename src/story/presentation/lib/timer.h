@@ -7,8 +7,8 @@
 
 #include "platform/animation/ease.h"
 #include "platform/objects/component.h"
-#include "story/presentation/lib/story_event.h"
 #include "platform/objects/event.h"
+#include "story/presentation/lib/story_event.h"
 #include "story/presentation/lib/wait_timer.h"
 
 namespace story {
