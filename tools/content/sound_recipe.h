@@ -15,7 +15,7 @@ struct SourceLine {
     std::string text;
 };
 
-/// A `set NAME VALUE` line. The value is kept as written: its variables are replaced where it is used.
+/// A `set NAME VALUE` line. The value is kept as typed: its variables are replaced where it is used.
 struct Definition {
     std::string name;
     std::string value;

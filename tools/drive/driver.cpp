@@ -408,7 +408,7 @@ void Driver::Execute(std::string_view line) {
         Drag(target(1), target(2));
     } else if (command == "type") {
         NeedWords(words, 2, 99, "type TEXT");
-        // The text is the rest of the line, as written.
+        // The text is the rest of the line, verbatim.
         std::string_view rest = line.substr(line.find("type") + 4);
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
         if (IsQuoted(rest)) rest = rest.substr(1, rest.size() - 2);

@@ -1,5 +1,5 @@
 // The story engine's texture and sound files: loaded from the game's content by the address that their row's
-// FileName (or a voice row's Voice) cell gives as written.
+// FileName (or a voice row's Voice) cell gives, exactly as authored.
 #pragma once
 
 #include <memory>
