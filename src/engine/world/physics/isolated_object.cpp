@@ -129,7 +129,7 @@ void IsolatedObject::Awake() {
 }
 
 void IsolatedObject::OnEnable() {
-    if (!_physicsObjects.Empty()) _physicsObjects.CalculateActualVelocity(_totalTimeScale);
+    if (!_physicsObjects.Empty()) _physicsObjects.CalculateActualVelocity(_bodyScale);
     if (auto* world = GameplaySystem::World()) world->Register(static_cast<IIsolatedObject&>(*this));
 }
 
@@ -138,7 +138,7 @@ void IsolatedObject::OnDisable() {
 }
 
 void IsolatedObject::SetTimeScale(float timeScale) {
-    if (!_physicsObjects.Empty()) _physicsObjects.CalculateActualVelocity(_totalTimeScale);
+    if (!_physicsObjects.Empty()) _physicsObjects.CalculateActualVelocity(_bodyScale);
     _timeScale = timeScale;
     _totalTimeScale = (_fastFactor - _slowFactor + 1) * timeScale;
     QueueForUpdates();
@@ -191,6 +191,7 @@ void IsolatedObject::UpdateComponents() {
 void IsolatedObject::UpdatePhysicsComponent() {
     if (_physicsTimeAligned) return;
     _physicsObjects.AlignTime(_totalTimeScale);
+    if (_totalTimeScale != 0) _bodyScale = _totalTimeScale;
     _physicsTimeAligned = true;
 }
 
@@ -208,10 +209,7 @@ void IsolatedObject::UpdateDeltaTime() {
 }
 
 void IsolatedObject::CalculateActualVelocity() {
-    // While a new scale waits for the step that applies it, the velocity recorded at the old scale is the one the
-    // new scale starts from.
-    if (!_physicsTimeAligned) return;
-    _physicsObjects.CalculateActualVelocity(_totalTimeScale);
+    _physicsObjects.CalculateActualVelocity(_bodyScale);
 }
 
 void IsolatedObjectHandler::Register(IIsolatedObject& object) {

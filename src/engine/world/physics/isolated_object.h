@@ -136,9 +136,9 @@ private:
 };
 
 /// A scene object with its own time. Its total scale is the world scale times (fast - slow + 1); its visuals follow a
-/// change on the next frame and its bodies on the next physics step. Stopping its time zeroes only the durations
-/// that movement code reads; visuals and bodies keep their scale. It joins the world while enabled. The lists of its
-/// particles, skeletons, bodies and materials are collected when it wakes.
+/// change on the next frame and its bodies on the next physics step, from the velocity they had before it. Stopping its
+/// time zeroes only the durations that movement code reads; visuals and bodies keep their scale. It joins the world
+/// while enabled. The lists of its particles, skeletons, bodies and materials are collected when it wakes.
 class IsolatedObject final : public yk::Component,
                              public IIsolatedObject,
                              public IIsolatedTimeModifier,
@@ -183,6 +183,9 @@ private:
     std::vector<std::weak_ptr<render::Material>> _materials;
     float _timeScale = 1;
     float _totalTimeScale = 1;
+    // The scale the bodies' velocities and masses follow now: the last one they were aligned to. Actual velocities
+    // are recorded at it, so that a change waiting for the next step starts from the velocity before the change.
+    float _bodyScale = 1;
     float _deltaTime = 0;
     float _fixedDeltaTime = 0.02f;
     bool _componentTimeAligned = true;
