@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -17,7 +18,8 @@ namespace {
 using Modules::InputProtection::InputProtect;
 
 yk::Data Yaml(const std::string& text) {
-    auto file = std::filesystem::temp_directory_path() / "yoiakari-popup-test.yaml";
+    auto file =
+        std::filesystem::temp_directory_path() / ("yoiakari-popup-test-" + std::to_string(::getpid()) + ".yaml");
     std::ofstream(file) << text;
     return yk::content::ReadYaml(file, "test");
 }

@@ -1,4 +1,5 @@
 #include "platform/render/renderer.h"
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -335,7 +336,8 @@ TEST_F(RenderTest, RenderTexturesKeepTheTopRowFirstAndSampleUpright) {
 }
 
 TEST_F(RenderTest, PicturesLoadPremultiplied) {
-    const auto file = std::filesystem::temp_directory_path() / "render_test_picture.png";
+    const auto file =
+        std::filesystem::temp_directory_path() / ("render_test_picture-" + std::to_string(::getpid()) + ".png");
     Image image(2, 1, {128, 0, 0, 128});
     image.Set(1, 0, {0, 0, 255, 255});
     SavePng(image, file);

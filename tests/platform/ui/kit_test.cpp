@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 class KitTest : public UiTest {
 protected:
     static void SetUpTestSuite() {
-        const fs::path root = fs::temp_directory_path() / "yoiakari-kit";
+        const fs::path root = fs::temp_directory_path() / ("yoiakari-kit-" + std::to_string(::getpid()));
         fs::remove_all(root);
         const fs::path source = root / "source";
         for (const char* part : {"Sprite/Kit", "Prefab/Kit"}) {

@@ -2,6 +2,7 @@
 // read the picture back.
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 
@@ -60,7 +61,7 @@ protected:
         return shot.At(static_cast<int>(screen.x), shot.height - 1 - static_cast<int>(screen.y));
     }
     void SavePicture(const render::Image& shot, const std::string& name) {
-        const auto folder = std::filesystem::temp_directory_path() / "yoiakari-ui";
+        const auto folder = std::filesystem::temp_directory_path() / ("yoiakari-ui-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         render::SavePng(shot, folder / name);
     }

@@ -7,6 +7,7 @@
 #include "fake_local_data.h"
 #include "masterdata/database_builder.h"
 #include "masterdata/master_db_file.h"
+#include "platform/async/main_queue.h"
 #include "service/rpc/service_fixture.h"
 #include "service/userdata/local_use_cases.h"
 #include "service/userdata/master_db_repository.h"
@@ -136,6 +137,8 @@ TEST_F(UseCases, AStaminaRequestAppliesTheRecoveryAndSwallowsAFailure) {
     replies.Set("RecoveryStamina", recovered);
     entities.user->RecoveryStamina({10, {}});
     PumpUntil([&] { return CallsTo("RecoveryStamina").size() == 2; });
+    // The refused reply must be back and handled before the test ends, however busy the machine is.
+    PumpUntil([&] { return yk::PendingWork::Count() == 0; });
     Frames(5);
     EXPECT_EQ(entities.user->FreeOrb(), 30u);
 }
