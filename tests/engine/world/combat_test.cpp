@@ -81,6 +81,30 @@ TEST_F(Combat, AHitTravelsFromTheColliderThroughReductionAndResistanceToHealthFl
     EXPECT_FALSE(player.FirstHitbox()->IsInvulnerable());
 }
 
+TEST_F(Combat, AKnockBackColliderThrowsThePlayerOnceASecondAndItsCoolDownOutlivesIt) {
+    Template("Test/Bomb", R"(
+components:
+  SimpleObstacle: {_damage: {type: Physical, damage: 1}}
+children:
+  Blast:
+    tag: DamageCollider
+    components:
+      Rigidbody2D: {bodyType: Kinematic}
+      BoxCollider2D: {size: [2, 2], isTrigger: true}
+      KnockBackColliderDamage: {_alwaysActive: true, _knockBackPower: 10, _knockBackVector: [1, 1, 0]}
+)");
+    Ground(0, 0, {40, 1});
+    TestPlayer& player = Player({0, 0.05f});
+    Frames(3);
+    auto& bomb = Spawn("Test/Bomb", {0, 2});
+    Frames(2);
+    EXPECT_TRUE(player.knockBack);
+    EXPECT_GT(player.Physics()->Velocity().x, 3);  // thrown: (1, 1) x 10 over the height of 2
+    yk::Destroy(&bomb);                            // gone within the second: the cool-down still ends
+    Seconds(1.1f);
+    EXPECT_FALSE(player.knockBack);
+}
+
 TEST_F(Combat, ResistancesScaleHealOrRemoveTheDamage) {
     TestPlayer& player = Player({0, 0});
     auto& resistance = player.Owner().AddComponent<BasicAttackResistance>();

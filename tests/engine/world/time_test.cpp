@@ -4,6 +4,8 @@
 #include "engine/world/physics/isolated_physics.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/objects/runtime.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_2d.h"
 #include "world_fixture.h"
 
 namespace TorvaneEngine::testing {
@@ -153,6 +155,17 @@ components:
     EXPECT_NEAR(near.Velocity().x, 5, 1e-3f);  // 10 x (1 - 1.5 / 3), mass 1
     EXPECT_EQ(bomb.Velocity(), glm::vec2(0));  // immune to itself
     EXPECT_EQ(edge.Velocity(), glm::vec2(0));  // at or beyond the edge the falloff is 0
+}
+
+TEST_F(WorldTime, LeavingTheStagePutsBackTheEngineScaleAndTheLayerMatrix) {
+    const int player = yk::Layers::NameToLayer("Player"), platforms = yk::Layers::NameToLayer("Platforms");
+    GameplaySystem::PauseGame();
+    CharacterColliders::IgnoreLayer(platforms);
+    EXPECT_TRUE(yk::Physics2D::GetIgnoreLayerCollision(player, platforms));
+    yk::Runtime::Current().DestroyImmediate(*hub);
+    EXPECT_EQ(yk::Runtime::Current().Time().timeScale, 1);
+    EXPECT_FALSE(yk::Physics2D::GetIgnoreLayerCollision(player, platforms));
+    EXPECT_EQ(GameplaySystem::World(), nullptr);  // the statics hold checked handles
 }
 
 }  // namespace
