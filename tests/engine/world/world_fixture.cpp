@@ -71,6 +71,11 @@ children:
       TreasureDropHandler: {_treasure: Test/Treasure}
   EnemyBar:
     components: {HealthUI: {}}
+  Cinema:
+    components: {Cinema: {_mainCamera: Cinema/Main, _camera: Cinema/Main}}
+    children:
+      Main: {components: {Camera: {}, CameraRig: {}, PlayerCamera: {_camera: Cinema/Main, _shaker: Cinema/Shot}}}
+      Shot: {components: {RigCamera: {}, CameraShake: {}, VirtualCamera: {_trackPlayer: true}}}
 )";
 
 constexpr const char* kNumber = R"(
