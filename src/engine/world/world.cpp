@@ -10,13 +10,13 @@ namespace {
 constexpr float kEngineFixedStep = 0.02f;
 
 template <class T>
-void AddOnce(std::vector<yk::Ref<T>>& list, T& item) {
-    if (std::ranges::none_of(list, [&](const yk::Ref<T>& r) { return r.Get() == &item; })) list.emplace_back(&item);
+void AddOnce(std::vector<Held<T>>& list, T& item) {
+    if (std::ranges::none_of(list, [&](const Held<T>& h) { return h.Is(&item); })) list.emplace_back(&item);
 }
 
 template <class T>
-void RemoveIfPresent(std::vector<yk::Ref<T>>& list, T& item) {
-    auto it = std::ranges::find_if(list, [&](const yk::Ref<T>& r) { return r.Get() == &item; });
+void RemoveIfPresent(std::vector<Held<T>>& list, T& item) {
+    auto it = std::ranges::find_if(list, [&](const Held<T>& h) { return h.Is(&item); });
     if (it != list.end()) list.erase(it);
 }
 

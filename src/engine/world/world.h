@@ -7,6 +7,7 @@
 
 #include "engine/world/actors/enemy_manager.h"
 #include "engine/world/gameplay_system.h"
+#include "engine/world/held.h"
 #include "engine/world/physics/isolated_object.h"
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
@@ -133,8 +134,8 @@ private:
     std::unique_ptr<PhysicsTimeHandler> _physicsTimeHandler;
     std::unique_ptr<RigTimeHandler> _rigTimeHandler;
     std::unique_ptr<IsolatedObjectHandler> _isolatedObjectHandler;
-    std::vector<yk::Ref<IInteractiveEnvironment>> _environment;
-    std::vector<yk::Ref<IIsolatedPhysics>> _bodies;
+    std::vector<Held<IInteractiveEnvironment>> _environment;
+    std::vector<Held<IIsolatedPhysics>> _bodies;
 };
 
 }  // namespace TorvaneEngine

@@ -9,11 +9,17 @@ namespace TorvaneEngine {
 
 void BasicAggroSensor::Start() {
     _brain = yk::Ref<IAITargetingBrain>(Owner().GetComponentInParent<IAITargetingBrain>(true));
+    _playerLayer = yk::Layers::NameToLayer("Player");
 }
 
-IEnemyTarget* BasicAggroSensor::TargetOf(yk::Collider2D* other) const {
-    if (!other || other->Owner().Layer() != yk::Layers::NameToLayer("Player")) return nullptr;
-    return other->Owner().GetComponentInParent<IEnemyTarget>(true);
+IEnemyTarget* BasicAggroSensor::TargetOf(yk::Collider2D* other) {
+    if (!other || other->Owner().Layer() != _playerLayer) return nullptr;
+    for (auto& [collider, target] : _seen)
+        if (collider == other && target) return target.Get();
+    std::erase_if(_seen, [](const auto& entry) { return !entry.second; });
+    Held<IEnemyTarget> target(other->Owner().GetComponentInParent<IEnemyTarget>(true));
+    if (target) _seen.emplace_back(other, target);
+    return target.Get();
 }
 
 void BasicAggroSensor::OnTriggerStay2D(yk::Collider2D* other) {

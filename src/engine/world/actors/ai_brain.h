@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/world/actors/enemy.h"
+#include "engine/world/held.h"
 #include "engine/world/physics/ray_sensor.h"
 #include "platform/objects/component.h"
 #include "platform/physics/collider_2d.h"
@@ -50,7 +51,7 @@ public:
 
 protected:
     yk::Ref<T> _enemy;
-    yk::Ref<IEnemyTarget> _target;
+    Held<IEnemyTarget> _target;
 };
 
 template <class T>
@@ -87,7 +88,11 @@ public:
     void OnTriggerExit2D(yk::Collider2D* other) override;
 
 private:
-    IEnemyTarget* TargetOf(yk::Collider2D* other) const;
+    IEnemyTarget* TargetOf(yk::Collider2D* other);
+
+    int _playerLayer = -1;
+    // The target each collider seen inside stands for, looked up once per collider.
+    std::vector<std::pair<const yk::Collider2D*, Held<IEnemyTarget>>> _seen;
 };
 
 /// Where a character stands and which way it looks, at one moment.

@@ -62,7 +62,9 @@ void CombatCharacterAnimation::ApplyColor(render::Color color) {
 }
 
 void CombatCharacterAnimation::DoDamage() {
-    StopAllRoutines();
+    // The flash is the only routine this component runs; stopping it by its handle rather than stopping all of
+    // them keeps a hit's cost independent of how many routines the stage runs.
+    if (_damageRoutine) StopRoutine(_damageRoutine);
     _damageRoutine = StartRoutine(DamageFlash());
 }
 

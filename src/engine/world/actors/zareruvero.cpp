@@ -279,7 +279,7 @@ void ZareruveroBrain::Enable(bool enable) {
 }
 
 void ZareruveroBrain::SetTarget(IEnemyTarget* target) {
-    _target = yk::Ref<IEnemyTarget>(target);
+    _target = Held<IEnemyTarget>(target);
     _currentPatience = 0;
 }
 
@@ -392,7 +392,7 @@ void ZareruveroBrain::PatternHunt() {
     auto* players = GameplaySystem::PlayerManager();
     auto* player = players ? dynamic_cast<IEnemyTarget*>(players->Player()) : nullptr;
     if (!player) return;
-    _target = yk::Ref<IEnemyTarget>(player);
+    _target = Held<IEnemyTarget>(player);
     if (RestStart()) return;
     if (_isResting) {
         RestTick();

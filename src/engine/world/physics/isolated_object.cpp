@@ -19,19 +19,9 @@ namespace {
 constexpr const char* kTimeScaleProperty = "_TimeScale";
 
 template <class T>
-void Append(std::vector<yk::Ref<T>>& list, T& item) {
-    list.emplace_back(&item);
-}
-
-template <class T>
-void EraseFirst(std::vector<yk::Ref<T>>& list, const T& item) {
-    auto it = std::ranges::find_if(list, [&](const yk::Ref<T>& r) { return r.Get() == &item; });
+void EraseFirst(std::vector<Held<T>>& list, const T& item) {
+    auto it = std::ranges::find_if(list, [&](const Held<T>& h) { return h.Is(&item); });
     if (it != list.end()) list.erase(it);
-}
-
-template <class T>
-bool Holds(const std::vector<yk::Ref<T>>& list, const T& item) {
-    return std::ranges::any_of(list, [&](const yk::Ref<T>& r) { return r.Get() == &item; });
 }
 
 // A NaN component (a body moving at an infinite or undefined rate) is stored as 0.
@@ -215,7 +205,7 @@ void IsolatedObject::CalculateActualVelocity() {
 void IsolatedObjectHandler::Register(IIsolatedObject& object) {
     object.SetTimeScale(_timeScale);
     object.UpdateDeltaTime();
-    Append(_objects, object);
+    _objects.emplace_back(&object);
 }
 
 void IsolatedObjectHandler::Unregister(IIsolatedObject& object) {
@@ -223,16 +213,17 @@ void IsolatedObjectHandler::Unregister(IIsolatedObject& object) {
 }
 
 void IsolatedObjectHandler::RequestUpdateComponents(IIsolatedObject& object) {
-    if (!Holds(_componentQueue, object)) Append(_componentQueue, object);
+    if (_componentQueued.insert(&object).second) _componentQueue.emplace_back(&object);
 }
 
 void IsolatedObjectHandler::RequestUpdatePhysics(IIsolatedObject& object) {
-    if (!Holds(_physicsQueue, object)) Append(_physicsQueue, object);
+    if (_physicsQueued.insert(&object).second) _physicsQueue.emplace_back(&object);
 }
 
 void IsolatedObjectHandler::UpdateComponents() {
     auto queue = std::move(_componentQueue);
     _componentQueue.clear();
+    _componentQueued.clear();
     for (auto& object : queue)
         if (object) object->UpdateComponents();
 }
@@ -240,6 +231,7 @@ void IsolatedObjectHandler::UpdateComponents() {
 void IsolatedObjectHandler::UpdatePhysics() {
     auto queue = std::move(_physicsQueue);
     _physicsQueue.clear();
+    _physicsQueued.clear();
     for (auto& object : queue)
         if (object) object->UpdatePhysicsComponent();
 }
@@ -253,6 +245,7 @@ void IsolatedObjectHandler::AlignTime(float timeScale) {
         object->UpdateComponents();
         object->UpdatePhysicsComponent();
         EraseFirst(_componentQueue, *object);
+        _componentQueued.erase(object);
     }
 }
 

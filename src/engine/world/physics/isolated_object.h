@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/world/held.h"
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
 
@@ -211,9 +213,11 @@ public:
 
 private:
     float _timeScale;
-    std::vector<yk::Ref<IIsolatedObject>> _objects;
-    std::vector<yk::Ref<IIsolatedObject>> _componentQueue;
-    std::vector<yk::Ref<IIsolatedObject>> _physicsQueue;
+    std::vector<Held<IIsolatedObject>> _objects;
+    // Queued objects, in order, with a set to keep each once.
+    std::vector<Held<IIsolatedObject>> _componentQueue;
+    std::vector<Held<IIsolatedObject>> _physicsQueue;
+    std::unordered_set<const IIsolatedObject*> _componentQueued, _physicsQueued;
 };
 
 /// Loose particle systems that follow the world scale directly.

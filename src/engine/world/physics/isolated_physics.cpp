@@ -46,10 +46,11 @@ void IsolatedPhysics2D::Awake() {
     _gravity.Bind(_rigidbody.Get(), _object.Get());
     if (_rigidbody) {
         // The engine's own gravity is replaced by this body's; it never sleeps so that the world keeps stepping it.
+        // Moving bodies are swept against the terrain (as every dynamic body is), not against each other: sweeping
+        // every pair of moving bodies would cost the square of their number.
         _rigidbody->SetGravityScale(0);
         _rigidbody->SetNeverSleep(true);
         _rigidbody->SetFreezeRotation(true);
-        _rigidbody->SetBullet(true);
     }
 }
 
