@@ -93,6 +93,7 @@ int TreasureLoot::RankIndexOf(std::int32_t id) {
 void TreasureLoot::Awake() {
     _rigidbody = yk::Ref<yk::Rigidbody2D>(Owner().GetComponent<yk::Rigidbody2D>());
     _collider = yk::Ref<yk::Collider2D>(Owner().GetComponentInChildren<yk::Collider2D>(true));
+    _treasureRankAnimController = yk::Ref<yk::anim::Animator>(Owner().GetComponentInChildren<yk::anim::Animator>(true));
     _getFlag = true;
 }
 
@@ -113,6 +114,7 @@ void TreasureLoot::SpawnAt(glm::vec2 position, float rotation) {
 
 void TreasureLoot::Start() {
     _treasureIndex = RankIndexOf(_treasureRankID);
+    if (_treasureRankAnimController) _treasureRankAnimController->SetInteger("TreasureAnimIndex", _treasureIndex);
     const auto index = static_cast<std::size_t>(_treasureIndex);
     if (index < _treasureAuraOb.size() && _treasureAuraOb[index]) _treasureAuraOb[index]->SetActive(true);
     if (index < _treasurePopupSE.size()) PlaySe(_treasurePopupSE[index]);

@@ -8,6 +8,7 @@
 
 #include "engine/world/actors/pools.h"
 #include "engine/world/range_codec.h"
+#include "platform/animation/animator.h"
 #include "platform/assets/template.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/physics/collider_2d.h"
@@ -101,7 +102,7 @@ private:
     yk::Ref<yk::Collider2D> _collider;
     bool _getFlag = true;
     int _treasureIndex = 0;
-    yk::Ref<yk::Component> _treasureRankAnimController;
+    yk::Ref<yk::anim::Animator> _treasureRankAnimController;
     std::int32_t _treasureRankID = 0;
     bool _homingStart = false;
 };
