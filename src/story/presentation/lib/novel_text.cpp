@@ -860,7 +860,9 @@ void NovelText::Describe(yk::Type<NovelText>& type) {
         .Field("fontStyle", &NovelText::_style)
         .Field("alignment", &NovelText::_alignment)
         .Field("lineSpacing", &NovelText::_lineSpacing)
-        .Field("kinsoku", &NovelText::_kinsoku);
+        .Field("kinsoku", &NovelText::_kinsoku)
+        .Field("emojiAtlas", &NovelText::_emojiAtlas)
+        .Field("emojiSize", &NovelText::_emojiSize);
 }
 
 NovelText::~NovelText() {
@@ -953,6 +955,8 @@ void NovelText::PrepareTexture() {
 void NovelText::OnEnable() {
     _utf16Text = ToUtf16(_text);
     if (_kinsoku && !_generator.TextSettings()) _generator.SetTextSettings(std::make_shared<NovelTextSettings>());
+    if (_emojiAtlas && !_generator.EmojiData())
+        _generator.SetEmojiData(std::make_shared<NovelTextEmojiData>(_emojiSize, _emojiAtlas->Sprites()));
     if (text::Font* font = ResolveFont(); font && font != _listenedFont) {
         if (_listenedFont) _listenedFont->RemoveRebuiltListener(_listener);
         _listenedFont = font;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/atlas.h"
+#include "platform/render/content_assets.h"
 #include "platform/text/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"
@@ -370,6 +371,8 @@ private:
     text::TextAnchor _alignment = text::TextAnchor::UpperLeft;
     float _lineSpacing = 1;
     bool _kinsoku = true;
+    std::shared_ptr<render::SpriteAtlas> _emojiAtlas;  // sprites named by hexadecimal codes stand for characters
+    int _emojiSize = 0;
     mutable NovelTextGenerator _generator{*this};
     text::Font* _listenedFont = nullptr;
     int _listener = -1;
