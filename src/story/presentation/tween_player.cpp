@@ -17,6 +17,7 @@ namespace story {
 
 namespace {
 
+constexpr float FullTurn = 360;
 constexpr std::string_view FormatError = "内が、「パラメーター名=値」 の形式で書かれていません。";
 constexpr std::string_view LoopError = "は、LoopTypeとして解析できません。";
 
@@ -261,6 +262,12 @@ void TweenPlayer::Init(std::shared_ptr<TweenData> data, bool isUnder2DSpace, flo
     if (TweenData::IsPostionType(_data->Type()) && !(isUnder2DSpace && _data->IsSupportLocal() && _data->IsLocal())) {
         for (const char* axis : {"x", "y", "z"}) {
             if (const auto* v = args.Find(axis)) args.Set(axis, std::get<float>(*v) / pixelsToUnits);
+        }
+    }
+    // Rows give rotations in degrees; the library turns "by" in whole turns.
+    if (_data->Type() == TweenTypes::RotateBy) {
+        for (const char* axis : {"x", "y", "z"}) {
+            if (const auto* v = args.Find(axis)) args.Set(axis, std::get<float>(*v) / FullTurn);
         }
     }
     if (skipSpeed > 0) {

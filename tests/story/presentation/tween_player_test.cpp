@@ -72,6 +72,7 @@ TEST_F(TweenPlayerTest, PositionsArePixelsAndSkipShortensTime) {
     EXPECT_FLOAT_EQ(Float(Init(TweenData("MoveBy", "x=1 time=2", "", ""), false, 20), "time"), 0.1f);
     EXPECT_FLOAT_EQ(Float(Init(TweenData("MoveBy", "x=1", "", ""), false, 20), "time"), 0.05f);
     EXPECT_FLOAT_EQ(Float(Init(TweenData("MoveBy", "x=1 speed=3", "", ""), false, 20), "speed"), 60);
+    EXPECT_FLOAT_EQ(Float(Init(TweenData("RotateBy", "z=90", "", ""), false, 0), "z"), 0.25f) << "degrees";
 }
 
 }  // namespace
