@@ -88,7 +88,12 @@ void CanvasManager::ChangeStatus(UiStatus newStatus) {
         case UiStatus::HideMessageWindow:
             MessageWindow().Close();
             if (auto* backlog = _backLog.Get()) backlog->Close();
-            if (engine) engine->Config().SetIsSkip(false);
+            // Skip goes off whole, so that the skip toggle does not stay on.
+            if (engine) {
+                engine->Config().SetIsSkip(false);
+                engine->Config().SetIsSkipUnread(false);
+                if (auto* toggle = engine->Config().SkipToggle()) toggle->SetIsOnWithoutNotify(false);
+            }
             break;
         case UiStatus::Backlog:
             if (!_backLog) return;
