@@ -212,6 +212,25 @@ void Enemy::HideHealthBar() {
     if (auto* bar = GameplaySystem::EnemyHealthUI()) bar->SetActive(false);
 }
 
+void Enemy::ResetAs(bool alive) {
+    if (alive) {
+        if (_health) _health->Reset();
+        EnableHitboxes();
+        if (_colliders) _colliders->Enable();
+        GetTransform().SetPosition({_initialPosition, GetTransform().Position().z});
+        if (auto* brain = _brain.Get()) brain->ResetBrain();
+        _behaviour->Forget();
+        Owner().SetActive(true);
+        if (auto* animation = Animation()) animation->DoIdle();
+        ResetValues();
+        return;
+    }
+    if (_health) _health->Empty();
+    DisableHitboxes();
+    if (_colliders) _colliders->Disable();
+    Owner().SetActive(false);
+}
+
 void Minion::Awake() {
     Enemy::Awake();
     _initialPosition = glm::vec2(GetTransform().Position());
@@ -251,22 +270,7 @@ void Minion::OnDeath() {
 }
 
 void Minion::InitializeAs(bool alive) {
-    if (alive) {
-        if (_health) _health->Reset();
-        EnableHitboxes();
-        if (_colliders) _colliders->Enable();
-        GetTransform().SetPosition({_initialPosition, GetTransform().Position().z});
-        if (auto* brain = _brain.Get()) brain->ResetBrain();
-        _behaviour->Forget();
-        Owner().SetActive(true);
-        if (auto* animation = Animation()) animation->DoIdle();
-        ResetValues();
-        return;
-    }
-    if (_health) _health->Empty();
-    DisableHitboxes();
-    if (_colliders) _colliders->Disable();
-    Owner().SetActive(false);
+    ResetAs(alive);
 }
 
 void Boss::Awake() {
@@ -304,22 +308,7 @@ void Boss::OnDeath() {
 }
 
 void Boss::InitializeAs(bool alive) {
-    if (alive) {
-        if (_health) _health->Reset();
-        EnableHitboxes();
-        if (_colliders) _colliders->Enable();
-        GetTransform().SetPosition({_initialPosition, GetTransform().Position().z});
-        if (auto* brain = _brain.Get()) brain->ResetBrain();
-        _behaviour->Forget();
-        Owner().SetActive(true);
-        if (auto* animation = Animation()) animation->DoIdle();
-        ResetValues();
-        return;
-    }
-    if (_health) _health->Empty();
-    DisableHitboxes();
-    if (_colliders) _colliders->Disable();
-    Owner().SetActive(false);
+    ResetAs(alive);
 }
 
 }  // namespace TorvaneEngine

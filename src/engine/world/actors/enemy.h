@@ -106,6 +106,9 @@ protected:
     virtual void OnTakeDamage();
     void RollDrop();
     void HideHealthBar();
+    /// What both kinds do to come back at their starting place, or to leave the field.
+    void ResetAs(bool alive);
+    virtual void ResetValues() {}
 
     yk::Ref<BasicHealth> _health;
     HorizontalDirection _initializeDirection = HorizontalDirection::Left;
@@ -116,6 +119,7 @@ protected:
     AttackDamage _currentDamage;
     std::unique_ptr<WaitForWorldSeconds> _hitboxDisableWait;
     std::vector<yk::Ref<ISensorFaceRotation>> _rotatableSensors;
+    glm::vec2 _initialPosition{0.0f};
 };
 
 /// A normal enemy: faces its starting side when it starts, vanishes 1 s after its death and is destroyed when its
@@ -133,11 +137,9 @@ public:
 
 protected:
     virtual void OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry);
-    virtual void ResetValues() {}
     void OnDeath() override;
     void SubscribeCompletions();
 
-    glm::vec2 _initialPosition{0.0f};
     int _completeListener = 0;
 };
 
@@ -155,10 +157,8 @@ public:
 
 protected:
     virtual void OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry);
-    virtual void ResetValues() {}
     void OnDeath() override;
 
-    glm::vec2 _initialPosition{0.0f};
     int _completeListener = 0;
 };
 
