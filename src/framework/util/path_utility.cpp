@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "framework/debug.h"
+#include "framework/util/dlc_manager.h"
 #include "platform/os/files.h"
 
 namespace OrvLib::Extensions::Utility {
@@ -241,6 +242,11 @@ std::optional<std::string> EnginePathUtility::ConvertProjectPath(std::string_vie
     std::string data = DataPath();
     if (assetPath.starts_with(data)) return std::string(assetPath.substr(data.size()));
     return std::nullopt;
+}
+
+std::string PathUtility::ToVersionManagerUrl(std::string_view url) {
+    if (url.starts_with("jar:file://")) return std::string(url);
+    return Modules::DLCManager::AddUrlMasterVersion(url);
 }
 
 }  // namespace OrvLib::Extensions::Utility

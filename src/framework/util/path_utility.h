@@ -34,6 +34,8 @@ public:
     static std::string FullPathToRelativePath(std::string_view basePath, std::string_view targetPath);
     static std::string RelativePathToFullPath(std::string_view basePath, std::string_view targetPath);
     static std::string EncodeUrl(std::string_view url);
+    /// A file inside the app package ("jar:file://") unchanged; any other URL with the master version added.
+    static std::string ToVersionManagerUrl(std::string_view url);
 };
 
 /// The platform's folders seen as the asset pipeline sees them. The data path is the content folder.
