@@ -17,7 +17,7 @@ namespace TorvaneEngine {
 /// going back and forth (`PingPong`). A step that would pass a waypoint stops on it; with fewer than two waypoints
 /// the platform stands still. Actors touching it become its children, and go back to the scene's root when the
 /// contact ends.
-class MovingPlatform final : public yk::Component, public yk::ICollisionHandler2D {
+class MovingPlatform : public yk::Component, public yk::ICollisionHandler2D {
 public:
     enum class SequenceTypes : std::int32_t { Loop = 0, PingPong = 1 };
     struct Sequence {

@@ -9,6 +9,7 @@
 #include "content/yaml_reader.h"
 #include "engine/world/combat/combat_manager.h"
 #include "masterdata/master_db_entity.h"
+#include "platform/animation/skeleton_animation.h"
 #include "platform/objects/runtime.h"
 #include "platform/os/files.h"
 #include "platform/os/random.h"
@@ -122,6 +123,18 @@ int TestPlayer::MaxHealth() const {
 
 IsolatedPhysics2D* TestPlayer::Physics() {
     return Owner().GetComponent<IsolatedPhysics2D>();
+}
+
+yk::anim::SkeletonAnimation* TestPlayer::Skeleton() const {
+    return Owner().GetComponentInChildren<yk::anim::SkeletonAnimation>(true);
+}
+
+std::vector<IPlayerCharacter*> TestPlayerManager::Players() const {
+    std::vector<IPlayerCharacter*> all;
+    if (members.empty() && player) all.push_back(player.Get());
+    for (const auto& member : members)
+        if (member) all.push_back(member.Get());
+    return all;
 }
 
 void TestPlayer::Awake() {

@@ -22,7 +22,11 @@ namespace TorvaneEngine::testing {
 
 /// A party member as far as the world sees one: health, a hit box, a body, a state, and counters of what was asked
 /// of it.
-class TestPlayer final : public CombatCharacter, public IPlayerCharacter, public IPlayerCombat, public IFlinch {
+class TestPlayer final : public CombatCharacter,
+                         public IPlayerCharacter,
+                         public IPlayerBody,
+                         public IPlayerCombat,
+                         public IFlinch {
 public:
     static void Describe(yk::Type<TestPlayer>& type) { type.Base<CombatCharacter>(); }
 
@@ -46,6 +50,14 @@ public:
     void Goal() override { ++goals; }
     void BossGoal() override { ++bossGoals; }
 
+    bool IsGameEnd() const override { return gameEnd; }
+    void SetIsInBambooCannon(bool value) override { inCannon = value; }
+    void SetIsGrounded(bool value) override { grounded = value; }
+    void SetModelVisible(bool visible) override { modelVisible = visible; }
+    yk::anim::SkeletonAnimation* Skeleton() const override;
+    std::string CharacterID() const override { return "0001"; }
+    EventAction<EventActionArgs>& OnRevive() override { return revived; }
+
     std::int32_t Defense() const override { return defense; }
     std::int32_t MagicDefense() const override { return magicDefense; }
     void Displace(glm::vec2 force) override {
@@ -64,6 +76,8 @@ public:
     void Awake() override;
 
     bool atGoal = false, canFlinch = true, knockBack = false, inCannon = false, controllerOn = true;
+    bool gameEnd = false, grounded = true, modelVisible = true;
+    EventAction<EventActionArgs> revived;
     int goals = 0, bossGoals = 0, displaced = 0, flinches = 0, hits = 0;
     glm::vec2 lastForce{0.0f};
     RelativeDirection lastFlinch = RelativeDirection::Front;
@@ -73,12 +87,14 @@ private:
     TorvaneEngine::StatusEffectState _state;
 };
 
-/// The party: one member on the field, and an input switch.
+/// The party: one member on the field, the others standing by, and an input switch.
 class TestPlayerManager final : public yk::Component, public IPlayerManager {
 public:
     IPlayerCharacter* Player() const override { return player.Get(); }
+    std::vector<IPlayerCharacter*> Players() const override;
     yk::Component* InputComponent() const override { return input.Get(); }
     yk::Ref<TestPlayer> player;
+    std::vector<yk::Ref<TestPlayer>> members;  // the whole party in load order; none: `player` alone
     yk::Ref<yk::Component> input;
 };
 

@@ -51,6 +51,8 @@ protected:
 class KnockBackColliderDamage final : public ColliderDamage {
 public:
     static void Describe(yk::Type<KnockBackColliderDamage>& type);
+    float KnockBackPower() const { return _knockBackPower; }
+    void SetKnockBackPower(float power) { _knockBackPower = power; }
     void OnTriggerEnter2D(yk::Collider2D* other) override;
 
 private:
