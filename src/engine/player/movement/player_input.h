@@ -166,8 +166,9 @@ private:
 /// The argument of every controller event that carries input: the character's input component, whose latest
 /// sample the receiver reads.
 struct ControllerEventArgs : OrvLib::Modules::EventSystem::IEventActionArgs {
+    ControllerEventArgs() = default;
     explicit ControllerEventArgs(PlayerInput& input) : Input(&input) {}
-    PlayerInput* Input;
+    PlayerInput* Input = nullptr;
 };
 
 }  // namespace TorvaneEngine
