@@ -148,3 +148,84 @@ TEST(ReelGrid, FloorsNegativePositionsOntoTheGrid) {
 }
 
 }  // namespace
+
+// ---- the machine, built from its template on the real frame loop ----
+
+#include "casino/slot/app_slot.h"
+#include "platform/assets/content.h"
+#include "platform/assets/template.h"
+#include "platform/os/files.h"
+#include "platform/render/content_assets.h"
+#include "platform/render/window.h"
+#include "platform/runtime_fixture.h"
+#include "platform/stage/sprite_renderer.h"
+
+namespace {
+
+class SlotMachineTest : public yk::testing::RuntimeTest {
+protected:
+    SlotMachineTest() {
+        yk::Content::Mount(yk::ContentFolderBesideProgram());
+        render::RegisterContentLoaders();
+        yk::UseMountedContent();
+        yk::GameObject* root = yk::Instantiate("Prefab/Casino/Slot");
+        EXPECT_NE(root, nullptr);
+        slot = root->GetComponent<AppSlot>();
+        slot->SetRandom([this](int, int) { return draws.at(next++); });
+        Frames(1);
+        for (auto* reel : root->GetComponentsInChildren<OrvSlot::Reel>()) reels.push_back(reel);
+    }
+
+    render::Window window{{.offscreen = true}};
+    AppSlot* slot = nullptr;
+    std::vector<OrvSlot::Reel*> reels;
+    std::vector<int> draws;
+    std::size_t next = 0;
+};
+
+TEST_F(SlotMachineTest, ReelsAreBuiltFromTheirStripsAsCellsOfThreeUnits) {
+    ASSERT_EQ(reels.size(), 3u);
+    const auto& left = reels[0]->Cells();
+    ASSERT_EQ(left.size(), 20u);
+    EXPECT_EQ(left[0]->ReelType(), OrvSlot::ReelTypes::RedSeven);
+    EXPECT_EQ(left[19]->ReelType(), OrvSlot::ReelTypes::Bar);
+    EXPECT_EQ(left[7]->Owner().Name(), "Reel_7");
+    EXPECT_FLOAT_EQ(left[7]->GetTransform().LocalPosition().y, -21.0f);
+    const auto size = left[7]->Owner().GetComponent<yk::stage::SpriteRenderer>()->BoundsSize();
+    EXPECT_NEAR(size.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(size.y, 3.0f, 1e-4f);
+    EXPECT_EQ(reels[1]->Cells()[0]->ReelType(), OrvSlot::ReelTypes::Bell) << "each reel has its own strip";
+}
+
+TEST_F(SlotMachineTest, ASpinWrapsRoundTheStripAndTheLeftStopSlidesByTheFlagsTable) {
+    draws = {8940, 20000};  // a replay, then no flag
+    slot->StartRoll();
+    EXPECT_EQ(slot->MainBoard()->CurrentFlag(), AppMainBoard::FLAG_REPLAY);
+    Frames(90);  // 1.5 s at 48 units a second: past the wrap at -30
+    for (const auto& cell : reels[0]->Cells()) EXPECT_GE(cell->GetTransform().Position().y, -30.0f);
+    ASSERT_NE(reels[0]->BottomCell(), nullptr);
+    EXPECT_EQ(reels[0]->BottomCell()->CurrentPos(), 2);
+
+    const int bottom = reels[0]->BottomCell()->Index();
+    const float before = reels[0]->Cells()[0]->GetTransform().LocalPosition().y;
+    slot->StopLeftRoll();
+    const float after = reels[0]->Cells()[0]->GetTransform().LocalPosition().y;
+    EXPECT_FLOAT_EQ(after, OrvSlot::StopPosition(before, AppMainBoard::ReplayTable[bottom]));
+    EXPECT_FALSE(reels[0]->IsSpin());
+    EXPECT_TRUE(reels[0]->IsStoping());
+    EXPECT_TRUE(reels[1]->IsSpin());
+
+    Frames(5);
+    EXPECT_FLOAT_EQ(reels[0]->Cells()[0]->GetTransform().LocalPosition().y, after) << "a stopped reel stays";
+    slot->StopLeftRoll();
+    EXPECT_FLOAT_EQ(reels[0]->Cells()[0]->GetTransform().LocalPosition().y, after) << "stopping twice does nothing";
+
+    const float middle = reels[1]->Cells()[0]->GetTransform().LocalPosition().y;
+    slot->StopMiddleRoll();
+    EXPECT_FLOAT_EQ(reels[1]->Cells()[0]->GetTransform().LocalPosition().y, OrvSlot::StopPosition(middle, 0));
+
+    slot->StartRoll();
+    EXPECT_EQ(slot->MainBoard()->CurrentFlag(), AppMainBoard::FLAG_NOFLAG) << "every start draws again";
+}
+
+}  // namespace
