@@ -65,7 +65,7 @@ yk::Routine PitFall::DeathAndAlive() {
     if (!current->IsAlive())
         if (auto* revived = dynamic_cast<TorvaneEngine::IPlayerBody*>(current)) {
             yk::Ref<PitFall> self(this);
-            revived->OnRevive().Add([self](const void* sender, const TorvaneEngine::EventActionArgs& args) {
+            revived->ReviveEvent().Add([self](const void* sender, const TorvaneEngine::EventActionArgs& args) {
                 if (self) self->OnRevive(sender, args);
             });
         }

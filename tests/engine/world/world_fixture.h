@@ -55,8 +55,8 @@ public:
     void SetIsGrounded(bool value) override { grounded = value; }
     void SetModelVisible(bool visible) override { modelVisible = visible; }
     yk::anim::SkeletonAnimation* Skeleton() const override;
-    std::string CharacterID() const override { return "0001"; }
-    EventAction<EventActionArgs>& OnRevive() override { return revived; }
+    const std::string& CharacterID() const override { return characterID; }
+    EventAction<EventActionArgs>& ReviveEvent() override { return revived; }
 
     std::int32_t Defense() const override { return defense; }
     std::int32_t MagicDefense() const override { return magicDefense; }
@@ -78,6 +78,7 @@ public:
     bool atGoal = false, canFlinch = true, knockBack = false, inCannon = false, controllerOn = true;
     bool gameEnd = false, grounded = true, modelVisible = true;
     EventAction<EventActionArgs> revived;
+    std::string characterID = "0001";
     int goals = 0, bossGoals = 0, displaced = 0, flinches = 0, hits = 0;
     glm::vec2 lastForce{0.0f};
     RelativeDirection lastFlinch = RelativeDirection::Front;

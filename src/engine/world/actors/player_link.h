@@ -51,9 +51,9 @@ public:
     /// The skeleton that plays its death animation, or none.
     virtual yk::anim::SkeletonAnimation* Skeleton() const = 0;
     /// The character id as four digits ("0001"); its death animation is "sk" + id + "_die".
-    virtual std::string CharacterID() const = 0;
+    virtual const std::string& CharacterID() const = 0;
     /// Raised when the main character comes back after the whole party fell.
-    virtual EventAction<EventActionArgs>& OnRevive() = 0;
+    virtual EventAction<EventActionArgs>& ReviveEvent() = 0;
 };
 
 /// The party: which member is on the field, and the input that drives it.
