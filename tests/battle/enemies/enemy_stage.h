@@ -1,0 +1,125 @@
+// A small stage for the enemies' tests: the game's compiled content (rigs, enemy templates, trees, layers), a hub,
+// master rows chosen per test, a stand-in party member on the field, ground, and helpers that place enemies.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/world/actors/combat_character.h"
+#include "engine/world/actors/player_link.h"
+#include "engine/world/combat/health.h"
+#include "engine/world/combat/status_effect.h"
+#include "engine/world/gameplay_system.h"
+#include "platform/assets/data.h"
+#include "platform/render/window.h"
+#include "platform/runtime_fixture.h"
+
+namespace enemies_test {
+
+/// A party member as far as enemies see one: health, a hit box, a body and statuses; it counts the blows it takes.
+class StandInPlayer final : public TorvaneEngine::CombatCharacter,
+                            public TorvaneEngine::IPlayerCharacter,
+                            public TorvaneEngine::IPlayerCombat,
+                            public TorvaneEngine::IFlinch {
+public:
+    static void Describe(yk::Type<StandInPlayer>& type) { type.Base<CombatCharacter>(); }
+
+    bool IsAlive() const override;
+    TorvaneEngine::IAttackResistance* AttackResistance() override { return nullptr; }
+    TorvaneEngine::IStatusEffectState* StatusEffectState() override { return &_state; }
+    void TakeDamage(const TorvaneEngine::AttackInfo& attackInfo) override;
+    void Heal(std::int32_t health) override;
+    void SetFacing(TorvaneEngine::HorizontalDirection direction) override { _facing = direction; }
+    void DisableController() override {}
+    void EnableController() override {}
+
+    bool IsGoal() const override { return false; }
+    bool CanFlinch() const override { return false; }
+    bool IsKnockBack() const override { return false; }
+    void SetIsKnockBack(bool) override {}
+    bool IsInBambooCannon() const override { return false; }
+    int MaxHealth() const override;
+    TorvaneEngine::IsolatedPhysics2D* Physics() override;
+    void Goal() override { ++goals; }
+    void BossGoal() override { ++bossGoals; }
+
+    std::int32_t Defense() const override { return 0; }
+    std::int32_t MagicDefense() const override { return 0; }
+    void Displace(glm::vec2) override {}
+    void EnableHitboxes() override { CombatCharacter::EnableHitboxes(); }
+    void DisableHitboxes() override { CombatCharacter::DisableHitboxes(); }
+    void BecomeInvulnerable(bool) override {}
+    void Flinch(TorvaneEngine::RelativeDirection, TorvaneEngine::AttackType) override {}
+
+    TorvaneEngine::BasicHealth* Health() const;
+    /// Puts it somewhere else at once, body and all.
+    void MoveTo(glm::vec2 feet);
+
+    void Awake() override;
+
+    int goals = 0, bossGoals = 0, hits = 0;
+    std::vector<TorvaneEngine::AttackDamage> blows;
+
+private:
+    TorvaneEngine::StatusEffectState _state;
+};
+
+class StandInParty final : public yk::Component, public TorvaneEngine::IPlayerManager {
+public:
+    TorvaneEngine::IPlayerCharacter* Player() const override { return player.Get(); }
+    std::vector<TorvaneEngine::IPlayerCharacter*> Players() const override {
+        if (!player) return {};
+        return {player.Get()};
+    }
+    yk::Component* InputComponent() const override { return nullptr; }
+    yk::Ref<StandInPlayer> player;
+};
+
+/// A status row for a test: the kind's fields that the enemies read.
+struct Row {
+    std::uint32_t id;
+    std::uint8_t moveType = 0;
+    std::uint32_t hp = 100;
+    std::uint32_t atk = 10;
+    std::uint32_t spd = 2;
+    float mult1 = 1, mult2 = 1;
+};
+
+class EnemyStage : public yk::testing::RuntimeTest {
+protected:
+    /// The rows every test has; `rows` adds more.
+    explicit EnemyStage(std::vector<Row> rows = {});
+    ~EnemyStage() override;
+
+    /// Adds or replaces a template of the test, as YAML text; other addresses come from the compiled content.
+    void Template(const std::string& address, const std::string& yaml);
+    /// The content's enemy template at `address`, with `_statusID` of `component` set to `statusID`.
+    yk::GameObject& Place(const std::string& address, glm::vec2 at, std::uint32_t statusID = 0);
+    template <class T>
+    T& PlaceKind(const std::string& address, glm::vec2 at, std::uint32_t statusID = 0) {
+        auto* found = Place(address, at, statusID).GetComponent<T>();
+        if (!found) throw std::logic_error("template without the component");
+        return *found;
+    }
+    /// A static box on "Platforms" whose top is at `top`.
+    void Ground(float x, float top, glm::vec2 size);
+    /// The party member on the field, standing with its feet at `at`.
+    StandInPlayer& Player(glm::vec2 at);
+    /// A hit of `damage` from the left of the target through the combat manager, as the player's blows are.
+    void Hit(TorvaneEngine::ITarget& target, int damage, glm::vec2 from = {-50, 0});
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    /// Runs frames until `done` holds or `seconds` have passed; true when it held.
+    bool Until(const std::function<bool()>& done, float seconds);
+
+    yk::GameObject* hub = nullptr;
+    StandInParty* party = nullptr;
+
+private:
+    // Effects load their pictures, which need a drawing context.
+    render::Window _window{{.offscreen = true}};
+    std::map<std::string, yk::Data> _files;
+    int _placed = 0;
+};
+
+}  // namespace enemies_test
