@@ -244,6 +244,14 @@ TorvaneEngine::IsolatedObject* Player::ObjectTime() const {
     return _objectTime.Get();
 }
 
+void Player::SetModelVisible(bool visible) {
+    if (_model && &_model->Owner() != &Owner()) _model->Owner().SetActive(visible);
+}
+
+yk::anim::SkeletonAnimation* Player::Skeleton() const {
+    return _animation ? _animation->SkeletonAnimation() : nullptr;
+}
+
 void Player::SetMagicReference() {
     throw std::logic_error("SetMagicReference is not implemented");
 }
@@ -371,7 +379,7 @@ void Player::Die() {
     (host ? host : this)->StartRoutine(DeathRoutine());
     DisableHitboxes();
     ++GameplaySystem::PlayerDeathCount;
-    OnDeath.Invoke(this, EventActionArgs::Empty());
+    _onDeath.Invoke(this, EventActionArgs::Empty());
 }
 
 void Player::Flinch(RelativeDirection direction, AttackType damageTypeRecieved) {
@@ -412,11 +420,11 @@ yk::Routine Player::AppearanceRoutine() {
         const std::string attack = _animation->Named(PlayerAnimation::ANIMATION_ATTACK01);
         _animation->SetCurrentAttackAnimation(attack);
         _animation->SetAnimation(0, attack, false);
-        OnAppearance.Invoke(this, EventActionArgs::Empty());
+        _onAppearance.Invoke(this, EventActionArgs::Empty());
         WaitForAnimationComplete done(_animation->SkeletonAnimation(), attack);
         co_await done;
     } else {
-        OnAppearance.Invoke(this, EventActionArgs::Empty());
+        _onAppearance.Invoke(this, EventActionArgs::Empty());
     }
     EnableCurrentInput();
     SetBodiesEnabled(true);
@@ -458,7 +466,7 @@ void Player::Revive() {
     _animationState.SetHasAttacked(false);
     _characterState.SetCanAttack(true);
     if (_physics) _physics->SetSimulateGravity(true);
-    if (_isMainCharacter) OnRevive.Invoke(this, EventActionArgs::Empty());
+    if (_isMainCharacter) _onRevive.Invoke(this, EventActionArgs::Empty());
     if (auto* party = Party()) {
         party->SetDeathCount(0);
         party->SetIconBright();
@@ -495,7 +503,7 @@ void Player::Goal() {
     _characterState.SetIsGoal(true);
     DisableCurrentInput();
     DisableHitboxes();
-    OnTouchGoal.Invoke(this, EventActionArgs::Empty());
+    _onTouchGoal.Invoke(this, EventActionArgs::Empty());
     StartRoutine(GoalRoutine());
     if (auto* combat = GameplaySystem::CombatManager()) combat->CureStatusOf(*this, StatusEffectType::Poison);
 }
@@ -508,12 +516,12 @@ yk::Routine Player::GoalRoutine() {
         WaitForAnimationComplete done(_animation->SkeletonAnimation(), victory);
         co_await done;
     }
-    OnGoal.Invoke(this, EventActionArgs::Empty());
+    _onGoal.Invoke(this, EventActionArgs::Empty());
 }
 
 void Player::BossGoal() {
     DisableHitboxes();
-    OnBossGoal.Invoke(this, EventActionArgs::Empty());
+    _onBossGoal.Invoke(this, EventActionArgs::Empty());
     DisableCurrentInput();
     _characterState.SetWaitForBehaviour(true);
     if (auto* combat = GameplaySystem::CombatManager()) combat->CureStatusOf(*this, StatusEffectType::Poison);
@@ -529,14 +537,14 @@ yk::Routine Player::BossGoalRoutine() {
     if (_animation) _animation->SetAnimation(0, _animation->Named("_wait01"), true);
     co_await yk::WaitForSeconds{kBossGoalWaitSeconds};
     _characterState.SetIsGoal(true);
-    OnTouchGoal.Invoke(this, EventActionArgs::Empty());
+    _onTouchGoal.Invoke(this, EventActionArgs::Empty());
     if (_animation) {
         const std::string victory = _animation->Named("_victory");
         _animation->SetAnimation(0, victory, false);
         WaitForAnimationComplete done(_animation->SkeletonAnimation(), victory);
         co_await done;
     }
-    OnGoal.Invoke(this, EventActionArgs::Empty());
+    _onGoal.Invoke(this, EventActionArgs::Empty());
 }
 
 }  // namespace TorvaneEngine::GamePlay

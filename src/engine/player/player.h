@@ -55,6 +55,7 @@ struct OwnedCharacterSkills {
 /// switched off (swapped out or hidden) starts its next turn with clean state records, but stays dead or finished.
 class Player final : public CombatCharacter,
                      public IPlayerCharacter,
+                     public IPlayerBody,
                      public IPlayerCombat,
                      public IFlinch,
                      public IDamageDealer,
@@ -142,7 +143,14 @@ public:
     TorvaneEngine::Skills& Skills() { return _skills; }
     IFacingConfigurator& Facing() override { return *this; }
     IFlinchEvents& FlinchEvents() override { return *this; }
-    const std::string& CharacterID() const override { return _characterIdText; }
+    std::string CharacterID() const override { return _characterIdText; }
+
+    // ---- The stage gimmicks' view
+    bool IsGameEnd() const override { return _characterState.IsGameEnd(); }
+    void SetIsInBambooCannon(bool value) override { _characterState.SetIsInBambooCannon(value); }
+    void SetIsGrounded(bool value) override { _characterState.SetIsGrounded(value); }
+    void SetModelVisible(bool visible) override;
+    yk::anim::SkeletonAnimation* Skeleton() const override;
     int CharacterNumber() const { return _characterID; }
     Equipment& Equipment() { return _equipment; }
     BasicHealth* Health() const { return _health.Get(); }
@@ -163,7 +171,12 @@ public:
 
     // ---- Events, raised with the player as sender
     EventAction<FlinchEventArgs>& OnFlinch() override { return _onFlinch; }
-    EventAction<EventActionArgs> OnDeath, OnGoal, OnBossGoal, OnTouchGoal, OnRevive, OnAppearance;
+    EventAction<EventActionArgs>& OnDeath() { return _onDeath; }
+    EventAction<EventActionArgs>& OnGoal() { return _onGoal; }
+    EventAction<EventActionArgs>& OnBossGoal() { return _onBossGoal; }
+    EventAction<EventActionArgs>& OnTouchGoal() { return _onTouchGoal; }
+    EventAction<EventActionArgs>& OnRevive() override { return _onRevive; }
+    EventAction<EventActionArgs>& OnAppearance() { return _onAppearance; }
     EventAction<CombatStateEventArgs>& CombatModeChanged() { return _characterState.CombatModeChanged(); }
 
 private:
@@ -213,6 +226,7 @@ private:
     bool _isMainCharacter = false;
     bool _skillsLoaded = false;
     EventAction<FlinchEventArgs> _onFlinch;
+    EventAction<EventActionArgs> _onDeath, _onGoal, _onBossGoal, _onTouchGoal, _onRevive, _onAppearance;
     std::vector<yk::RoutineHandle> _coolDownWatches;
 };
 

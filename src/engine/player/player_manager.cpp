@@ -48,6 +48,13 @@ IPlayerCharacter* PlayerManager::Player() const {
     return _player.Get();
 }
 
+std::vector<IPlayerCharacter*> PlayerManager::Players() const {
+    std::vector<IPlayerCharacter*> players;
+    for (const auto& player : _players)
+        if (player) players.push_back(player.Get());
+    return players;
+}
+
 yk::Component* PlayerManager::InputComponent() const {
     return _input.Get();
 }

@@ -70,7 +70,8 @@ public:
     IPlayerCharacter* Player() const override;
     yk::Component* InputComponent() const override;
     GamePlay::Player* CurrentPlayer() const { return _player.Get(); }
-    const std::vector<yk::Ref<GamePlay::Player>>& Players() const { return _players; }
+    std::vector<IPlayerCharacter*> Players() const override;
+    const std::vector<yk::Ref<GamePlay::Player>>& Members() const { return _players; }
     IPlayerSkillHud* SkillUiHandler() const;
     IPlayerStatHud* UiHandler() const;
     bool CanSwap() const { return _canSwap; }
