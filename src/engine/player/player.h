@@ -143,7 +143,7 @@ public:
     TorvaneEngine::Skills& Skills() { return _skills; }
     IFacingConfigurator& Facing() override { return *this; }
     IFlinchEvents& FlinchEvents() override { return *this; }
-    std::string CharacterID() const override { return _characterIdText; }
+    const std::string& CharacterID() const override { return _characterIdText; }
 
     // ---- The stage gimmicks' view
     bool IsGameEnd() const override { return _characterState.IsGameEnd(); }
@@ -175,7 +175,8 @@ public:
     EventAction<EventActionArgs>& OnGoal() { return _onGoal; }
     EventAction<EventActionArgs>& OnBossGoal() { return _onBossGoal; }
     EventAction<EventActionArgs>& OnTouchGoal() { return _onTouchGoal; }
-    EventAction<EventActionArgs>& OnRevive() override { return _onRevive; }
+    EventAction<EventActionArgs>& OnRevive() { return _onRevive; }
+    EventAction<EventActionArgs>& ReviveEvent() override { return _onRevive; }
     EventAction<EventActionArgs>& OnAppearance() { return _onAppearance; }
     EventAction<CombatStateEventArgs>& CombatModeChanged() { return _characterState.CombatModeChanged(); }
 

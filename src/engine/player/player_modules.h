@@ -84,7 +84,7 @@ public:
     virtual IFacingConfigurator& Facing() = 0;
     virtual IFlinchEvents& FlinchEvents() = 0;
     /// "sk" + this string + a suffix names every per-character animation and asset.
-    virtual std::string CharacterID() const = 0;
+    virtual const std::string& CharacterID() const = 0;
 };
 
 /// A component under the player that is handed the player when the player is created (inactive ones included).
