@@ -1,0 +1,66 @@
+// What the chapter map, the stage list and the chapter list read from the master rows and the user's stage records:
+// which nodes show, which are complete, which stages count as cleared, which chapters are reached, and where the
+// lanterns between two nodes stand.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "masterdata/memory_database.h"
+#include "service/userdata/list_entities.h"
+
+namespace sortie {
+
+using StageRecords = userdata::UserStageListEntity::Elements;
+
+/// The chapter a new player starts on, and the one shown when the saved chapter is unknown.
+inline constexpr std::uint32_t kFirstChapterID = 101;
+/// The chapter that is listed as still to come.
+inline constexpr std::uint32_t kComingSoonChapterID = 103;
+/// Map units per lantern interval.
+inline constexpr float LantanDistance = 75;
+
+/// The user's record of a stage, or none when the stage is not opened.
+std::shared_ptr<userdata::UserStageEntity> FindStageRecord(const StageRecords& records, std::uint32_t stageID);
+bool IsOpened(const StageRecords& records, std::uint32_t stageID);
+
+/// The nodes of a chapter in ascending id.
+std::vector<master::StageNode> ChapterNodes(const master::MemoryDatabase& db, std::uint32_t chapterID);
+/// The stages of a node in ascending id.
+std::vector<master::Stage> NodeStages(const master::MemoryDatabase& db, std::uint32_t nodeID);
+
+/// How a node stands on the map: how many of its stages are opened, and whether every opened battle stage has all
+/// three missions.
+struct NodeProgress {
+    int openedStages = 0;
+    bool complete = true;
+};
+NodeProgress ProgressOf(const master::MemoryDatabase& db, std::uint32_t nodeID, const StageRecords& records);
+
+/// True when a stage of any chapter after `chapterID` is opened.
+bool LaterChapterReached(const master::MemoryDatabase& db, std::uint32_t chapterID, const StageRecords& records);
+
+/// The chapters listed for a switch: in key order, up to the first chapter without an opened stage.
+std::vector<master::Chapter> ReachedChapters(const master::MemoryDatabase& db, const StageRecords& records);
+
+/// The chapter to show for a saved choice: the first chapter for none (0) or an id the tables lack.
+std::uint32_t ShownChapter(const master::MemoryDatabase& db, std::uint32_t savedChapterID);
+/// The saved node index when it is one of the chapter's nodes, else 0.
+std::int32_t ShownNodeIndex(std::int32_t savedIndex, std::size_t nodeCount);
+
+/// The lanterns between two shown nodes: n = distance / 75 truncated, at i/n of the way for i = 1 .. n - 1. None when
+/// the previous node stands at the origin.
+std::vector<glm::vec2> LanternPoints(glm::vec2 previous, glm::vec2 current);
+
+/// The mark of a shown stage in its node's list.
+enum class StageMark { New, Clear, Complete };
+/// A stage counts as cleared when the next stage id, a stage of the next node id or a stage of a later chapter is
+/// opened. A cleared battle stage is complete with all three missions; a story stage is never more than cleared.
+StageMark MarkOf(const master::MemoryDatabase& db, const master::Stage& stage, const userdata::UserStageEntity& record,
+                 const master::StageNode& node, const StageRecords& records);
+
+}  // namespace sortie

@@ -1,0 +1,64 @@
+#include "outgame/sortie/screen_helpers.h"
+
+#include "platform/assets/content.h"
+#include "platform/render/content_assets.h"
+#include "shell/core/app_popups.h"
+#include "shell/core/game_manager.h"
+
+namespace sortie {
+
+Mirrorleaf::NovelSoundManager* Sound() {
+    auto* manager = GameManager::Instance();
+    return manager ? manager->SoundManager() : nullptr;
+}
+
+void Subscribe(yk::Observable<yk::Unit> stream) {
+    stream.Subscribe([](const yk::Unit&) {});
+}
+
+void OpenWindow(OrvLib::UI::Window& window, bool isGlobal) {
+    Subscribe(PopupManager::Open(&window, isGlobal, true));
+}
+
+void CloseWindow(OrvLib::UI::Window& window, bool deleteOnClose) {
+    if (deleteOnClose) window.DeleteOnClose = true;
+    Subscribe(window.Close(true));
+}
+
+void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, bool opaqueWhite,
+                    std::function<void(yk::ui::Image&)> then) {
+    if (address.empty()) return;
+    yk::Resources::LoadAsync<render::Sprite>(std::move(address))
+        .Then([image, opaqueWhite, then = std::move(then)](const yk::Task<std::shared_ptr<render::Sprite>>& loaded) {
+            const auto& sprite = loaded.Result();
+            if (!sprite || !image) return;
+            image->SetSprite(sprite);
+            if (opaqueWhite) image->SetColor(render::Color::White());
+            if (then) then(*image);
+        });
+}
+
+InputBlock::InputBlock() {
+    if (auto* manager = GameManager::Instance()) {
+        manager->EnableLoadingPanel();
+        _held = true;
+    }
+}
+
+InputBlock::~InputBlock() {
+    Release();
+}
+
+void InputBlock::Release() {
+    if (!_held) return;
+    _held = false;
+    if (auto* manager = GameManager::Instance()) manager->DisableLoadingPanel();
+}
+
+std::string GroupDigits(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+}  // namespace sortie

@@ -1,0 +1,67 @@
+// What the sortie screens share: making a window from its template and opening it, the sound front, and pictures
+// that arrive after the object that asked for them may be gone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "framework/popups/window.h"
+#include "framework/util/engine_utility.h"
+#include "platform/async/observable.h"
+#include "platform/objects/object.h"
+#include "platform/render/atlas.h"
+#include "platform/ui/image.h"
+
+namespace Mirrorleaf {
+class NovelSoundManager;
+}
+
+namespace sortie {
+
+/// The game's sound front, or none before the game manager has found it.
+Mirrorleaf::NovelSoundManager* Sound();
+
+/// Subscribes and drops the result: the window does its work whether or not anyone listens.
+void Subscribe(yk::Observable<yk::Unit> stream);
+
+/// A new copy of the template carrying T at its root, made without a parent. Throws when the template or the
+/// component is missing.
+template <class T>
+T& MakeFromTemplate(std::string_view path) {
+    T* made = OrvLib::Extensions::Utility::EngineUtility::Instantiate<T>(nullptr, path);
+    if (!made) throw std::runtime_error("no " + std::string(path));
+    return *made;
+}
+
+/// Opens a window through the popup manager, input protected, on the scene's layer or the global one.
+void OpenWindow(OrvLib::UI::Window& window, bool isGlobal = false);
+/// Closes it with input protection, deleting it afterwards when asked.
+void CloseWindow(OrvLib::UI::Window& window, bool deleteOnClose);
+
+/// Loads the picture at `address` on a later frame and, if the image still exists then, shows it (and makes the
+/// image opaque white when asked). A missing picture leaves the image as it was. `then` runs after a successful
+/// set, with the image alive.
+void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, bool opaqueWhite = false,
+                    std::function<void(yk::ui::Image&)> then = {});
+
+/// Keeps every touch off the screen for as long as it lives: around a server call, on every way out of it.
+class InputBlock {
+public:
+    InputBlock();
+    ~InputBlock();
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
+    /// Lifts the block early; the destructor then does nothing.
+    void Release();
+
+private:
+    bool _held = false;
+};
+
+/// Thousands separated by "," whatever the locale: 1234567 gives "1,234,567".
+std::string GroupDigits(std::uint64_t value);
+
+}  // namespace sortie

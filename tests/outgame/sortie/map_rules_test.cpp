@@ -1,0 +1,136 @@
+#include "outgame/sortie/map/map_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "masterdata/immutable_builder.h"
+
+namespace {
+
+using sortie::StageMark;
+
+master::Stage MakeStage(std::uint32_t id, std::uint32_t node, std::uint8_t type) {
+    master::Stage stage;
+    stage.ID = id;
+    stage.StageNodeID = node;
+    stage.StageType = type;
+    return stage;
+}
+
+master::StageNode MakeNode(std::uint32_t id, std::uint32_t chapter) {
+    master::StageNode node;
+    node.ID = id;
+    node.ChapterID = chapter;
+    node.PosX = static_cast<std::int32_t>(id) * 150;
+    node.PosY = 10;
+    return node;
+}
+
+/// Chapter 101 holds nodes 1-5 with a story (1) and battles (2-6); chapter 102 node 6 with stage 7; chapter 103
+/// node 7 with stage 8.
+class MapRules : public ::testing::Test {
+protected:
+    MapRules() {
+        auto builder = master::MemoryDatabase().ToImmutableBuilder();
+        std::vector<master::Chapter> chapters(3);
+        for (std::uint32_t i = 0; i < 3; ++i) chapters[i].ID = 101 + i;
+        builder.ReplaceAll(chapters);
+        builder.ReplaceAll(std::vector<master::StageNode>{MakeNode(1, 101), MakeNode(2, 101), MakeNode(3, 101),
+                                                          MakeNode(4, 101), MakeNode(5, 101), MakeNode(6, 102),
+                                                          MakeNode(7, 103)});
+        builder.ReplaceAll(std::vector<master::Stage>{MakeStage(1, 1, 0), MakeStage(2, 2, 1), MakeStage(3, 2, 1),
+                                                      MakeStage(4, 3, 1), MakeStage(5, 4, 1), MakeStage(6, 5, 1),
+                                                      MakeStage(7, 6, 1), MakeStage(8, 7, 1)});
+        db = builder.Build();
+    }
+
+    /// Opens the stages with the given mission flags (all three the same).
+    void Open(std::initializer_list<std::pair<std::uint32_t, bool>> stages) {
+        auto records = std::make_shared<std::vector<std::shared_ptr<ServerShared::UserStage>>>();
+        for (const auto& [id, done] : stages) {
+            auto record = std::make_shared<ServerShared::UserStage>();
+            record->ID = "s" + std::to_string(id);
+            record->MasterID = id;
+            record->Mission01Flag = record->Mission02Flag = record->Mission03Flag = done;
+            records->push_back(record);
+        }
+        list.Update(ServerShared::Array<std::shared_ptr<ServerShared::UserStage>>(*records));
+    }
+    const sortie::StageRecords& Records() const { return *list.List(); }
+    StageMark Mark(std::uint32_t stageID, std::uint32_t nodeID) const {
+        return sortie::MarkOf(db, *db.StageTable().FindByID(stageID), *sortie::FindStageRecord(Records(), stageID),
+                              *db.StageNodeTable().FindByID(nodeID), Records());
+    }
+
+    master::MemoryDatabase db;
+    userdata::UserStageListEntity list;
+};
+
+TEST(Lanterns, StandEveryIntervalOf75UnitsBetweenTwoNodes) {
+    struct Case {
+        glm::vec2 from, to;
+        std::vector<glm::vec2> lanterns;
+    };
+    const Case cases[] = {
+        {{10, 0}, {160, 0}, {{85, 0}}},            // 150 apart: exactly two intervals, one lantern
+        {{10, 0}, {159, 0}, {}},                   // 149 apart: one interval, none
+        {{0, 10}, {0, 235}, {{0, 85}, {0, 160}}},  // 225 apart: thirds
+        {{-490, -290}, {-120, -280}, {{-397.5f, -287.5f}, {-305, -285}, {-212.5f, -282.5f}}},
+        {{0, 0}, {300, 0}, {}},  // the previous node at the origin gets none
+    };
+    for (const auto& c : cases) EXPECT_EQ(sortie::LanternPoints(c.from, c.to), c.lanterns) << c.to.x << "," << c.to.y;
+}
+
+TEST_F(MapRules, NodesShowWhileTheyHoldAnOpenedStageAndAreCompleteWithEveryBattleMission) {
+    Open({{1, false}, {2, true}, {3, false}, {4, true}});
+    EXPECT_EQ(sortie::ProgressOf(db, 1, Records()).openedStages, 1);
+    EXPECT_TRUE(sortie::ProgressOf(db, 1, Records()).complete) << "a story stage has no missions";
+    EXPECT_EQ(sortie::ProgressOf(db, 2, Records()).openedStages, 2);
+    EXPECT_FALSE(sortie::ProgressOf(db, 2, Records()).complete);
+    EXPECT_TRUE(sortie::ProgressOf(db, 3, Records()).complete);
+    EXPECT_EQ(sortie::ProgressOf(db, 4, Records()).openedStages, 0);
+    EXPECT_FALSE(sortie::LaterChapterReached(db, 101, Records()));
+    Open({{7, false}});
+    EXPECT_TRUE(sortie::LaterChapterReached(db, 101, Records()));
+    EXPECT_FALSE(sortie::LaterChapterReached(db, 102, Records()));
+}
+
+TEST_F(MapRules, AStageIsClearedOnceALaterStageNodeOrChapterIsOpened) {
+    Open({{1, false}, {2, true}, {3, true}});
+    EXPECT_EQ(Mark(1, 1), StageMark::Clear) << "stage 2 is open; a story is never complete";
+    EXPECT_EQ(Mark(2, 2), StageMark::Complete);
+    EXPECT_EQ(Mark(3, 2), StageMark::New) << "nothing after it is open";
+    Open({{4, false}});
+    EXPECT_EQ(Mark(3, 2), StageMark::Complete);
+    EXPECT_EQ(Mark(4, 3), StageMark::New);
+
+    // The node's last stage also counts as cleared when a stage of the next node id, or of a later chapter, opens
+    // without the next stage id.
+    list.Clear();
+    Open({{2, false}, {4, true}});
+    EXPECT_EQ(Mark(2, 2), StageMark::Clear) << "stage 3 is not open, but node 3 is";
+    Open({{6, true}, {8, false}});
+    EXPECT_EQ(Mark(6, 5), StageMark::Complete);
+}
+
+TEST_F(MapRules, ChaptersAreListedUpToTheFirstOneWithoutAnOpenedStage) {
+    Open({{1, false}});
+    ASSERT_EQ(sortie::ReachedChapters(db, Records()).size(), 1u);
+    Open({{8, false}});
+    EXPECT_EQ(sortie::ReachedChapters(db, Records()).size(), 1u) << "102 is not reached, so 103 is not listed";
+    Open({{7, false}});
+    const auto reached = sortie::ReachedChapters(db, Records());
+    ASSERT_EQ(reached.size(), 3u);
+    EXPECT_EQ(reached.back().ID, sortie::kComingSoonChapterID);
+}
+
+TEST_F(MapRules, UnknownSavedChaptersAndNodesFallBackToTheStart) {
+    EXPECT_EQ(sortie::ShownChapter(db, 0), 101u);
+    EXPECT_EQ(sortie::ShownChapter(db, 102), 102u);
+    EXPECT_EQ(sortie::ShownChapter(db, 999), 101u);
+    EXPECT_EQ(sortie::ShownNodeIndex(4, 5), 4);
+    EXPECT_EQ(sortie::ShownNodeIndex(5, 5), 0);
+    EXPECT_EQ(sortie::ShownNodeIndex(-1, 5), 0);
+    EXPECT_EQ(sortie::ShownNodeIndex(0, 0), 0);
+}
+
+}  // namespace
