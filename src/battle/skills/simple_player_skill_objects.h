@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/player/combat/skill_damage.h"
 #include "engine/world/actors/projectile.h"
 #include "engine/world/combat/combat_records.h"
 #include "engine/world/combat/status_effect.h"
@@ -21,7 +22,7 @@ namespace TorvaneEngine {
 /// A skill's shot. It deals its one damage entry per hit box, as every shot does, and on its first stage hit or
 /// non-piercing target hit shows an optional effect and sound, hides itself and goes 10 s later. A life time of 0
 /// keeps it until it hits something.
-class SimplePlayerProjectile final : public AttackProjectile {
+class SimplePlayerProjectile final : public AttackProjectile, public IPlayerSkillDamage {
 public:
     static void Describe(yk::Type<SimplePlayerProjectile>& type);
 
@@ -30,7 +31,7 @@ public:
     void CollideEnvironment() override;
 
     /// The damage list becomes one physical entry of `damage`.
-    void SetAttackDamage(std::int32_t damage);
+    void SetAttackDamage(std::int32_t damage) override;
     void BulletDestroy();
 
     void Start() override;
@@ -50,13 +51,13 @@ private:
 /// The dealer of a skill effect's damage colliders. Its damage is drawn once per spawn with a spread of 5 % either
 /// way; each hit is critical (twice the damage) one time in ten. Statuses reach enemies only, and reach them also
 /// through invulnerability.
-class SimplePlayerDamageEffect final : public yk::Component, public IDamageDealer {
+class SimplePlayerDamageEffect final : public yk::Component, public IDamageDealer, public IPlayerSkillDamage {
 public:
     static void Describe(yk::Type<SimplePlayerDamageEffect>& type);
 
     /// Stores the spread damage and lets every damage collider of the effect strike afresh, since pooled effects
     /// come back remembering whom they struck.
-    void SetAttackDamage(std::int32_t damage);
+    void SetAttackDamage(std::int32_t damage) override;
     const AttackDamage& Damage() const { return _damage; }
     void Damage(ITarget& target, BodyDefense targetDefense) override;
 

@@ -158,6 +158,8 @@ public:
     /// Not offered: the magic is always the template's.
     [[noreturn]] void SetMagicReference();
     const std::vector<yk::Ref<yk::GameObject>>& PreprocessEffects() const { return _preprocessEffects; }
+    /// The colliders that follow the skeleton's attachments, collected before the first frame.
+    const std::vector<yk::Ref<yk::Component>>& BoundingBoxFollowers() const { return _boundingBoxFollowers; }
     yk::Transform* SkillParent() const { return _skillParent.Get(); }
     const std::string& PrimarySkillName() const { return _primarySkillName; }
     const std::string& SecondarySkillName() const { return _secondarySkillName; }

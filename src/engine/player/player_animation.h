@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/player/combat/attack_animation.h"
 #include "engine/world/actors/combat_character.h"
 
 namespace TorvaneEngine {
@@ -12,7 +13,7 @@ namespace TorvaneEngine {
 /// double-jump transitions are shared. Asking for the name the track already plays keeps the running entry (a
 /// finished one-shot stays finished). It also keeps the name of the attack in progress, by which the combat
 /// controller recognises an attack's start and end.
-class PlayerAnimation : public CombatCharacterAnimation {
+class PlayerAnimation : public CombatCharacterAnimation, public IBasicAttackAnimation {
 public:
     static constexpr const char* ANIMATION_POST_ATTACK_IDLE = "_wait01";
     static constexpr const char* ANIMATION_ON_EDGE_IDLE_LEFT = "Idle4_Left";
@@ -71,7 +72,16 @@ public:
     yk::anim::TrackEntry::Handle DoWallJumpRising(HorizontalDirection direction);
     yk::anim::TrackEntry::Handle DoWallJumpEnd(HorizontalDirection direction);
 
-    const std::string& CurrentAttackAnimation() const { return _currentAttackAnimation; }
+    // The attacks; a finished attack asked for again plays again.
+    yk::anim::SkeletonAnimation* SkeletonAnimation() const override { return RigAnimation::SkeletonAnimation(); }
+    yk::anim::TrackEntry::Handle DoBasicAttack(int comboIndex, HorizontalDirection direction) override;
+    yk::anim::TrackEntry::Handle DoCrouchAttack(int comboIndex, HorizontalDirection direction) override;
+    yk::anim::TrackEntry::Handle DoJumpAttack(int comboIndex, HorizontalDirection direction) override;
+    yk::anim::TrackEntry::Handle DoUpwardAttack(int comboIndex, HorizontalDirection direction) override;
+    /// Sets a skill step on track 0 without mixing; the running entry is kept unless it is a finished one-shot.
+    yk::anim::TrackEntry::Handle DoSkillStep(const std::string& name, bool loop);
+
+    const std::string& CurrentAttackAnimation() const override { return _currentAttackAnimation; }
     void SetCurrentAttackAnimation(const std::string& name) { _currentAttackAnimation = name; }
     const std::vector<std::string>& BasicAttackComboList() const { return _basicAttackComboList; }
     int MaxCombos() const { return static_cast<int>(_basicAttackComboList.size()); }
@@ -86,6 +96,7 @@ private:
     yk::anim::TrackEntry::Handle Set(const std::string& name, bool loop);
     yk::anim::TrackEntry::Handle SetNoMix(const std::string& name, bool loop);
     yk::Routine DamageRoutine();
+    yk::anim::TrackEntry::Handle PlayAgain(const std::string& name, bool loop);
 
     std::vector<std::string> _basicAttackComboList;
     float _attackTimeScale = 1;
