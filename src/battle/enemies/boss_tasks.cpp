@@ -99,7 +99,7 @@ void BtProjectileAttack::OnStart() {
     if (yk::GameObject* target = Target.Get()) {
         auto* tree = Owner().GetComponent<yk::ai::BehaviourTree>();
         yk::Runtime::Current().Routines().Start(
-            DelayedShot(ProjectileObj, yk::Ref<yk::GameObject>(&Owner()), glm::vec2(spawn),
+            DelayedShot(yk::TemplateRef{ProjectileObj}, yk::Ref<yk::GameObject>(&Owner()), glm::vec2(spawn),
                         yk::Ref<yk::GameObject>(target), Speed, static_cast<float>(ProjectileDelayTime) * kMillisecond),
             tree);
     }

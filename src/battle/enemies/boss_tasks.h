@@ -72,7 +72,8 @@ public:
 
 private:
     std::string SpawnBoneName;
-    yk::TemplateRef ProjectileObj;
+    /// The shot's template address (the tree's data check runs without the templates).
+    std::string ProjectileObj;
     float Speed = 10;
     std::int32_t ProjectileDelayTime = 0;
     SharedEnemy Enemy;

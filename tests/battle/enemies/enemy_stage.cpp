@@ -273,6 +273,18 @@ void EnemyStage::Hit(ITarget& target, int damage, glm::vec2 from) {
     GameplaySystem::CombatManager()->ResolveConflict({from, 0, 1, {AttackType::Physical, damage}}, {&target, 0});
 }
 
+std::vector<std::string>& EnemyStage::Record(Enemy& enemy) {
+    auto& names = *_records.emplace_back(std::make_unique<std::vector<std::string>>());
+    auto* animation = enemy.Animation();
+    animation->AnimationSet.Add(
+        [&names](const void*, const AnimationEventArgs& args) { names.push_back(args.Data.Name); });
+    return names;
+}
+
+yk::Data EnemyStage::Yaml(const std::string& text, const std::string& name) {
+    return ReadYamlText(text, name);
+}
+
 bool EnemyStage::Until(const std::function<bool()>& done, float seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
         if (done()) return true;

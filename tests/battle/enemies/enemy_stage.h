@@ -2,11 +2,14 @@
 // master rows chosen per test, a stand-in party member on the field, ground, and helpers that place enemies.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/world/actors/combat_character.h"
+#include "engine/world/actors/enemy.h"
 #include "engine/world/actors/player_link.h"
 #include "engine/world/combat/health.h"
 #include "engine/world/combat/status_effect.h"
@@ -109,6 +112,10 @@ protected:
     /// A hit of `damage` from the left of the target through the combat manager, as the player's blows are.
     void Hit(TorvaneEngine::ITarget& target, int damage, glm::vec2 from = {-50, 0});
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    /// Records the names of the animations the enemy is asked for, in order.
+    std::vector<std::string>& Record(TorvaneEngine::Enemy& enemy);
+    /// YAML text as data, as the content build reads it.
+    static yk::Data Yaml(const std::string& text, const std::string& name = "Test.yaml");
     /// Runs frames until `done` holds or `seconds` have passed; true when it held.
     bool Until(const std::function<bool()>& done, float seconds);
 
@@ -120,6 +127,7 @@ private:
     render::Window _window{{.offscreen = true}};
     std::map<std::string, yk::Data> _files;
     int _placed = 0;
+    std::vector<std::unique_ptr<std::vector<std::string>>> _records;
 };
 
 }  // namespace enemies_test

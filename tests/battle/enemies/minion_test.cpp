@@ -23,19 +23,7 @@ protected:
                       Row{1006010, 3, 300, 100, 3, 2.9f}, Row{1003010, 3, 300, 100, 3, 2.9f},
                       Row{1002012, 0, 100, 10, 2, 1, 2}}) {}
 
-    /// Records the names of the animations the enemy is asked for.
-    std::vector<std::string>& Record(Enemy& enemy) {
-        auto* animation = dynamic_cast<RigAnimation*>(enemy.Animation());
-        auto names = std::make_shared<std::vector<std::string>>();
-        _records.push_back(names);
-        animation->AnimationSet.Add(
-            [names](const void*, const AnimationEventArgs& args) { names->push_back(args.Data.Name); });
-        return *names;
-    }
     static AburawarashiBrain& BrainOf(Aburawarashi& imp) { return *imp.Owner().GetComponent<AburawarashiBrain>(); }
-
-private:
-    std::vector<std::shared_ptr<std::vector<std::string>>> _records;
 };
 
 TEST_F(Minions, TakeTheirStatsFromTheirRowsAndOnlyTheWholePartOfAMultiplier) {
