@@ -1,0 +1,366 @@
+#include "outgame/collection/shop/shop_popup.h"
+
+#include "framework/debug.h"
+#include "framework/sound/novel_sound_manager.h"
+#include "framework/util/engine_utility.h"
+#include "outgame/collection/common/sprite_loading.h"
+#include "outgame/collection/shop/fashion_shop.h"
+#include "platform/assets/content.h"
+#include "platform/audio/audio_clip.h"
+#include "shell/core/app_popups.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/system_sounds.h"
+
+YK_COMPONENT(collection::ItemShopNode)
+YK_COMPONENT(collection::ItemShopContent)
+YK_COMPONENT(collection::ItemShopParent)
+YK_COMPONENT(collection::ShopPopup)
+
+namespace collection {
+namespace {
+
+using OrvLib::Extensions::Utility::EngineUtility;
+
+constexpr std::size_t kSlots = 4;
+constexpr std::uint32_t kBattleItems = 1;
+constexpr std::uint32_t kOtherItems = 3;
+constexpr const char* kGoldIcon = "Sprite/Item/Othres/icon_gold128.png";
+constexpr const char* kGreeting = "Sound/Voice/Quilla/sys_0508quilla_061.wav";
+constexpr const char* kGoodbye = "Sound/Voice/Quilla/sys_0508quilla_062.wav";
+constexpr const char* kItemsLine = "Sound/Voice/Quilla/sys_0508quilla_064.wav";
+constexpr const char* kBought = "購入しました";
+
+void Subscribe(yk::Observable<yk::Unit> stream) {
+    stream.Subscribe([](const yk::Unit&) {});
+}
+
+void ClearTap(yk::ui::Button* button, int& subscription) {
+    if (button && subscription >= 0) button->onClick.RemoveListener(subscription);
+    subscription = -1;
+}
+
+void PlayTreasureSE() {
+    if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
+}
+
+}  // namespace
+
+std::uint32_t OrbTotal(const userdata::UserEntity& user) {
+    return user.Orb() + user.FreeOrb();
+}
+
+std::string CounterText(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+void PlayClerkVoice(std::string address, void (*systemSound)()) {
+    yk::Resources::LoadAsync<audio::AudioClip>(std::move(address))
+        .Then([systemSound](const yk::Task<std::shared_ptr<audio::AudioClip>>& task) {
+            if (task.IsFaulted() || !task.Result()) return;
+            auto* manager = GameManager::Instance();
+            auto* sound = manager ? manager->SoundManager() : nullptr;
+            if (sound) sound->StopSeAll(0);
+            systemSound();
+            if (sound) sound->PlayVoice(task.Result(), false);
+        });
+}
+
+yk::GameObject* FindShopAnimation() {
+    auto* canvas = yk::Runtime::Current().Find("AnimCanvas");
+    yk::Transform* anim = canvas ? canvas->GetTransform().Find("ShopAnime") : nullptr;
+    return anim ? &anim->Owner() : nullptr;
+}
+
+void ItemShopNode::Describe(yk::Type<ItemShopNode>& type) {
+    type.Field("_txtName", &ItemShopNode::_txtName)
+        .Field("_imgIcon", &ItemShopNode::_imgIcon)
+        .Field("_txtAmount", &ItemShopNode::_txtAmount)
+        .Inject(&ItemShopNode::_masterDbEntity);
+}
+
+yk::ui::Button* ItemShopNode::Button() const {
+    return Owner().GetComponent<yk::ui::Button>();
+}
+
+void ItemShopNode::Initialize(const master::OtherShop& row) {
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    if (!db) return;
+    const auto item = db->ItemTable().FindByID(row.ItemID);
+    LoadSpriteInto(_imgIcon, item->ThumbnailName.Str());
+    if (_txtName) _txtName->SetText(item->Name.Str());
+}
+
+void ItemShopNode::Initialize(const master::GoldShop& row) {
+    if (_txtAmount) _txtAmount->SetText("x " + std::to_string(row.GoldNum));
+    LoadSpriteInto(_imgIcon, kGoldIcon);
+}
+
+void ItemShopContent::Describe(yk::Type<ItemShopContent>& type) {
+    type.Field("_nodes", &ItemShopContent::_nodes)
+        .Field("_txtPage", &ItemShopContent::_txtPage)
+        .Inject(&ItemShopContent::_masterDbEntity)
+        .Method("OnTapRight", &ItemShopContent::OnTapRight)
+        .Method("OnTapLeft", &ItemShopContent::OnTapLeft);
+}
+
+void ItemShopContent::OnEnable() {
+    if (_parent) _parent->DisableBuyButton();
+}
+
+void ItemShopContent::Initialize(std::vector<master::OtherShop> rows, ItemShopParent* parent) {
+    _parent = yk::Ref<ItemShopParent>(parent);
+    _otherShops = std::move(rows);
+    Paginate(_otherShops->size());
+}
+
+void ItemShopContent::Initialize(std::vector<master::GoldShop> rows, ItemShopParent* parent) {
+    _parent = yk::Ref<ItemShopParent>(parent);
+    _goldShops = std::move(rows);
+    Paginate(_goldShops->size());
+}
+
+void ItemShopContent::Paginate(std::size_t count) {
+    _page = {0, std::max(PageCount(count, kSlots), 1)};
+    WritePage();
+    RefreshNodes();
+}
+
+std::size_t ItemShopContent::RowCount() const {
+    if (_goldShops) return _goldShops->size();
+    return _otherShops ? _otherShops->size() : 0;
+}
+
+void ItemShopContent::WritePage() {
+    if (_txtPage) _txtPage->SetText(_page.Label());
+}
+
+void ItemShopContent::RefreshNodes() {
+    for (std::size_t slot = 0; slot < kSlots && slot < _nodes.size(); ++slot) {
+        ItemShopNode* node = _nodes[slot].Get();
+        if (!node) continue;
+        ClearTap(node->Button(), _tapSubscriptions[slot]);
+        const std::size_t index = _page.First(kSlots) + slot;
+        if (index >= RowCount()) {
+            node->Owner().SetActive(false);
+            continue;
+        }
+        node->Owner().SetActive(true);
+        yk::Ref<ItemShopContent> self(this);
+        // The gold packs take precedence when both kinds were given.
+        if (_goldShops) {
+            const master::GoldShop row = (*_goldShops)[index];
+            node->Initialize(row);
+            if (node->Button())
+                _tapSubscriptions[slot] = node->Button()->onClick.AddListener([self, row] {
+                    if (self) self->OnTapIcon(row);
+                });
+        } else {
+            const master::OtherShop row = (*_otherShops)[index];
+            node->Initialize(row);
+            if (node->Button())
+                _tapSubscriptions[slot] = node->Button()->onClick.AddListener([self, row] {
+                    if (self) self->OnTapIcon(row);
+                });
+        }
+    }
+}
+
+void ItemShopContent::OnTapRight() {
+    if (_page.count == 0) return;
+    shell::PlayPageSE();
+    _page.Next();
+    WritePage();
+    RefreshNodes();
+}
+
+void ItemShopContent::OnTapLeft() {
+    if (_page.count == 0) return;
+    shell::PlayPageSE();
+    _page.Previous();
+    WritePage();
+    RefreshNodes();
+}
+
+void ItemShopContent::OnTapIcon(const master::OtherShop& row) {
+    shell::PlayTapSE();
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    if (!db || !_parent) return;
+    _parent->EnableBuyButton(db->ItemTable().FindByID(row.ItemID), row);
+}
+
+void ItemShopContent::OnTapIcon(const master::GoldShop& row) {
+    shell::PlayTapSE();
+    if (_parent) _parent->EnableBuyButton(row);
+}
+
+void ItemShopParent::Describe(yk::Type<ItemShopParent>& type) {
+    using P = ItemShopParent;
+    type.Field("_battleShopContent", &P::_battleShopContent)
+        .Field("_goldShopContent", &P::_goldShopContent)
+        .Field("_otherShopContent", &P::_otherShopContent)
+        .Field("_itemBuyPanel", &P::_itemBuyPanel)
+        .Field("_txtItemName", &P::_txtItemName)
+        .Field("_txtItemPrice", &P::_txtItemPrice)
+        .Field("_btnBuyItem", &P::_btnBuyItem)
+        .Field("_goldBuyPanel", &P::_goldBuyPanel)
+        .Field("_txtGoldName", &P::_txtGoldName)
+        .Field("_txtGoldPrice", &P::_txtGoldPrice)
+        .Field("_btnBuyGold", &P::_btnBuyGold)
+        .Field("_txtOrb", &P::_txtOrb)
+        .Field("_txtGold", &P::_txtGold)
+        .Field("_shopTouchBlock", &P::_shopTouchBlock)
+        .Inject(&P::_accountEntity)
+        .Inject(&P::_userEntity)
+        .Inject(&P::_userItemListEntity)
+        .Inject(&P::_userRepository)
+        .Inject(&P::_masterDbEntity)
+        .Method("OnTapBuy", &P::OnTapBuy);
+}
+
+void ItemShopParent::Initialize() {
+    DisableBuyButton();
+    if (_shopTouchBlock) _shopTouchBlock->SetEnabled(false);
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    if (!db) return;
+    std::vector<master::OtherShop> battle;
+    std::vector<master::OtherShop> other;
+    for (const auto& row : db->OtherShopTable().Rows()) {
+        if (row.Category == kBattleItems) battle.push_back(row);
+        if (row.Category == kOtherItems) other.push_back(row);
+    }
+    const auto& gold = db->GoldShopTable().Rows();
+    Debug::Log("gold = " + std::to_string(gold.size()));
+    if (_battleShopContent) _battleShopContent->Initialize(std::move(battle), this);
+    if (_goldShopContent) _goldShopContent->Initialize(std::vector<master::GoldShop>(gold.begin(), gold.end()), this);
+    if (_otherShopContent) _otherShopContent->Initialize(std::move(other), this);
+    _shopAnim = yk::Ref<yk::GameObject>(FindShopAnimation());
+}
+
+void ItemShopParent::DisableBuyButton() {
+    if (_itemBuyPanel) _itemBuyPanel->SetActive(false);
+    if (_goldBuyPanel) _goldBuyPanel->SetActive(false);
+}
+
+void ItemShopParent::EnableBuyButton(master::Row<master::Item> item, const master::OtherShop& row) {
+    shell::PlayTapSE();
+    _selectedItemData = std::move(item);
+    _selectedOtherShopData = row;
+    if (_txtItemName && _selectedItemData) _txtItemName->SetText(_selectedItemData->Name.Str());
+    if (_txtItemPrice) _txtItemPrice->SetText("X " + std::to_string(row.PriceGold));
+    if (_btnBuyItem) _btnBuyItem->SetInteractable(_userEntity && _userEntity->Gold() >= row.PriceGold);
+    if (_itemBuyPanel) _itemBuyPanel->SetActive(true);
+}
+
+void ItemShopParent::EnableBuyButton(const master::GoldShop& row) {
+    _selectedGoldShopData = row;
+    if (_txtGoldName) _txtGoldName->SetText(std::to_string(row.GoldNum) + "ゴールド");
+    if (_txtGoldPrice) _txtGoldPrice->SetText("X " + std::to_string(row.PriceOrb));
+    if (_btnBuyGold) _btnBuyGold->SetInteractable(_userEntity && OrbTotal(*_userEntity) >= row.PriceOrb);
+    if (_goldBuyPanel) _goldBuyPanel->SetActive(true);
+}
+
+yk::Task<> ItemShopParent::OnTapBuy(std::int32_t num) {
+    if (!_userRepository || !_accountEntity || !_userEntity) co_return;
+    shell::PlayOkSE();
+    if (_shopTouchBlock) _shopTouchBlock->SetEnabled(true);
+    if (_shopAnim) _shopAnim->SetActive(true);
+    const auto userId = _accountEntity->Account().UserID;
+    if (num == 1 && _selectedOtherShopData) {
+        const auto output = co_await _userRepository->BuyItemByGoldAsync(userId, _selectedOtherShopData->ID);
+        _userEntity->UpdateOrb(output.Orb);
+        _userEntity->UpdateFreeOrb(output.FreeOrb);
+        _userEntity->UpdateGold(output.Gold);
+        if (output.BoughtItem && _userItemListEntity) _userItemListEntity->Update(*output.BoughtItem);
+        EnableBuyButton(_selectedItemData, *_selectedOtherShopData);
+    } else if (num == 2 && _selectedGoldShopData) {
+        const auto output = co_await _userRepository->BuyGold(userId, _selectedGoldShopData->ID);
+        _userEntity->UpdateOrb(output.Orb);
+        _userEntity->UpdateFreeOrb(output.FreeOrb);
+        _userEntity->UpdateGold(output.Gold);
+        EnableBuyButton(*_selectedGoldShopData);
+    }
+    auto* dialog = EngineUtility::Instantiate<OKPopup>(nullptr, std::string_view(shell::kOkPopupPath));
+    if (dialog) dialog->SetTitle(kBought);
+    if (_shopTouchBlock) _shopTouchBlock->SetEnabled(false);
+    if (_shopAnim) _shopAnim->SetActive(false);
+    PlayTreasureSE();
+    RefreshCounters();
+    if (dialog) Subscribe(PopupManager::Open(dialog, false, true));
+}
+
+void ItemShopParent::RefreshCounters() {
+    auto* manager = GameManager::Instance();
+    const auto& user = manager && manager->UserEntity() ? manager->UserEntity() : _userEntity;
+    if (!user) return;
+    if (_txtOrb) _txtOrb->SetText(CounterText(OrbTotal(*user)));
+    if (_txtGold) _txtGold->SetText(CounterText(user->Gold()));
+}
+
+void ShopPopup::Describe(yk::Type<ShopPopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Field("_itemShopParent", &ShopPopup::_itemShopParent)
+        .Field("_fashionShopParent", &ShopPopup::_fashionShopParent)
+        .Field("_txtOrb", &ShopPopup::_txtOrb)
+        .Field("_txtGold", &ShopPopup::_txtGold)
+        .Field("_tabs", &ShopPopup::_tabs)
+        .Field("_tabPanels", &ShopPopup::_tabPanels)
+        .Inject(&ShopPopup::_userEntity)
+        .Method("OnTapBtnItem", &ShopPopup::OnTapBtnItem)
+        .Method("OnTapClose", &ShopPopup::OnTapClose)
+        .Method("ShowTab", &ShopPopup::ShowTab);
+}
+
+void ShopPopup::Start() {
+    if (_fashionShopParent) _fashionShopParent->Initialize();
+    if (_itemShopParent) _itemShopParent->Initialize();
+    OrbTextRefresh();
+    if (_userEntity) OnGoldValueChange(_userEntity->Gold());
+    PlayClerkVoice(kGreeting, shell::PlayTapSE);
+}
+
+void ShopPopup::Update() {
+    if (!_userEntity) return;
+    if (_seenOrb != std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb()) OnOrbValueChange(_userEntity->Orb());
+    if (_seenGold != _userEntity->Gold()) OnGoldValueChange(_userEntity->Gold());
+}
+
+void ShopPopup::OnOrbValueChange(std::uint32_t) {
+    OrbTextRefresh();
+}
+
+void ShopPopup::OrbTextRefresh() {
+    if (!_userEntity) return;
+    _seenOrb = std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb();
+    if (_txtOrb) _txtOrb->SetText(CounterText(*_seenOrb));
+}
+
+void ShopPopup::OnGoldValueChange(std::uint32_t) {
+    if (!_userEntity) return;
+    _seenGold = _userEntity->Gold();
+    if (_txtGold) _txtGold->SetText(CounterText(*_seenGold));
+}
+
+void ShopPopup::OnTapBtnItem() {
+    PlayClerkVoice(kItemsLine, shell::PlayTapSE);
+}
+
+void ShopPopup::ShowTab(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= _tabs.size() || !_tabs[index] || !_tabs[index]->IsOn()) return;
+    // Each section hides its own buy panels when one of its lists shows; a list of the other section must hide
+    // them too.
+    if (_itemShopParent) _itemShopParent->DisableBuyButton();
+    if (_fashionShopParent) _fashionShopParent->DisableBuyButton();
+    for (std::size_t i = 0; i < _tabPanels.size(); ++i)
+        if (_tabPanels[i]) _tabPanels[i]->SetActive(static_cast<std::int32_t>(i) == index);
+}
+
+void ShopPopup::OnTapClose() {
+    PlayClerkVoice(kGoodbye, shell::PlayCancelSE);
+    if (_fashionShopParent) _fashionShopParent->DestroyPreviews();
+    DeleteOnClose = true;
+    Subscribe(Close(true));
+}
+
+}  // namespace collection
