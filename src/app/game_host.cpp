@@ -119,6 +119,8 @@ GameHost::GameHost(const GameOptions& options, HostSettings settings)
     _pump = std::make_unique<input::EventPump>(*_input);
     // Components ask for the input like any other service; the host owns it.
     _runtime->Services().BindInstance(std::shared_ptr<input::Input>(std::shared_ptr<void>(), _input.get()));
+    // A screen that quits the game asks the pump, as the window's close button would.
+    _runtime->Services().BindInstance(std::shared_ptr<input::EventPump>(std::shared_ptr<void>(), _pump.get()));
     UpdateScreen();
 
     _runtime->AddHook(Phase::Draw, [this] {

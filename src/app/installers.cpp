@@ -2,6 +2,7 @@
 
 #include "app/game_host.h"
 #include "app/service_installer.h"
+#include "framework/debug.h"
 #include "platform/audio/audio_device.h"
 #include "platform/render/content_assets.h"
 #include "platform/stage/world_view.h"
@@ -46,6 +47,10 @@ void InstallWorld(GameHost& host) {
 }  // namespace
 
 void InstallGame(GameHost& host) {
+    // The game's own log and its developer tools follow --debug; each run reads the flag afresh.
+    Debug::ResetForNewRun();
+    Debug::SetEngineFlag(host.Options().debug);
+    Debug::OnStartup();
     // Pictures load by address once the window's context exists.
     render::RegisterContentLoaders();
     InstallSound(host);

@@ -4,6 +4,7 @@
 #include "app/shell_hooks.h"
 #include "platform/assets/content.h"
 #include "platform/os/files.h"
+#include "platform/os/preferences.h"
 #include "resources/local_data_repository.h"
 #include "resources/storage_settings.h"
 #include "server/game_server.h"
@@ -42,6 +43,8 @@ void InstallServices(GameHost& host) {
     services.BindInstance<service::IBattlePause>(std::make_shared<ShellBattlePause>());
     services.BindInstance<service::IMaintenanceState>(std::make_shared<ShellMaintenanceState>());
     services.BindInstance(std::make_shared<shell::RemoteConfig>(Folders::Current().persistent / "RemoteConfig.json"));
+    services.BindInstance(std::make_shared<Preferences>(Folders::Current().persistent / "Preferences.json"));
+    services.BindInstance<OrvLib::UI::ITapSound>(std::make_shared<ShellTapSound>());
 
     master::InstallMasterDb(services);
     service::InstallContext(services);

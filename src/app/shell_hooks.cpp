@@ -5,6 +5,7 @@
 #include "shell/core/app_popups.h"
 #include "shell/core/app_scene.h"
 #include "shell/core/game_manager.h"
+#include "shell/core/system_sounds.h"
 
 namespace yk {
 
@@ -61,6 +62,10 @@ void ShellBattlePause::PauseGame() {
 
 void ShellBattlePause::ResumeGame() {
     Runtime::Current().SetTimeScale(1);
+}
+
+void ShellTapSound::PlayTapSE() {
+    shell::PlayTapSE();
 }
 
 bool ShellMaintenanceState::IsMaintenamce() const {

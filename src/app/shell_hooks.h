@@ -1,6 +1,7 @@
 // What the service link's error filter asks of the screens, answered by the shell.
 #pragma once
 
+#include "framework/ui/tab_controller.h"
 #include "service/rpc/call_hooks.h"
 
 namespace yk {
@@ -24,6 +25,12 @@ public:
     bool InBattle() const override;
     void PauseGame() override;
     void ResumeGame() override;
+};
+
+/// The game manager's tap sound, for the framework's tabs.
+class ShellTapSound final : public OrvLib::UI::ITapSound {
+public:
+    void PlayTapSE() override;
 };
 
 /// The game manager's maintenance flag.

@@ -13,6 +13,7 @@
 #include "framework/util/engine_utility.h"
 #include "platform/objects/runtime.h"
 #include "shell/core/app_popups.h"
+#include "shell/core/tutorial_popup.h"
 
 YK_COMPONENT(OrvPoker::PorkerManager)
 
@@ -96,6 +97,8 @@ void PorkerManager::Awake() {
 
 void PorkerManager::Start() {
     if (auto* popups = PopupManager::Instance(); popups && _popupCanvas) popups->CreateInSceneParent(*_popupCanvas);
+    if (_tutorialPanel)
+        if (auto* tutorial = _tutorialPanel->GetComponent<TutorialPopup>()) tutorial->Initialize(TUTORIAL_TYPE);
 }
 
 std::int32_t PorkerManager::AddCredit(std::int32_t credit, std::int32_t win) {

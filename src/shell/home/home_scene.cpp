@@ -7,10 +7,13 @@
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/os/clock.h"
+#include "platform/os/random.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/fade_panel.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
+#include "shell/home/help_popup.h"
+#include "shell/home/setting_popup.h"
 
 YK_COMPONENT(HomeScene)
 YK_COMPONENT(SortiePopup)
@@ -21,6 +24,15 @@ using OrvLib::Extensions::Utility::EngineUtility;
 
 constexpr float kMusicFade = 0.3f;
 constexpr const char* kSortiePopupPath = "Prefab/Home/SortiePopup";
+constexpr const char* kHelpPopupPath = "Prefab/Home/HelpPopup";
+constexpr const char* kCharacterPopupPath = "Prefab/Home/CharacterPopup";
+constexpr const char* kShopPopupPath = "Prefab/Home/ShopPopup";
+constexpr const char* kDictionaryPopupPath = "Prefab/Home/DictionaryPopup";
+constexpr const char* kBagPopupPath = "Prefab/Home/BagPopup";
+constexpr const char* kMissionPopupPath = "Prefab/Home/MissionPopup";
+// Where the map screens' news and mail windows are looked for while the scene names none.
+constexpr const char* kNewsPopupPath = "Prefab/Home/NewsPopup";
+constexpr const char* kMailPopupPath = "Prefab/Home/MailPopup";
 
 Mirrorleaf::NovelSoundManager* Sound() {
     auto* manager = GameManager::Instance();
@@ -29,6 +41,22 @@ Mirrorleaf::NovelSoundManager* Sound() {
 
 void Subscribe(yk::Observable<yk::Unit> stream) {
     stream.Subscribe([](const yk::Unit&) {});
+}
+
+// The screens behind some buttons come with their own parts of the game; until their template is there the button
+// says so in the log and does nothing else.
+OrvLib::UI::Window* MakeWindow(std::string_view address) {
+    auto* window = EngineUtility::Instantiate<OrvLib::UI::Window>(nullptr, address);
+    if (!window) Debug::LogWarning(fmt::format("Home: there is no window \"{}\" yet", address));
+    return window;
+}
+
+OrvLib::UI::Window* MakeWindow(const yk::TemplateRef& source, std::string_view fallback = {}) {
+    return MakeWindow(source ? std::string_view(source.address) : fallback);
+}
+
+void OpenInScene(OrvLib::UI::Window* window) {
+    if (window) Subscribe(PopupManager::Open(window, false, true));
 }
 
 }  // namespace
@@ -62,14 +90,32 @@ void HomeScene::Describe(yk::Type<HomeScene>& type) {
         .Field("_txtStamina", &HomeScene::_txtStamina)
         .Field("_staminaManager", &HomeScene::_staminaManager)
         .Field("_menu", &HomeScene::_menu)
+        .Field("_standingImage", &HomeScene::_standingImage)
+        .Field("_newsPopupPrefab", &HomeScene::_newsPopupPrefab)
+        .Field("_settingPopupPrefab", &HomeScene::_settingPopupPrefab)
+        .Field("_mailPopupPrefab", &HomeScene::_mailPopupPrefab)
+        .Field("_missionPopupPrefab", &HomeScene::_missionPopupPrefab)
         .Field("_bgm", &HomeScene::_bgm)
         .Inject(&HomeScene::_masterDbEntity)
         .Inject(&HomeScene::_userEntity)
         .Inject(&HomeScene::_userStamina)
         .Inject(&HomeScene::_remoteConfig)
+        .Inject(&HomeScene::_userPartyListEntity)
+        .Inject(&HomeScene::_userCharacterListEntity)
         .Method("OnClickSortie", &HomeScene::OnClickSortie)
+        .Method("OnClickMission", &HomeScene::OnClickMission)
+        .Method("OnClickMail", &HomeScene::OnClickMail)
+        .Method("OnClickNews", &HomeScene::OnClickNews)
+        .Method("OnClickSetting", &HomeScene::OnClickSetting)
+        .Method("OnClickHelp", &HomeScene::OnClickHelp)
+        .Method("OnClickCharacter", &HomeScene::OnClickCharacter)
         .Method("OnClickCasino", &HomeScene::OnClickCasino)
-        .Method("OnTapOpenMenu", &HomeScene::OnTapOpenMenu);
+        .Method("OnTapShop", &HomeScene::OnTapShop)
+        .Method("OnTapDictionary", &HomeScene::OnTapDictionary)
+        .Method("OnTapBag", &HomeScene::OnTapBag)
+        .Method("OnTapRecoveryStamina", &HomeScene::OnTapRecoveryStamina)
+        .Method("OnTapOpenMenu", &HomeScene::OnTapOpenMenu)
+        .Method("OnTapStandingCharacter", &HomeScene::OnTapStandingCharacter);
 }
 
 void HomeScene::SetArgument(OrvLib::Modules::SceneManagement::SceneArgument argument) {
@@ -101,6 +147,7 @@ void HomeScene::Enter(bool isSceneBack) {
     if (!_bgm.empty() && yk::Resources::Exists<audio::AudioClip>(_bgm))
         if (auto* sound = Sound()) sound->PlayBgm(yk::Resources::Load<audio::AudioClip>(_bgm), true);
     UpdateViewUserStamina();
+    SetHomeStandingImage();
 }
 
 yk::Observable<yk::Unit> HomeScene::Leave() {
@@ -175,6 +222,122 @@ void HomeScene::OnClickSortie() {
     auto* popup = EngineUtility::Instantiate<SortiePopup>(nullptr, std::string_view(kSortiePopupPath));
     if (!popup) throw std::runtime_error(std::string("no template ") + kSortiePopupPath);
     Subscribe(PopupManager::Open(popup, false, true));
+}
+
+void HomeScene::SetHomeStandingImage() {
+    auto* manager = GameManager::Instance();
+    if (!manager || !_userPartyListEntity || !_userCharacterListEntity) return;
+    const auto parties = _userPartyListEntity->List();
+    const auto index = static_cast<std::size_t>(manager->CurrentPartyNum());
+    if (manager->CurrentPartyNum() < 0 || index >= parties->size()) return;
+    std::vector<std::shared_ptr<userdata::UserCharacterEntity>> members;
+    const auto characters = _userCharacterListEntity->List();
+    for (const auto& id : (*parties)[index]->CharacterIDs()) {
+        if (!id || id->empty()) continue;
+        const auto found = std::ranges::find_if(*characters, [&](const auto& c) { return c->ID() == id; });
+        if (found != characters->end()) members.push_back(*found);
+    }
+    if (members.empty()) return;
+    const auto& chosen =
+        members[static_cast<std::size_t>(yk::Random::Shared().Range(0, static_cast<int>(members.size())))];
+    _characterID = chosen->MasterID();
+    // The standing picture itself belongs to the character screens; its image shows the chosen member when they
+    // give it a component.
+    if (_standingImage) _standingImage->SetActive(true);
+}
+
+yk::Task<> HomeScene::OnTapStandingCharacter() {
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    if (!db) co_return;
+    std::vector<master::CharacterHomeVoice> voices;
+    for (const auto& row : db->CharacterHomeVoiceTable().Rows())
+        if (row.CharacterID == _characterID) voices.push_back(row);
+    if (voices.empty()) co_return;
+    const auto& voice =
+        voices[static_cast<std::size_t>(yk::Random::Shared().Range(0, static_cast<int>(voices.size())))];
+    const std::string address = voice.FilePath.Str();
+    if (address.empty() || !yk::Resources::Exists<audio::AudioClip>(address)) co_return;
+    std::shared_ptr<audio::AudioClip> clip;
+    try {
+        clip = co_await yk::Resources::LoadAsync<audio::AudioClip>(address);
+    } catch (...) {
+        co_return;
+    }
+    if (auto* sound = Sound()) {
+        sound->StopSeAll(0);
+        sound->PlayVoice(clip, false);
+    }
+}
+
+void HomeScene::OnClickMission() {
+    shell::PlayTapSE();
+    OpenInScene(MakeWindow(_missionPopupPrefab, kMissionPopupPath));
+}
+
+void HomeScene::OnClickMail() {
+    shell::PlayTapSE();
+    // The mail popup shows itself once made.
+    MakeWindow(_mailPopupPrefab, kMailPopupPath);
+}
+
+void HomeScene::OnClickNews() {
+    shell::PlayTapSE();
+    OpenInScene(MakeWindow(_newsPopupPrefab, kNewsPopupPath));
+}
+
+void HomeScene::OnClickSetting() {
+    shell::PlayTapSE();
+    auto* window = MakeWindow(_settingPopupPrefab);
+    if (!window) return;
+    OpenInScene(window);
+    if (auto* setting = window->GetComponent<SettingPopup>()) setting->SetHomeScene(*this);
+}
+
+void HomeScene::OnClickHelp() {
+    shell::PlayTapSE();
+    auto* help = EngineUtility::Instantiate<HelpPopup>(nullptr, std::string_view(kHelpPopupPath));
+    if (!help) throw std::runtime_error(std::string("no template ") + kHelpPopupPath);
+    help->Initialize();
+    OpenInScene(help);
+}
+
+void HomeScene::OnClickCharacter() {
+    shell::PlayTapSE();
+    OpenInScene(MakeWindow(kCharacterPopupPath));
+}
+
+void HomeScene::OnTapShop() {
+    auto* window = MakeWindow(kShopPopupPath);
+    if (!window) return;
+    window->DeleteOnClose = true;
+    OpenInScene(window);
+}
+
+void HomeScene::OnTapDictionary() {
+    shell::PlayTapSE();
+    auto* window = MakeWindow(kDictionaryPopupPath);
+    if (!window) return;
+    window->DeleteOnClose = true;
+    OpenInScene(window);
+}
+
+void HomeScene::OnTapBag() {
+    shell::PlayTapSE();
+    auto* window = MakeWindow(kBagPopupPath);
+    if (!window) return;
+    window->DeleteOnClose = true;
+    OpenInScene(window);
+}
+
+void HomeScene::OnTapRecoveryStamina() {
+    shell::PlayTapSE();
+    auto* popup =
+        EngineUtility::Instantiate<RecoveryStaminaPopup>(nullptr, std::string_view(shell::kRecoveryStaminaPopupPath));
+    if (!popup) throw std::runtime_error(std::string("no template ") + shell::kRecoveryStaminaPopupPath);
+    popup->SetParent(*this);
+    popup->staminaManager = _staminaManager;
+    popup->DeleteOnClose = true;
+    OpenInScene(popup);
 }
 
 void HomeScene::OnClickCasino() {

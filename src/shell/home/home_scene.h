@@ -7,11 +7,13 @@
 #include <string>
 
 #include "framework/popups/window.h"
+#include "platform/assets/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
 #include "shell/core/app_scene.h"
+#include "shell/core/recovery_stamina_popup.h"
 #include "shell/core/remote_config.h"
 #include "shell/core/stamina.h"
 
@@ -28,8 +30,9 @@ std::string GroupDigits(std::uint64_t value);
 
 /// The home hub. It shows the user's data only once a snapshot has been loaded: after a maintenance answer to the
 /// reload there is nothing to show, and the error filter leads back to the title. Orb and gold texts follow the
-/// user's values in the frame a change is seen; the stamina text follows the stamina clock.
-class HomeScene : public AppSceneBase {
+/// user's values in the frame a change is seen; the stamina text follows the stamina clock. Every button opens its
+/// popup on the scene's layer or leads to its scene; a popup whose template is missing is only logged.
+class HomeScene : public AppSceneBase, public shell::IOrbCounter {
 public:
     static void Describe(yk::Type<HomeScene>& type);
 
@@ -46,12 +49,27 @@ public:
     void UpdateViewUserGold();
     void UpdateViewUserStamina();
     void OrbTextRefresh();
-    void OnOrbValueChange(std::uint32_t value);
+    void OnOrbValueChange(std::uint32_t value) override;
     void OnGoldValueChange(std::uint32_t value);
 
+    void SetHomeStandingImage();
+
     void OnClickSortie();
+    void OnClickMission();
+    void OnClickMail();
+    void OnClickNews();
+    void OnClickSetting();
+    void OnClickHelp();
+    void OnClickCharacter();
     void OnClickCasino();
+    void OnTapShop();
+    void OnTapDictionary();
+    void OnTapBag();
+    void OnTapRecoveryStamina();
     void OnTapOpenMenu();
+    yk::Task<> OnTapStandingCharacter();
+
+    std::uint32_t CharacterID() const { return _characterID; }
 
     const Constants::SceneArgs::ToHome* Argument() const { return _arg ? &*_arg : nullptr; }
 
@@ -66,17 +84,25 @@ private:
     yk::Ref<yk::ui::Text> _txtStamina;
     yk::Ref<StaminaManager> _staminaManager;
     yk::Ref<yk::GameObject> _menu;
+    yk::Ref<yk::GameObject> _standingImage;
+    yk::TemplateRef _newsPopupPrefab;
+    yk::TemplateRef _settingPopupPrefab;
+    yk::TemplateRef _mailPopupPrefab;
+    yk::TemplateRef _missionPopupPrefab;
     std::string _bgm;
 
     std::shared_ptr<master::IMasterDbEntity> _masterDbEntity;
     std::shared_ptr<userdata::UserEntity> _userEntity;
     std::shared_ptr<userdata::UserStaminaEntity> _userStamina;
     std::shared_ptr<shell::RemoteConfig> _remoteConfig;
+    std::shared_ptr<userdata::UserPartyListEntity> _userPartyListEntity;
+    std::shared_ptr<userdata::UserCharacterListEntity> _userCharacterListEntity;
 
     std::optional<Constants::SceneArgs::ToHome> _arg = Constants::SceneArgs::ToHome{};
     bool _watching = false;
     std::uint64_t _seenOrb = 0;
     std::uint32_t _seenGold = 0;
+    std::uint32_t _characterID = 0;
 };
 
 /// The choice of what to sortie to. Story and Episode both lead to the sortie screen.
