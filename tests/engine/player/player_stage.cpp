@@ -1,0 +1,279 @@
+#include "player_stage.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/yaml_reader.h"
+#include "engine/player/movement/player_input.h"
+#include "engine/world/combat/combat_manager.h"
+#include "engine/world/physics/character_physics.h"
+#include "masterdata/master_db_entity.h"
+#include "platform/assets/content.h"
+#include "platform/assets/data_io.h"
+#include "platform/assets/template.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "platform/objects/transform.h"
+#include "platform/os/files.h"
+#include "platform/os/random.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/render/content_assets.h"
+#include "platform/stage/stage.h"
+#include "platform/stage/tiled_map.h"
+
+namespace player_test {
+namespace {
+
+using namespace TorvaneEngine;
+
+std::filesystem::path CompiledContent() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
+yk::Data ReadYamlText(const std::string& text, const std::string& name) {
+    auto path = std::filesystem::temp_directory_path() / ("yk-player-" + std::to_string(::getpid()) + ".yaml");
+    yk::ReplaceFile(path, text);
+    yk::Data data = yk::content::ReadYaml(path, name);
+    std::filesystem::remove(path);
+    return data;
+}
+
+bool SameAddress(const std::string& a, const std::string& b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+constexpr const char* kSystem = R"(
+components:
+  GameSystem: {}
+  PoolManager: {}
+  World: {}
+  GameplaySystem: {_enemyHealthUI: EnemyBar}
+  GameSettings: {Gameplay: {ShowDamageValues: true, ShowEnemyHealth: false}}
+  PlayerManager: {}
+children:
+  Combat:
+    components:
+      CombatManager:
+        _criticalDamageHandler: {_critModifier: 1.5}
+        _uiHandler:
+          _damageValueUI: Prefab/Battle/Number/Player
+          _healValueUI: Prefab/Battle/Number/Heal
+          _enemyDamageValueUI: Prefab/Battle/Number/Enemy
+          _critDamageValueUI: Prefab/Battle/Number/Critical
+          _positionOffset: 0
+          _maxInstanceSpawned: 2
+      PlayerCombatHandler: {_knockBackPower: 12, _invulnerabilityDuration: 1, _inputDisableDuration: 0.35}
+      AOETargetHandler: {}
+      StatusEffectManager:
+        m_statusEffects: [Prefab/Battle/Status/Poison, null, null, null, Prefab/Battle/Status/Paralysis, null,
+                          Prefab/Battle/Status/Silence, null, Prefab/Battle/Status/Confuse, null,
+                          Prefab/Battle/Status/Burn, Prefab/Battle/Status/Blind, Prefab/Battle/Status/Weakness,
+                          Prefab/Battle/Status/Slow, Prefab/Battle/Status/BuildUp, Prefab/Battle/Status/SpeedUp,
+                          Prefab/Battle/Status/Stealth, Prefab/Battle/Status/Barrier]
+  Effects: {components: {FXManager: {}}}
+  Data:
+    components:
+      DatabaseManager: {}
+      DamageUIDataComponent: {_database: {_damageConfigurations: [{}], _healConfiguration: {}}}
+  Loot:
+    components:
+      LootHandler: {_treasureDropHandler: Loot}
+      TreasureDropHandler: {_treasure: Prefab/Battle/Treasure/Box}
+  EnemyBar:
+    components: {HealthUI: {}}
+  Cinema:
+    components: {Cinema: {_mainCamera: Cinema/Main, _camera: Cinema/Main}}
+    children:
+      Main: {components: {Camera: {}, CameraRig: {}, PlayerCamera: {_camera: Cinema/Main, _shaker: Cinema/Shot}}}
+      Shot: {components: {RigCamera: {}, CameraShake: {}, VirtualCamera: {_trackPlayer: true}}}
+)";
+
+// Two swap buttons as the battle screen lays them out: an image, two image children, the face under the first.
+constexpr const char* kScreen = R"(
+components:
+  Canvas: {}
+  StandInBattle: {}
+children:
+  BtnPause: {size: [10, 10], components: {Image: {}}}
+  Swap0:
+    size: [100, 100]
+    components: {Image: {}}
+    children:
+      Frame: {size: [90, 90], components: {Image: {}}, children: {Face: {size: [80, 80], components: {Image: {}}}}}
+      Shade: {size: [90, 90], components: {Image: {}}}
+  Swap1:
+    size: [100, 100]
+    components: {Image: {}}
+    children:
+      Frame: {size: [90, 90], components: {Image: {}}, children: {Face: {size: [80, 80], components: {Image: {}}}}}
+      Shade: {size: [90, 90], components: {Image: {}}}
+)";
+
+}  // namespace
+
+YK_COMPONENT(StandInBattle)
+
+// The swap buttons' rule, as the battle screen applies it before it asks the party.
+void StandInBattle::OnSwapCharacter(int pos) {
+    if (!party || !party->CanSwap()) return;
+    if (pos <= 0 || pos >= static_cast<int>(characterIndex.size())) return;
+    Player* current = party->CurrentPlayer();
+    if (current && !PlayerManager::CanSwapOut(*current)) return;
+    const int target = characterIndex[static_cast<std::size_t>(pos)];
+    if (!party->Members().at(static_cast<std::size_t>(target))->IsAlive() && current && current->IsAlive()) return;
+    std::swap(characterIndex[0], characterIndex[static_cast<std::size_t>(pos)]);
+    ++swaps;
+    party->SwapPlayer(characterIndex[0], characterIndex, pos);
+}
+
+std::vector<yk::GameObject*> StandInBattle::SubCharacterButtons() {
+    std::vector<yk::GameObject*> list;
+    for (auto& button : buttons) list.push_back(button.Get());
+    return list;
+}
+
+// Keys press the swap buttons, which do nothing while greyed.
+void StandInBattle::Update() {
+    const auto* keys = yk::input::Input::Find();
+    if (!keys) return;
+    for (int pos : {1, 2}) {
+        if (!keys->GetKeyDown(pos == 1 ? yk::input::Key::Alpha1 : yk::input::Key::Alpha2)) continue;
+        auto* button =
+            pos - 1 < static_cast<int>(buttons.size()) ? buttons[static_cast<std::size_t>(pos - 1)].Get() : nullptr;
+        auto* image = button ? button->GetComponent<yk::ui::Image>() : nullptr;
+        if (image && !image->RaycastTarget()) continue;
+        OnSwapCharacter(pos);
+    }
+}
+
+PlayerStage::PlayerStage() {
+    yk::Content::Mount(CompiledContent());
+    yk::UseMountedContent();
+    render::RegisterContentLoaders();
+    yk::Layers::Load(yk::Resources::Load<yk::DataAsset>("Settings/Layers")->data);
+    yk::Physics2D::SetGravity({0.0f, 0.0f});
+    yk::Random::Shared().Seed(5);
+    GameplaySystem::PlayerDeathCount = 0;
+    GameplaySystem::PlayerDamageCount = 0;
+
+    yk::TemplateLibrary::Instance().Clear();
+    yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
+        for (auto& [name, data] : _files)
+            if (SameAddress(name, address)) return data;
+        const yk::ContentEntry* entry = yk::Content::Find(address);
+        if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
+        return yk::DecodeData(yk::Content::Read(*entry));
+    });
+    Template("Test/System", kSystem);
+    Template("Test/Screen", kScreen);
+
+    auto master = std::make_shared<master::MasterDbEntity>();
+    master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>());
+    Rt().Services().BindInstance<master::IMasterDbEntity>(master);
+
+    hub = yk::Instantiate("Test/System");
+    party = hub->GetComponent<PlayerManager>();
+    yk::GameObject* screen = yk::Instantiate("Test/Screen");
+    screen->SetName("BattleScene");
+    battle = screen->GetComponent<StandInBattle>();
+    battle->party = party;
+    for (const char* name : {"Swap0", "Swap1"})
+        battle->buttons.emplace_back(&screen->GetTransform().Find(name)->Owner());
+    party->SetScene(battle);
+}
+
+PlayerStage::~PlayerStage() {
+    input.reset();
+    _runtime.reset();
+    yk::TemplateLibrary::Instance().SetSource(nullptr);
+    yk::TemplateLibrary::Instance().Clear();
+    yk::Content::Unmount();
+}
+
+void PlayerStage::Template(const std::string& address, const std::string& yaml) {
+    _files[address] = ReadYamlText(yaml, address + ".yaml");
+    yk::TemplateLibrary::Instance().Clear();
+}
+
+void PlayerStage::Yard() {
+    std::ifstream file("tests/engine/player/data/yard.json");
+    std::stringstream json;
+    json << file.rdbuf();
+    yk::stage::Stage::Build(yk::stage::CompileTiledMap(json.str(), "yard.json"));
+}
+
+void PlayerStage::Ground(float x, float top, glm::vec2 size, const char* tag) {
+    yk::GameObject& object = Rt().CreateObject("Ground");
+    object.SetLayer(yk::Layers::NameToLayer("Platforms"));
+    if (tag) object.SetTag(tag);
+    object.GetTransform().SetPosition({x, top - size.y * 0.5f, 0.0f});
+    auto& box = object.AddComponent<yk::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetFriction(0.8f);
+}
+
+Player& PlayerStage::Party(const std::vector<std::string>& characters, glm::vec2 at, int health) {
+    std::vector<Player*> players;
+    for (const std::string& name : characters) {
+        yk::InstantiateOptions options;
+        options.position = glm::vec3(at, 0.0f);
+        yk::GameObject* object =
+            yk::Instantiate(*yk::TemplateLibrary::Instance().Get("Prefab/Battle/Characters/" + name), options);
+        auto* player = object->GetComponent<Player>();
+        PlayerCharacterData data;
+        data.AttributeData.SetVitality(health);
+        data.AttributeData.SetStrength(10);
+        data.AttributeData.SetSpd(100);
+        player->LoadData(data);
+        player->SetIsMainCharacter(players.empty());
+        if (!players.empty()) object->SetActive(false);
+        players.push_back(player);
+    }
+    battle->characterIndex.clear();
+    for (int i = 0; i < static_cast<int>(players.size()); ++i) battle->characterIndex.push_back(i);
+    party->Register(players, {}, battle->characterIndex);
+    Frames(1);
+    return *players.front();
+}
+
+void PlayerStage::Tap(yk::input::Key key, int frames) {
+    Press(key);
+    Frames(frames);
+    Release(key);
+    Frames(1);
+}
+
+void PlayerStage::Hold(yk::input::Key key, float seconds) {
+    Press(key);
+    Seconds(seconds);
+    Release(key);
+}
+
+bool PlayerStage::Until(const std::function<bool()>& done, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
+        if (done()) return true;
+        Frames(1);
+    }
+    return done();
+}
+
+glm::vec2 PlayerStage::Feet() const {
+    return glm::vec2(Current().GetTransform().Position());
+}
+
+glm::vec2 PlayerStage::Velocity() const {
+    return Current().CharacterPhysics()->Velocity();
+}
+
+void PlayerStage::Hit(int damage, glm::vec2 from) {
+    GameplaySystem::CombatManager()->ResolveConflict({from, 0, 1, {AttackType::Physical, damage}}, {&Current(), 0});
+}
+
+}  // namespace player_test
