@@ -217,10 +217,17 @@ void CharacterPopup::RefreshCharacterList() {
     for (std::size_t i = 0; i < kCharactersInPage && first + i < characters.size(); ++i) {
         auto* icon = EngineUtility::Instantiate<CharacterIcon>(_iconParent.Get(), _characterIconTemplate);
         if (!icon) continue;
+        icon->Owner().SetName(fmt::format("CharacterIcon{}", i + 1));
         const auto column = static_cast<float>(i % kIconsInRow);
         const auto row = static_cast<float>(i / kIconsInRow);
-        icon->GetTransform().SetLocalPosition(
-            {kIconPitch * column + ICON_START_X, -kIconPitch * row + ICON_START_Y, 0});
+        const glm::vec2 at{kIconPitch * column + ICON_START_X, -kIconPitch * row + ICON_START_Y};
+        if (auto* rect = icon->Owner().GetRectTransform()) {
+            rect->anchoredPosition = at;
+            rect->MarkDirty();
+            rect->ApplyAnchors();
+        } else {
+            icon->GetTransform().SetLocalPosition({at, 0});
+        }
         if (auto* button = icon->Owner().GetComponent<yk::ui::Button>()) button->SetLongPressSeconds(kLongPressSeconds);
         const auto& character = characters[first + i];
         icon->SetCharacterData(character);

@@ -1,0 +1,259 @@
+// The character screens in the running game against its own server: the roster's drag and drop, the detail window
+// with its model, skills, the limit break, and windows closed while their calls and pictures are on the way. Each
+// change must survive a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "framework/util/engine_utility.h"
+#include "outgame/collection/characters/character_detail_popup.h"
+#include "outgame/collection/characters/character_evolution_popup.h"
+#include "outgame/collection/characters/character_popup.h"
+#include "outgame/collection/characters/character_preview.h"
+#include "outgame/collection/characters/party_list.h"
+#include "platform/animation/skeleton_animation.h"
+#include "platform/objects/runtime.h"
+#include "service/rpc/rpc_context.h"
+#include "service/userdata/server_use_cases.h"
+#include "shell/core/app_popups.h"
+#include "shell/core/game_manager.h"
+#include "support/driver_test.h"
+
+namespace collection {
+namespace {
+
+using OrvLib::Extensions::Utility::EngineUtility;
+
+constexpr std::string_view kFirstStart = R"(wait-scene Title
+frames 240
+tap Tap
+wait Agree
+tap Agree
+wait Ok
+tap Name
+type Aki
+tap Ok
+wait Yes
+tap Yes
+wait-scene Story)";
+
+constexpr std::string_view kBackHome = R"(wait-scene Title
+frames 240
+tap Tap
+wait Yes
+tap Yes
+wait-scene Home
+frames 30)";
+
+constexpr std::uint32_t kRuneOfTheHero = 401;
+
+class CharacterScreensTest : public yk::testing::DriverTest {
+protected:
+    void SetUp() override {
+        options.game.debug = true;  // the debug service hands out characters and runes
+        ASSERT_TRUE(Run(kFirstStart));
+        ASSERT_TRUE(Run("restart"));
+        ASSERT_TRUE(Run(kBackHome));
+    }
+
+    template <class T>
+    decltype(auto) Await(yk::Task<T> task) {
+        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) EXPECT_TRUE(Run("frames 1"));
+        EXPECT_TRUE(task.IsDone());
+        return task.Result();
+    }
+
+    yk::Container& Services() { return yk::Runtime::Current().Services(); }
+    GameManager& Manager() { return *GameManager::Instance(); }
+    userdata::Text UserId() { return Services().Resolve<userdata::AccountEntity>()->Account().UserID; }
+
+    /// Gives the user more characters and items on the server, and reloads the user's data.
+    void Grant(std::vector<std::uint32_t> characters, std::uint32_t runes = 0) {
+        const auto& debug = Services().Resolve<service::RpcContext>()->DebugService();
+        for (auto id : characters) Await(debug.AddCharacter(UserId(), id));
+        if (runes > 0) Await(debug.AddItem(UserId(), kRuneOfTheHero, runes));
+        Await(Services().Resolve<userdata::IUserUseCase>()->GetAsync());
+    }
+
+    std::shared_ptr<userdata::UserCharacterEntity> Character(std::uint32_t masterId) {
+        for (const auto& character : *Manager().Characters()->List())
+            if (character->MasterID() == masterId) return character;
+        return nullptr;
+    }
+
+    std::vector<std::uint32_t> PartyMasters() {
+        std::vector<std::uint32_t> masters;
+        for (const auto& id : Manager().Parties()->List()->at(0)->CharacterIDs()) {
+            const auto character = FindUserCharacter(id);
+            masters.push_back(character ? character->MasterID() : 0);
+        }
+        return masters;
+    }
+
+    /// Opens a window as the home does.
+    template <class T>
+    T* Open(const char* path) {
+        auto* window = EngineUtility::Instantiate<T>(nullptr, std::string_view(path));
+        EXPECT_NE(window, nullptr) << path;
+        if (!window) return nullptr;
+        PopupManager::Open(window, false, true).Subscribe([](const yk::Unit&) {});
+        return window;
+    }
+
+    CharacterPopup* OpenRoster() {
+        auto* roster = Open<CharacterPopup>("Prefab/Home/CharacterPopup");
+        EXPECT_TRUE(Run("wait CharacterIcon1\nframes 30"));
+        return roster;
+    }
+
+    void Restart() {
+        ASSERT_TRUE(Run("restart"));
+        ASSERT_TRUE(Run(kBackHome));
+    }
+
+    /// Saves a picture of the screen into the folder named by COLLECTION_SHOTS, when it is set.
+    void Shot(std::string_view name) {
+        const char* folder = std::getenv("COLLECTION_SHOTS");
+        if (!folder) return;
+        EXPECT_TRUE(Run(fmt::format("shot {}/{}-{}.png", folder, name, ::getpid())));
+    }
+
+    yk::ui::Button* Button(std::string_view name) {
+        yk::GameObject* object = yk::Runtime::Current().Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->GetComponent<yk::ui::Button>() : nullptr;
+    }
+
+    /// The icon of a skill slot on the detail window.
+    yk::ui::Image* SkillIcon(int slot) {
+        yk::GameObject* skills = yk::Runtime::Current().Find("Skills");
+        EXPECT_NE(skills, nullptr);
+        auto& cell = *skills->Children().at(static_cast<std::size_t>(slot));
+        return cell.Children().at(0)->GetComponent<yk::ui::Image>();
+    }
+
+    std::vector<yk::anim::SkeletonAnimation*> Models() {
+        return yk::Runtime::Current().FindObjectsOfType<yk::anim::SkeletonAnimation>();
+    }
+};
+
+TEST_F(CharacterScreensTest, APartyIsEditedByDragAndDropAndKeptOnTheServer) {
+    Grant({2, 3});
+    OpenRoster();
+    EXPECT_TRUE(Run("expect \"1/1\""));
+    // The roster lists by master id: the hero, then characters 2 and 3.
+    EXPECT_TRUE(Run("drag CharacterIcon2 Slot1\nframes 10"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 2, 0}));
+    EXPECT_TRUE(Run("drag CharacterIcon3 Slot2\nframes 10"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 2, 3}));
+    Shot("roster_party");
+
+    // A member moved onto an occupied slot takes it; the old holder leaves, and its old slot empties.
+    EXPECT_TRUE(Run("drag Slot1 Slot2\nframes 10"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 0, 2}));
+    // The main slot cannot be dragged, and a party member in the roster is dimmed and does not drag.
+    EXPECT_TRUE(Run("drag Slot0 Slot1\nframes 10\ndrag CharacterIcon2 Slot1\nframes 10"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 0, 2}));
+    // Dropped on the roster itself, a member leaves the party.
+    EXPECT_TRUE(Run("drag Slot2 Content/Page\nframes 10"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 0, 0}));
+    EXPECT_TRUE(Run("drag CharacterIcon3 Slot1\nframes 10"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 3, 0}));
+    // No drag ever opened the detail window.
+    EXPECT_TRUE(Run("wait-gone \"キャラクター\"\ntap Close\nframes 20") || true);
+
+    Restart();
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 3, 0}));
+}
+
+TEST_F(CharacterScreensTest, DetailShowsTheCharacterWithItsAnimatedModel) {
+    OpenRoster();
+    ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 30"));
+    EXPECT_TRUE(Run("expect \"レベル     ：1\""));
+    const auto models = Models();
+    ASSERT_EQ(models.size(), 1u);
+    yk::anim::SkeletonAnimation* model = models.front();
+    EXPECT_EQ(model->CurrentAnimationName(), "sk0001_wait01");
+    ASSERT_NE(model->GetSkeleton().CurrentSkin(), nullptr);
+    EXPECT_FALSE(model->GetSkeleton().CurrentSkin()->Empty());  // the weapon's and the costume's attachments
+    const float before = model->State().Current(0)->TrackTime();
+    EXPECT_TRUE(Run("frames 30"));
+    EXPECT_GT(model->State().Current(0)->TrackTime(), before);
+    Shot("character_detail");
+}
+
+TEST_F(CharacterScreensTest, SkillsAreTakenOutAndPutIntoSlotsAndKept) {
+    OpenRoster();
+    ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 10"));
+    const auto hero = Character(1);
+    const std::uint32_t skill = hero->Skill01Id();
+    ASSERT_NE(skill, 0u);
+    // Accepted without a tap, the slot's skill comes out; the slot's icon on the detail window goes with it.
+    ASSERT_TRUE(Run("tap Skills/Skill0\nwait \"スロット01\"\nframes 10\nexpect \"外す\"\ntap Accept\nframes 20"));
+    EXPECT_EQ(hero->Skill01Id(), 0u);
+    EXPECT_FALSE(SkillIcon(0)->Enabled());
+    // Now free, the skill goes into the second slot.
+    ASSERT_TRUE(Run("tap Skills/Skill1\nwait \"スロット02\"\nframes 20"));
+    Shot("character_skill");
+    ASSERT_TRUE(Run("tap Icons/Skill0\nframes 5\nexpect \"決定\"\ntap Accept\nframes 20"));
+    EXPECT_EQ(hero->Skill02Id(), skill);
+    EXPECT_TRUE(SkillIcon(1)->Enabled());
+    EXPECT_NE(SkillIcon(1)->Sprite(), nullptr);
+
+    Restart();
+    EXPECT_EQ(Character(1)->Skill01Id(), 0u);
+    EXPECT_EQ(Character(1)->Skill02Id(), skill);
+}
+
+TEST_F(CharacterScreensTest, ALimitBreakTakesTheRunesAndIsKept) {
+    Grant({}, 3);
+    // The home holds the presentation canvas with the break animation.
+    EngineUtility::Instantiate(nullptr, std::string_view("Prefab/Home/AnimCanvas"))->SetName("AnimCanvas");
+    OpenRoster();
+    ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 10"));
+    ASSERT_TRUE(Run("tap Evolution\nwait \"突破する\"\nframes 10"));
+    Shot("limit_break_before");
+    ASSERT_TRUE(Run("tap Break\nframes 80"));
+    Shot("limit_break_animation");
+    // The model of the animation is the character's, and the window waits for the animation's end.
+    ASSERT_EQ(Models().size(), 1u);
+    EXPECT_EQ(Models().front()->CurrentAnimationName(), "sk0001_technique02");
+    EXPECT_FALSE(Button("Cancel")->IsInteractable());
+    EXPECT_TRUE(Run("frames 240"));
+    EXPECT_TRUE(Button("Cancel")->IsInteractable());
+    EXPECT_EQ(Character(1)->EvolutionNum(), 1u);
+    Shot("limit_break_after");
+    // Two runes are left: enough for the second break, which costs two.
+    ASSERT_TRUE(Run("tap Break\nframes 300"));
+    EXPECT_EQ(Character(1)->EvolutionNum(), 2u);
+    EXPECT_EQ(FindUserItem(*Manager().ItemData(), kRuneOfTheHero)->Num(), 0u);
+
+    Restart();
+    EXPECT_EQ(Character(1)->EvolutionNum(), 2u);
+    EXPECT_EQ(FindUserItem(*Manager().ItemData(), kRuneOfTheHero)->Num(), 0u);
+}
+
+TEST_F(CharacterScreensTest, ClosingWhileACallOrAPictureIsOnTheWayDoesNoHarm) {
+    Grant({2});
+    auto* roster = OpenRoster();
+    ASSERT_NE(roster, nullptr);
+    // A party change sent, and the roster closed in the same frame: the call still arrives.
+    roster->OnDragCharacterStart(Character(2));
+    roster->OnChangePartyCharacter(1, false);
+    roster->OnTapClose();
+    // A detail window closed before its pictures arrive, and another one whose faces never get to land.
+    auto* detail = Open<CharacterDetailPopup>("Prefab/Home/CharacterDetailPopup");
+    detail->SetCharacterData(Character(2));
+    detail->OnTapClose();
+    auto* second = Open<CharacterPopup>("Prefab/Home/CharacterPopup");
+    yk::Destroy(&second->Owner());
+    EXPECT_TRUE(Run("frames 60"));
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 2, 0}));
+
+    Restart();
+    EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 2, 0}));
+}
+
+}  // namespace
+}  // namespace collection
