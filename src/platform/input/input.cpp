@@ -251,6 +251,11 @@ bool Input::HasButton(std::string_view name) const {
     return FindBinding(Buttons(), name) || _virtualButtons.contains(name);
 }
 
+std::vector<Key> Input::ButtonKeys(std::string_view name) {
+    const ButtonBinding* binding = FindBinding(Buttons(), name);
+    return binding ? binding->keys : std::vector<Key>{};
+}
+
 bool Input::HasAxis(std::string_view name) const {
     return name == scrollAxis || FindBinding(Axes(), name) || _virtualAxes.contains(name);
 }

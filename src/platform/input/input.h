@@ -191,6 +191,8 @@ public:
     bool GetButtonUp(std::string_view name) const;
     bool HasAxis(std::string_view name) const;
     bool HasButton(std::string_view name) const;
+    /// The keys bound to a named button, in binding order; none for a name with no keys.
+    static std::vector<Key> ButtonKeys(std::string_view name);
 
     std::vector<int> Gamepads() const;
     bool GetGamepadButton(int gamepad, GamepadButton button) const;

@@ -1,0 +1,40 @@
+// The battle's touch controls: a button on the screen that presses a named button as its key would, and shows that
+// key on its face so the keyboard player learns it too.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/objects/component.h"
+#include "platform/objects/type.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/text.h"
+
+namespace TorvaneEngine {
+
+/// Holds the named button (`_button`: "Jump", "Atack", "Dash", a skill) from pointer down to pointer up, or until it
+/// is switched off. `_keyText` shows the first key bound to the button ("J", "Space", "Shift").
+class OnScreenButton final : public yk::Component,
+                             public yk::ui::IPointerDownHandler,
+                             public yk::ui::IPointerUpHandler {
+public:
+    static void Describe(yk::Type<OnScreenButton>& type);
+
+    /// The shown name of a key: modifier keys without their side.
+    static std::string KeyLabel(yk::input::Key key);
+    const std::string& ButtonName() const { return _button; }
+
+    void OnPointerDown(yk::ui::PointerEventData& event) override;
+    void OnPointerUp(yk::ui::PointerEventData& event) override;
+
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    std::string _button;
+    yk::Ref<yk::ui::Text> _keyText;
+    std::unique_ptr<yk::input::VirtualButton> _virtual;
+};
+
+}  // namespace TorvaneEngine
