@@ -14,7 +14,7 @@ constexpr int kRunawayChance = 80;
 
 void Aburawarashi::Awake() {
     MinionKind::Awake();
-    Debug::Log(std::to_string(_statusID));
+    Debug::LogFormat("{}", _statusID);
 }
 
 void Aburawarashi::SetUpAttacks(const master::MonsterStatus& status) {
@@ -70,7 +70,7 @@ void AburawarashiBrain::Decide() {
 
 void AburawarashiBrain::MoveAttackTarget() {
     const float distance = ModelDistance();
-    Debug::Log(std::to_string(distance));
+    Debug::LogFormat("{}", distance);
     if (distance <= _meleRange) {
         Minion().Attack01();
         StartAttackState();

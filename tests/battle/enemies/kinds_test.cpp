@@ -119,6 +119,17 @@ TEST_F(Kinds, GuardPhasesLastThreeSecondsEvenWhileBusyAndTheGuardBlocksNothing) 
     EXPECT_NEAR(elapsed, 180, 3);
 }
 
+TEST_F(Kinds, AWeaselOfRuleFourGuardsOrChargesOnlyOnceWeak) {
+    auto& weasel = PlaceKind<Kazeitachi>(kWeasel, {0, 0.05f}, 1006104);
+    auto& player = Player({-8, 0.05f});
+    auto& brain = BrainOf(weasel);
+    Seconds(2);
+    EXPECT_FALSE(brain.IsDefence() || brain.IsMoveAttack());
+    EXPECT_GT(player.hits, 0) << "healthy, it chases and slashes";
+    Hit(weasel, 75);
+    ASSERT_TRUE(Until([&] { return brain.IsDefence() || brain.IsMoveAttack(); }, 3));
+}
+
 TEST_F(Kinds, AHuntingWeaselFollowsThePlayerOnTheFieldWithoutItsSensor) {
     auto& weasel = PlaceKind<Kazeitachi>(kWeasel, {0, 0.05f}, 1006102);
     Player({40, 0.05f});
@@ -176,6 +187,28 @@ TEST_F(Kinds, AWeakDivingSparrowKeepsATargetBeyondItsRangeWhereTheChaseDropsIt) 
         yk::Destroy(&player.Owner());
         Frames(1);
     }
+}
+
+TEST_F(Kinds, AWeakSparrowOfRuleFourFleesAndTurnsBackToDiveNowAndThen) {
+    auto& sparrow = PlaceKind<Kurokirisuzume>(kSparrow, {0, 4}, 1003104);
+    auto& asked = Record(sparrow);
+    auto& player = Player({-4, 0.05f});
+    Frames(2);
+    Hit(sparrow, 80, {-4, 0});
+    bool dived = false;
+    for (int frame = 0; frame < 60 * 60 && !dived; ++frame) {
+        // The player keeps up, 4 units behind it, so that it keeps fleeing and drawing.
+        if (frame % 30 == 0) {
+            const float behind = sparrow.CurrentFacingDirection() == HorizontalDirection::Right ? -4.0f : 4.0f;
+            player.MoveTo({sparrow.Position().x + behind, 0.0f});
+        }
+        Frames(1);
+        dived = std::ranges::count(asked, std::string(KurokirisuzumeAnimation::ANIMATION_STINGERDIVE)) > 0;
+    }
+    ASSERT_TRUE(dived) << "a dive comes with 15 chances in 10,000 a decision";
+    const bool playerOnRight = player.Position().x > sparrow.Position().x;
+    EXPECT_EQ(sparrow.CurrentFacingDirection(), playerOnRight ? HorizontalDirection::Right : HorizontalDirection::Left)
+        << "it turned to the player it fled from";
 }
 
 TEST_F(Kinds, ASparrowFliesAtThePlayerStingsAndFlinchesOnceAtATime) {
