@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/collection/characters/character_get_popup.h"
 #include "outgame/sortie/map/chapter_select_popup.h"
 #include "outgame/sortie/map/map_rules.h"
 #include "outgame/sortie/map/stage_select_window.h"
@@ -454,10 +455,27 @@ yk::Routine SortieScene::CreateStageNodesRoutine() {
         previousComplete = progress.complete;
     }
 
+    NewCharacterCheck();
     if (const auto pending = TempSaveStageNodeID())
         if (const auto row = db->StageNodeTable().TryFindByID(*pending)) OnClickStageNode(*row);
     _moveToFlag = false;
     _buildRoutine = {};
+}
+
+// One presentation per entry: the popup itself goes on to the next unseen character when it is confirmed.
+void SortieScene::NewCharacterCheck() {
+    auto& system = System();
+    if (!system.AlreadySeenGetCharacterIDs) system.AlreadySeenGetCharacterIDs.emplace();
+    if (!_userCharacterListEntity) return;
+    for (const auto& character : *_userCharacterListEntity->List()) {
+        if (!_newCharacterFlag) break;
+        const std::uint32_t id = character->MasterID();
+        if (id == 1 || Contains(system.AlreadySeenGetCharacterIDs, id)) continue;
+        _newCharacterFlag = false;
+        ClearTempSaveStageNode();
+        Append(system.AlreadySeenGetCharacterIDs, id);
+        collection::CharacterGetPopup::OpenFor(character);
+    }
 }
 
 void SortieScene::OnClickStageNode(const master::StageNode& node) {

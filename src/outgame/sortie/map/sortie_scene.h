@@ -140,6 +140,7 @@ private:
     yk::Routine NodeSdCharacterMove(std::int32_t index, master::StageNode node);
     yk::Routine GroundSe();
     bool ChapterSelectPopupAlive() const;
+    void NewCharacterCheck();
     void ChangeChapterFastPos();
     void PlaceFigure(glm::vec2 position);
     void FigureOnTop();

@@ -1,6 +1,7 @@
 #include "outgame/sortie/map/stand_by_window.h"
 
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/collection/characters/character_popup.h"
 #include "outgame/sortie/map/map_rules.h"
 #include "outgame/sortie/result/battle_dialogs.h"
 #include "outgame/sortie/screen_helpers.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr float kSoundFade = 0.25f;
 constexpr const char* kSkipPath = "Prefab/Sortie/SkipPopup";
 constexpr const char* kRecoveryPath = "Prefab/Home/RecoveryStaminaItemPopup";
+constexpr const char* kRosterPath = "Prefab/Home/CharacterPopup";
 
 yk::ui::Text* TextIn(yk::GameObject& row) {
     return row.GetComponentInChildren<yk::ui::Text>(true);
@@ -68,6 +70,7 @@ void StandByWindow::Describe(yk::Type<StandByWindow>& type) {
         .Field("_btnSortie", &StandByWindow::_btnSortie)
         .Field("_btnSkip", &StandByWindow::_btnSkip)
         .Field("_txtConsumeStamina", &StandByWindow::_txtConsumeStamina)
+        .Field("_partyList", &StandByWindow::_partyList)
         .Field("_tglHpUp", &StandByWindow::_tglHpUp)
         .Field("_txtHpUpCount", &StandByWindow::_txtHpUpCount)
         .Field("_tglAtkUp", &StandByWindow::_tglAtkUp)
@@ -85,6 +88,8 @@ void StandByWindow::Describe(yk::Type<StandByWindow>& type) {
         .Method("OnChangeUseHpUp", &StandByWindow::OnChangeUseHpUp)
         .Method("OnChangeUseAttackUp", &StandByWindow::OnChangeUseAttackUp)
         .Method("OnChangeUseSpeedUp", &StandByWindow::OnChangeUseSpeedUp)
+        .Method("OnTapOrganization", &StandByWindow::OnTapOrganization)
+        .Method("DebugOnTapRecoveryStamina", &StandByWindow::DebugOnTapRecoveryStamina)
         .Method("OnTapSkip", &StandByWindow::OnTapSkip)
         .Method("OnTapClose", &StandByWindow::OnTapClose);
 }
@@ -185,6 +190,19 @@ void StandByWindow::OnSortie(master::Stage stage, bool useHpUp, bool useAttackUp
     argument.UseAttackUp = useAttackUp;
     argument.UseSpeedUp = useSpeedUp;
     AppSceneManager::Instance().Transition(std::move(argument), false);
+}
+
+void StandByWindow::OnTapOrganization() {
+    shell::PlayTapSE();
+    auto& roster = sortie::MakeFromTemplate<collection::CharacterPopup>(kRosterPath);
+    roster.SetStandbyWindow();
+    roster.SetParent(_partyList.Get());
+    sortie::OpenWindow(roster);
+}
+
+void StandByWindow::DebugOnTapRecoveryStamina() {
+    _userRepository->RecoveryStaminaAsync(_accountEntity->Account().UserID, 0, {}).Forget();
+    if (_btnSortie) _btnSortie->SetEnabled(true);
 }
 
 void StandByWindow::OnTapSkip() {

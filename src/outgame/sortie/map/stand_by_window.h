@@ -9,6 +9,7 @@
 
 #include "framework/popups/window.h"
 #include "masterdata/master_db_entity.h"
+#include "outgame/collection/characters/party_list.h"
 #include "outgame/sortie/battle_scene_arg.h"
 #include "platform/objects/type.h"
 #include "platform/ui/selectable.h"
@@ -37,7 +38,7 @@ bool CanSkip(const userdata::UserStageEntity& record, std::uint32_t skipTickets)
 /// Shows one battle stage before the sortie. The sortie checks stamina, tells the server which party and boosts go,
 /// and starts the battle with exactly those boosts; the window takes no input from the tap until the scene changes
 /// or the call fails. Nothing is spent on this side: the server takes the stamina and the boost items.
-class StandByWindow : public OrvLib::UI::Window {
+class StandByWindow : public OrvLib::UI::Window, public collection::IPartyOrganizer {
 public:
     class BattleSceneArg : public sortie::BattleArgument {};
 
@@ -49,8 +50,11 @@ public:
     void OnChangeUseHpUp(bool);
     void OnChangeUseAttackUp(bool);
     void OnChangeUseSpeedUp(bool);
+    void OnTapOrganization() override;
     void OnTapSkip();
     void OnTapClose();
+    /// A debug control: asks for a free stamina refill and lets the sortie be tapped again.
+    void DebugOnTapRecoveryStamina();
 
     bool UseHpUp() const { return _useHpUp; }
     bool UseAttackUp() const { return _useAttackUp; }
@@ -73,6 +77,7 @@ private:
     yk::Ref<yk::ui::Selectable> _btnSortie;
     yk::Ref<yk::ui::Selectable> _btnSkip;
     yk::Ref<yk::ui::Text> _txtConsumeStamina;
+    yk::Ref<collection::PartyList> _partyList;
     yk::Ref<yk::ui::Toggle> _tglHpUp, _tglAtkUp, _tglSpdUp;
     yk::Ref<yk::ui::Text> _txtHpUpCount, _txtAtkUpCount, _txtSpdUpCount;
 

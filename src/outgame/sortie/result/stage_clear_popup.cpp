@@ -21,7 +21,6 @@ constexpr double kOpeningWait = 0.4;
 constexpr double kRankedOpeningWait = 0.5;
 constexpr float kEndSoundFade = 0.8f;
 constexpr const char* kLeaveUnopenedQuestion = "宝箱を開けずに\n画面を移動しますか？";
-constexpr const char* kPaidBoxQuestion = "ゴールドを使って\n宝箱を開けますか？";
 constexpr const char* kRecoveryPath = "Prefab/Home/RecoveryStaminaItemPopup";
 
 std::uint32_t Between(std::uint32_t low, std::uint32_t high) {
@@ -46,6 +45,7 @@ void StageClearPopup::Describe(yk::Type<StageClearPopup>& type) {
         .Field("_getItemIconPrefab", &StageClearPopup::_getItemIconPrefab)
         .Field("_buttonEnd", &StageClearPopup::_buttonEnd)
         .Field("_buttonRestart", &StageClearPopup::_buttonRestart)
+        .Field("_characterLevelViews", &StageClearPopup::_characterLevelViews)
         .Field("_missionInfos", &StageClearPopup::_missionInfos)
         .Field("_txtGetExp", &StageClearPopup::_txtGetExp)
         .Field("_btnNext", &StageClearPopup::_btnNext)
@@ -134,12 +134,13 @@ void StageClearPopup::CreateItems() {
         if (!box) throw std::runtime_error("no treasure box template");
         if (auto* button = box->GetComponentInChildren<yk::ui::Button>(true)) {
             yk::Ref<StageClearPopup> self(this);
-            yk::Ref<yk::ui::Selectable> handle(button);
+            yk::Ref<yk::ui::Button> handle(button);
             button->onClick.AddListener([self, id, handle] {
                 if (self) self->UseOrbPopup(id, handle);
             });
-            if (auto* animator = button->Owner().Parent()->GetComponent<yk::anim::Animator>())
-                animator->SetInteger("AnimIndex", sortie::TreasureRankCheck(id));
+            // Closed, each box already wears the picture of its rank; its animator takes the rank when it opens.
+            sortie::LoadSpriteInto(yk::Ref<yk::ui::Image>(button->Owner().GetComponent<yk::ui::Image>()),
+                                   "Sprite/Treasure/box" + std::to_string(sortie::TreasureRankCheck(id)));
         }
         auto* system = System();
         if (system && system->ResultTempTreasureID == 0) {
@@ -151,7 +152,21 @@ void StageClearPopup::CreateItems() {
 }
 
 void StageClearPopup::SetUpdaCharacterLevelView() {
-    // The party's level panels replay each member's gains from the lists kept here.
+    for (std::size_t i = 0; i < _beforeCharacters.size() && i < _characterLevelViews.size(); ++i) {
+        auto& view = _characterLevelViews[i];
+        if (!view) continue;
+        view->Owner().SetActive(true);
+        view->SetOwner(this);
+        view->Initialize(_beforeCharacters[i], _beforeCharactersExp.at(i), _beforeCharactersLevel.at(i), _getExp);
+    }
+}
+
+// The next button shows once every panel has ended its replay; a panel that never started counts as ended.
+void StageClearPopup::Update() {
+    if (!_btnNext || _btnNext->ActiveSelf()) return;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (i < _characterLevelViews.size() && _characterLevelViews[i] && !_characterLevelViews[i]->IsEnd()) return;
+    _btnNext->SetActive(true);
 }
 
 void StageClearPopup::ButtonNextActive() {
@@ -169,31 +184,29 @@ void StageClearPopup::OnTapNext() {
     OnTap();
 }
 
-void StageClearPopup::UseOrbPopup(std::int32_t treasureId, yk::Ref<yk::ui::Selectable> btn1) {
+void StageClearPopup::UseOrbPopup(std::int32_t treasureId, yk::Ref<yk::ui::Button> btn1) {
     if (_opening || _restarting) return;
     if (_buttonEnd) _buttonEnd->SetInteractable(false);
     if (_treasureOpenCount <= 0) {
         Debug::Log("1箱目");
-        OnTapOpenTreasure(treasureId, btn1).Forget();
+        OpenTreasure(treasureId, btn1).Forget();
         return;
     }
     Debug::Log("2箱目");
     if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
-    auto& question = sortie::MakeFromTemplate<YesNoPopup>(shell::kYesNoPopupPath);
+    auto& question =
+        sortie::MakeFromTemplate<collection::OpenTreasureBoxPopup>(collection::OpenTreasureBoxPopup::kTemplate);
     question.DeleteOnClose = true;
-    question.SetTitle(std::string(kPaidBoxQuestion) + "\n(" + std::to_string(sortie::OpeningCost(_treasureOpenCount)) +
-                      "ゴールド)");
-    yk::Ref<StageClearPopup> self(this);
-    question.OnTapYesAsObservable().Subscribe(*this, [self, treasureId, btn1](const yk::Unit&) {
-        if (self) self->OnTapOpenTreasure(treasureId, btn1).Forget();
-    });
-    question.OnTapNoAsObservable().Subscribe(*this, [self](const yk::Unit&) {
-        if (self && self->_buttonEnd) self->_buttonEnd->SetInteractable(true);
-    });
+    question.SetData(this, treasureId, btn1.Get(), _treasureOpenCount, _buttonEnd.Get());
+    question.TextNeedGoldChange(_shownGold);
     sortie::OpenWindow(question);
 }
 
-yk::Task<> StageClearPopup::OnTapOpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui::Selectable> btn1) {
+void StageClearPopup::OnTapOpenTreasure(std::int32_t treasureId, yk::ui::Button* btn1) {
+    OpenTreasure(treasureId, yk::Ref<yk::ui::Button>(btn1)).Forget();
+}
+
+yk::Task<> StageClearPopup::OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui::Button> btn1) {
     if (!_canOpen || _opening) co_return;
     const std::uint32_t cost = sortie::OpeningCost(_treasureOpenCount);
     if (_shownGold < cost) {
@@ -244,43 +257,40 @@ shell::TreasureOwner StageClearPopup::Owner() const {
     return owner;
 }
 
-yk::GameObject& StageClearPopup::NewCell(sortie::RewardTally::Area area) {
+collection::GetItem& StageClearPopup::NewCell(sortie::RewardTally::Area area) {
     auto& parent = area == sortie::RewardTally::Area::First ? _getItemIconDisplayArea1 : _getItemIconDisplayArea2;
-    auto* cell = EngineUtility::Instantiate(parent.Get(), _getItemIconPrefab);
+    auto* cell = EngineUtility::Instantiate<collection::GetItem>(parent.Get(), _getItemIconPrefab);
     if (!cell) throw std::runtime_error("no reward cell template");
     return *cell;
 }
 
-// A cell shows its picture and "X count"; the count is set now, so that a picture arriving later leaves it alone.
-void StageClearPopup::ShowCell(yk::GameObject& cell, std::string address, std::uint32_t count) {
-    if (auto* number = cell.GetTransform().Find("Count"))
-        if (auto* text = number->Owner().GetComponent<yk::ui::Text>()) text->SetText("X " + std::to_string(count));
-    if (auto* icon = cell.GetTransform().Find("Icon"))
-        sortie::LoadSpriteInto(yk::Ref<yk::ui::Image>(icon->Owner().GetComponent<yk::ui::Image>()), std::move(address),
-                               true);
-}
-
 void StageClearPopup::OpenItemGetPopup(const shell::TreasureContents& contents, std::uint32_t gold) {
-    const auto db = _masterDbEntity->DB();
+    auto& popup = sortie::MakeFromTemplate<collection::ItemGetPopup>(collection::ItemGetPopup::kTemplate);
+    popup.GetItems = contents.items;
+    popup.GetEquipments = contents.equipments;
+    popup.GetGoald = gold;
+    popup.DeleteOnClose = true;
+    sortie::OpenWindow(popup);
+
     _getTotalGold += gold;
-    if (_tally.AddGold()) _getItemObj = yk::Ref<yk::GameObject>(NewCell(sortie::RewardTally::Area::First));
-    if (_getItemObj) ShowCell(*_getItemObj, _sprGold, _getTotalGold);
+    if (_tally.AddGold()) _getItemObj = yk::Ref<collection::GetItem>(NewCell(sortie::RewardTally::Area::First));
+    if (_getItemObj) {
+        _getItemObj->SetSprite(_sprGold);
+        _getItemObj->SetNum(static_cast<std::int32_t>(_getTotalGold));
+    }
     for (const auto& item : contents.items) {
-        const auto row = db->ItemTable().FindByID(item.MasterID);
         const auto placement = _tally.AddItem(item.MasterID, item.Num);
         if (placement.merged) {
-            if (auto& cell = _ItemObj.at(placement.cell)) ShowCell(*cell, row->ThumbnailName.Str(), placement.count);
+            // The cell shows the sum of every drop of its item.
+            if (auto& cell = _ItemObj.at(placement.cell)) cell->Merge(item);
             continue;
         }
         auto& cell = NewCell(placement.area);
+        cell.SetItemID(item.MasterID);
+        cell.Initialize(item);
         if (placement.area == sortie::RewardTally::Area::First) _ItemObj.emplace_back(&cell);
-        ShowCell(cell, row->ThumbnailName.Str(), placement.count);
     }
-    for (const auto& equipment : contents.equipments) {
-        const auto row = db->EquipmentTable().FindByID(equipment.MasterID);
-        auto& cell = NewCell(_tally.AddEquipment());
-        ShowCell(cell, row->ThumbnailName.Str(), equipment.Level);
-    }
+    for (const auto& equipment : contents.equipments) NewCell(_tally.AddEquipment()).Initialize(equipment);
 }
 
 void StageClearPopup::OnTapEndResult() {

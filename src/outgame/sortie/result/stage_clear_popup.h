@@ -9,6 +9,8 @@
 
 #include "framework/popups/window.h"
 #include "masterdata/master_db_entity.h"
+#include "outgame/collection/items/character_level_view.h"
+#include "outgame/collection/items/reward_cells.h"
 #include "outgame/sortie/battle_scene_arg.h"
 #include "outgame/sortie/result/result_rules.h"
 #include "platform/assets/template.h"
@@ -28,7 +30,9 @@
 /// the tap to its rewards; box taps and the restart are ignored meanwhile. The first box is kept on the device as
 /// pending until some box has been opened, so that the title opens it later. Opening a box changes no local
 /// balance: the gold shown follows the server's answer, and the user's data catches up at the next reload.
-class StageClearPopup : public OrvLib::UI::Window {
+class StageClearPopup : public OrvLib::UI::Window,
+                        public collection::ILevelViewOwner,
+                        public collection::ITreasureOpener {
 public:
     struct MissionInfo {
         static void Describe(yk::Type<MissionInfo>& type);
@@ -51,10 +55,12 @@ public:
     void OnTapNext();
     void OnTapEndResult();
     yk::Task<> OnTapRestart();
-    void UseOrbPopup(std::int32_t treasureId, yk::Ref<yk::ui::Selectable> btn1);
-    yk::Task<> OnTapOpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui::Selectable> btn1);
-    void CharacterLevelViewCheck() { ++_levelViewIndex; }
-    void ButtonNextActive();
+    void UseOrbPopup(std::int32_t treasureId, yk::Ref<yk::ui::Button> btn1);
+    /// Opens one box; also the paid-box question's Yes.
+    void OnTapOpenTreasure(std::int32_t treasureId, yk::ui::Button* btn1) override;
+    void CharacterLevelViewCheck() override { ++_levelViewIndex; }
+    void ButtonNextActive() override;
+    void Update() override;
     void OnSortie();
 
     /// The gold as the window shows it now.
@@ -70,10 +76,10 @@ private:
     void CheckMissions();
     void CreateItems();
     void SetUpdaCharacterLevelView();
+    yk::Task<> OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui::Button> btn1);
     void ShowGold(std::uint32_t gold);
     void OpenItemGetPopup(const shell::TreasureContents& contents, std::uint32_t gold);
-    yk::GameObject& NewCell(sortie::RewardTally::Area area);
-    void ShowCell(yk::GameObject& cell, std::string address, std::uint32_t count);
+    collection::GetItem& NewCell(sortie::RewardTally::Area area);
     void Transition();
     userdata::SystemData* System() const;
     shell::TreasureOwner Owner() const;
@@ -85,8 +91,9 @@ private:
     yk::Ref<yk::GameObject> _getItemIconDisplayArea2;
     yk::TemplateRef _treasureBoxPrefab;
     yk::TemplateRef _getItemIconPrefab;
-    yk::Ref<yk::ui::Selectable> _buttonEnd;
-    yk::Ref<yk::ui::Selectable> _buttonRestart;
+    yk::Ref<yk::ui::Button> _buttonEnd;
+    yk::Ref<yk::ui::Button> _buttonRestart;
+    std::vector<yk::Ref<collection::CharacterLevelView>> _characterLevelViews;
     std::vector<MissionInfo> _missionInfos;
     std::vector<yk::Ref<yk::ui::Text>> _txtGetExp;
     yk::Ref<yk::GameObject> _btnNext;
@@ -95,7 +102,7 @@ private:
     yk::Ref<yk::ui::Text> _txtGoldNum;
     yk::Ref<yk::ui::Text> _txtRankPoint;
     yk::Ref<yk::ui::Slider> _sldRankGauge;
-    std::string _sprGold;
+    std::shared_ptr<render::Sprite> _sprGold;
     yk::Ref<yk::GameObject> _expButtonNext;
 
     std::shared_ptr<userdata::AccountEntity> _accountEntity;
@@ -115,8 +122,8 @@ private:
     std::vector<std::uint32_t> _beforeCharactersLevel;
     std::vector<std::int32_t> _boxes;
     sortie::RewardTally _tally;
-    yk::Ref<yk::GameObject> _getItemObj;
-    std::vector<yk::Ref<yk::GameObject>> _ItemObj;
+    yk::Ref<collection::GetItem> _getItemObj;
+    std::vector<yk::Ref<collection::GetItem>> _ItemObj;
     std::uint32_t _getTotalGold = 0;
     std::uint32_t _shownGold = 0;
     bool _anyGetTreasure = false;

@@ -1,0 +1,95 @@
+// The stage road against the real server, from the map through the stand-by window and the skip to the result, and
+// the result's boxes opened through the server.
+#include <gtest/gtest.h>
+
+#include "engine/world/gameplay_system.h"
+#include "outgame/sortie/result/stage_clear_popup.h"
+#include "shell/core/app_popups.h"
+#include "shell/core/game_manager.h"
+#include "support/driver_test.h"
+
+namespace {
+
+constexpr std::string_view kToTheMap = R"(wait-scene Title
+frames 240
+tap Tap
+wait Agree
+tap Agree
+wait Ok
+tap Name
+type Aki
+tap Ok
+wait Yes
+tap Yes
+wait-scene Story
+frames 240
+tap Story/Engine/UI/Skip
+wait-scene Sortie
+frames 240)";
+
+class SortieRoad : public yk::testing::DriverTest {
+protected:
+    /// Waits for a server call made outside the screens.
+    template <class T>
+    void Await(const yk::Task<T>& task) {
+        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) Drive().RunFrames(1);
+        ASSERT_TRUE(task.IsDone());
+        task.Result();
+    }
+    GameManager& Manager() { return *GameManager::Instance(); }
+    const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
+
+    /// Plays stage 2 as the battle reports it: entered, then cleared with all three missions.
+    void ClearStageTwoWithEveryMission() {
+        const auto& repository = Manager().UserRepository();
+        Await(repository->EnterStageAsync(UserID(), "", Manager().CurrentParty().ID(), 5, false, false, false, {1}));
+        Await(repository->ClearStageAsync(UserID(), 1, 0, {}, 3, {true, true, true}));
+    }
+};
+
+TEST_F(SortieRoad, ASkipOpensTheNextStageAndTheResultLeadsBackToTheStageList) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ClearStageTwoWithEveryMission();
+    ASSERT_TRUE(
+        Run("tap Home\nwait-scene Home\nframes 60\ntap Sortie\nwait \"ストーリー\"\ntap \"ストーリー\"\n"
+            "wait-scene Sortie\nframes 120\ntap StageNode2\nwait Stage2\nframes 20"));
+    EXPECT_TRUE(Run("expect Stage3")) << "the clear opened stage 3";
+    const std::uint32_t tickets = Manager().UserEntity()->SkipTicket();
+    ASSERT_GT(tickets, 0u);
+    ASSERT_TRUE(Run("tap Stage2\nwait \"出撃準備\"\nframes 20\ntap Skip\nwait \"このステージをスキップしますか？\""));
+    EXPECT_TRUE(Run("expect \"残スキップ：" + std::to_string(tickets) + " → " + std::to_string(tickets - 1) + "\""));
+    ASSERT_TRUE(Run("tap \"はい\"\nwait \"ステージクリア\"\nframes 30"));
+    EXPECT_TRUE(Run("expect \"+0\"\nwait-gone \"このステージをスキップしますか？\""));
+    EXPECT_EQ(Manager().CurrentStageData()->ID, 2u);
+
+    // The ticket is the server's to take; the next reload shows what it holds.
+    ASSERT_TRUE(Run("wait Next\ntap Next\nwait End\ntap End\nwait-scene Sortie\nframes 120\nwait Stage3"));
+    EXPECT_EQ(Manager().UserEntity()->SkipTicket(), tickets - 1);
+}
+
+TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
+    ASSERT_TRUE(Run(kToTheMap));
+    auto& manager = Manager();
+    manager.SetCurrentStageData(*manager.DB()->StageTable().FindByID(2));
+    TorvaneEngine::GameplaySystem::DropTreasureIDs = {1, 2};
+    auto* result = OrvLib::Extensions::Utility::EngineUtility::Instantiate<StageClearPopup>(
+        nullptr, "Prefab/Battle/Popup/PopupStageClear");
+    ASSERT_NE(result, nullptr);
+    result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {}, {}, {}, "宵の参道",
+                    manager.UserEntity()->ToAPIData());
+    PopupManager::Open(result, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10\nexpect \"+30\""));
+    const std::uint32_t goldBefore = manager.UserEntity()->Gold();
+    EXPECT_EQ(result->Boxes().size(), 2u);
+
+    ASSERT_TRUE(Run("wait Next\ntap Next\nframes 10\ntap Box"));
+    EXPECT_TRUE(result->Opening());
+    ASSERT_TRUE(Run("frames 120"));
+    EXPECT_FALSE(result->Opening());
+    EXPECT_EQ(result->TreasureOpenCount(), 1);
+    const std::uint32_t afterFirst = result->ShownGold();
+    EXPECT_GE(afterFirst, goldBefore + 20) << "the first box is free and gives 20 to 50 gold";
+    EXPECT_LE(afterFirst, goldBefore + 50);
+}
+
+}  // namespace
