@@ -16,6 +16,7 @@
 #include "shell/core/fade_panel.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
+#include "shell/core/tutorial_popup.h"
 
 YK_COMPONENT(collection::ValentineBanner)
 YK_COMPONENT(collection::ValentineNextReward)
@@ -180,12 +181,14 @@ void ValentineScene::Describe(yk::Type<ValentineScene>& type) {
         .Field("_txtStamina", &ValentineScene::_txtStamina)
         .Field("_staminaManager", &ValentineScene::_staminaManager)
         .Field("_nextReward", &ValentineScene::_nextReward)
+        .Field("_tutorialPanel", &ValentineScene::_tutorialPanel)
         .Field("_bgm", &ValentineScene::_bgm)
         .Inject(&ValentineScene::_masterDbEntity)
         .Inject(&ValentineScene::_userEntity)
         .Inject(&ValentineScene::_userStaminaEntity)
         .Inject(&ValentineScene::_remoteConfig)
         .Method("OnTapHome", &ValentineScene::OnTapHome)
+        .Method("OnTapHelp", &ValentineScene::OnTapHelp)
         .Method("OnTapStory", &ValentineScene::OnTapStory)
         .Method("OnTapRewardList", &ValentineScene::OnTapRewardList);
 }
@@ -209,6 +212,8 @@ void ValentineScene::Enter(bool isSceneBack) {
     AppSceneBase::Enter(isSceneBack);
     if (_remoteConfig) _remoteConfig->FetchAsync();
     if (!UserLoaded()) return;
+    // The event's tutorial is never recorded as seen, so it opens on every entry.
+    StartTutorial();
     if (_txtRank) _txtRank->SetText(std::to_string(_userEntity->Level()));
     const auto db = DbOf(_masterDbEntity);
     if (_imgRankGauge)
@@ -264,6 +269,16 @@ void ValentineScene::OnGoldValueChange(std::uint32_t) {
     if (!UserLoaded()) return;
     _seenGold = _userEntity->Gold();
     if (_txtGold) _txtGold->SetText(CounterText(_seenGold));
+}
+
+void ValentineScene::StartTutorial() {
+    if (_tutorialPanel)
+        if (auto* tutorial = _tutorialPanel->GetComponent<TutorialPopup>()) tutorial->Initialize(TUTORIAL_TYPE);
+}
+
+void ValentineScene::OnTapHelp() {
+    shell::PlayTapSE();
+    StartTutorial();
 }
 
 void ValentineScene::OnTapHome() {

@@ -123,6 +123,7 @@ public:
     void Update() override;
 
     void OnTapHome();
+    void OnTapHelp();
     void OnTapStory();
     void OnTapRewardList();
     void OnOrbValueChange(std::uint32_t value);
@@ -133,6 +134,7 @@ public:
 
 private:
     bool UserLoaded() const { return _userEntity && _userEntity->Loaded(); }
+    void StartTutorial();
 
     yk::Ref<yk::GameObject> _popupCanvas;
     yk::Ref<yk::ui::Text> _txtRank;
@@ -142,6 +144,7 @@ private:
     yk::Ref<yk::ui::Text> _txtStamina;
     yk::Ref<StaminaManager> _staminaManager;
     yk::Ref<ValentineNextReward> _nextReward;
+    yk::Ref<yk::GameObject> _tutorialPanel;
     std::string _bgm;
 
     std::shared_ptr<master::IMasterDbEntity> _masterDbEntity;

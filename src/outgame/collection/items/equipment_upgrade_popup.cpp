@@ -12,6 +12,7 @@
 #include "platform/os/random.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
+#include "shell/core/tutorial_popup.h"
 
 YK_COMPONENT(collection::CalcSuccessRate)
 YK_COMPONENT(collection::UpgradeAnimSe)
@@ -198,6 +199,7 @@ void EquipmentUpgradePopup::Describe(yk::Type<EquipmentUpgradePopup>& type) {
         .Field("_txtMinusRate2", &P::_txtMinusRate2)
         .Field("_calcSuccessRate", &P::_calcSuccessRate)
         .Field("_upgradeAnime", &P::_upgradeAnime)
+        .Field("_tutorialPanel", &P::_tutorialPanel)
         .Inject(&P::_accountEntity)
         .Inject(&P::_systemDataEntity)
         .Inject(&P::_masterDbEntity)
@@ -218,6 +220,8 @@ void EquipmentUpgradePopup::SetContext(std::shared_ptr<userdata::UserCharacterEn
 
 void EquipmentUpgradePopup::Initialize(std::shared_ptr<userdata::UserEquipmentEntity> data, EquipmentCategory category,
                                        std::shared_ptr<render::Sprite> sprite) {
+    if (_tutorialPanel)
+        if (auto* tutorial = _tutorialPanel->GetComponent<TutorialPopup>()) tutorial->Initialize(TUTORIAL_TYPE);
     _data = std::move(data);
     _category = category;
     _sprite = std::move(sprite);

@@ -141,6 +141,7 @@ private:
     yk::Ref<yk::ui::Text> _txtMinusRate2;
     yk::Ref<CalcSuccessRate> _calcSuccessRate;
     yk::Ref<yk::GameObject> _upgradeAnime;
+    yk::Ref<yk::GameObject> _tutorialPanel;
 
     std::shared_ptr<userdata::AccountEntity> _accountEntity;
     std::shared_ptr<userdata::SystemDataEntity> _systemDataEntity;
