@@ -160,10 +160,10 @@ void Player::LoadSkills() {
         auto record = db->CharacterSkillTable().FindByID(ids[slot]);
         const std::string prefab = record->PrefabName.Str();
         yk::GameObject* object = nullptr;
-        if (auto source = yk::TemplateLibrary::Instance().Get(kSkillFolder + prefab)) {
+        if (yk::TemplateLibrary::Instance().Exists(kSkillFolder + prefab)) {
             yk::InstantiateOptions options;
             options.parent = _skillParent ? &_skillParent->Owner() : &Owner();
-            object = yk::Instantiate(*source, options);
+            object = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(kSkillFolder + prefab), options);
         }
         yk::Component* skill = nullptr;
         if (object)
@@ -446,8 +446,8 @@ yk::Routine Player::DeathRoutine() {
     yk::Ref<yk::GameObject> pause = btnPause;
     auto* party = Party();
     if (!party || !party->SwapAlivePlayer()) {
-        if (auto source = yk::TemplateLibrary::Instance().Get(kContinuePopup)) {
-            yk::GameObject* popup = yk::Instantiate(*source);
+        if (yk::TemplateLibrary::Instance().Exists(kContinuePopup)) {
+            yk::GameObject* popup = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(kContinuePopup));
             if (auto* window = popup ? popup->GetComponent<OrvLib::UI::Window>() : nullptr)
                 ::PopupManager::Open(window, false, true);
         } else {
