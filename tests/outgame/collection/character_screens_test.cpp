@@ -104,7 +104,18 @@ protected:
     CharacterPopup* OpenRoster() {
         auto* roster = Open<CharacterPopup>("Prefab/Home/CharacterPopup");
         EXPECT_TRUE(Run("wait CharacterIcon1\nframes 30"));
+        DismissTutorial();
         return roster;
+    }
+
+    /// Each screen's tutorial shows the first time it opens: two pages, then its close button.
+    void DismissTutorial() {
+        EXPECT_TRUE(Run("wait Tutorial/Right\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10"));
+    }
+
+    void OpenDetailOfTheHero() {
+        ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 10"));
+        DismissTutorial();
     }
 
     void Restart() {
@@ -161,7 +172,11 @@ TEST_F(CharacterScreensTest, APartyIsEditedByDragAndDropAndKeptOnTheServer) {
     EXPECT_TRUE(Run("drag CharacterIcon3 Slot1\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 3, 0}));
     // No drag ever opened the detail window.
-    EXPECT_TRUE(Run("wait-gone \"キャラクター\"\ntap Close\nframes 20") || true);
+    EXPECT_EQ(yk::Runtime::Current().FindObjectOfType<CharacterDetailPopup>(), nullptr);
+    EXPECT_TRUE(Run("tap Close\nwait-gone CharacterIcon1"));
+    // Closing put the leader's model into the scene.
+    ASSERT_EQ(Models().size(), 1u);
+    EXPECT_EQ(Models().front()->CurrentAnimationName(), "sk0001_wait01");
 
     Restart();
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 3, 0}));
@@ -169,7 +184,8 @@ TEST_F(CharacterScreensTest, APartyIsEditedByDragAndDropAndKeptOnTheServer) {
 
 TEST_F(CharacterScreensTest, DetailShowsTheCharacterWithItsAnimatedModel) {
     OpenRoster();
-    ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 30"));
+    OpenDetailOfTheHero();
+    EXPECT_TRUE(Run("frames 20"));
     EXPECT_TRUE(Run("expect \"レベル     ：1\""));
     const auto models = Models();
     ASSERT_EQ(models.size(), 1u);
@@ -185,7 +201,7 @@ TEST_F(CharacterScreensTest, DetailShowsTheCharacterWithItsAnimatedModel) {
 
 TEST_F(CharacterScreensTest, SkillsAreTakenOutAndPutIntoSlotsAndKept) {
     OpenRoster();
-    ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 10"));
+    OpenDetailOfTheHero();
     const auto hero = Character(1);
     const std::uint32_t skill = hero->Skill01Id();
     ASSERT_NE(skill, 0u);
@@ -211,7 +227,7 @@ TEST_F(CharacterScreensTest, ALimitBreakTakesTheRunesAndIsKept) {
     // The home holds the presentation canvas with the break animation.
     EngineUtility::Instantiate(nullptr, std::string_view("Prefab/Home/AnimCanvas"))->SetName("AnimCanvas");
     OpenRoster();
-    ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 10"));
+    OpenDetailOfTheHero();
     ASSERT_TRUE(Run("tap Evolution\nwait \"突破する\"\nframes 10"));
     Shot("limit_break_before");
     ASSERT_TRUE(Run("tap Break\nframes 80"));

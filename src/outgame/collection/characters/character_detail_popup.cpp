@@ -116,6 +116,7 @@ void CharacterDetailPopup::Describe(yk::Type<CharacterDetailPopup>& type) {
         .Field("_imgCostumeStar", &CharacterDetailPopup::_imgCostumeStar)
         .Field("_imgLimitBreakStar", &CharacterDetailPopup::_imgLimitBreakStar)
         .Field("_skillIcons", &CharacterDetailPopup::_skillIcons)
+        .Field("_tutorialPanel", &CharacterDetailPopup::_tutorialPanel)
         .Inject(&CharacterDetailPopup::_masterDbEntity)
         .Inject(&CharacterDetailPopup::_userEquipmentListEntity)
         .Method("OnTapEvolution", &CharacterDetailPopup::OnTapEvolution)
@@ -136,6 +137,7 @@ void CharacterDetailPopup::SetCharacterData(std::shared_ptr<userdata::UserCharac
     _masterData = db->CharacterTable().FindByID(_data->MasterID());
 
     if (_txtName) _txtName->SetText(CharacterDisplayName(_data->MasterID(), *_masterData));
+    if (_tutorialPanel) _tutorialPanel->Initialize(TUTORIAL_TYPE);
     if (_imgLimitBreakStar) _imgLimitBreakStar->SetSprite(CommonAtlasSprite(StarSpriteName(_data->EvolutionNum())));
     LoadPreview();
 

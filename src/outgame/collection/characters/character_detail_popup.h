@@ -13,6 +13,7 @@
 #include "service/protocol/user_data.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
+#include "shell/core/tutorial_popup.h"
 
 namespace collection {
 
@@ -109,6 +110,7 @@ private:
     yk::Ref<yk::ui::Image> _imgCostumeStar;
     yk::Ref<yk::ui::Image> _imgLimitBreakStar;
     std::vector<yk::Ref<yk::ui::Image>> _skillIcons;
+    yk::Ref<TutorialPopup> _tutorialPanel;
 
     std::shared_ptr<master::IMasterDbEntity> _masterDbEntity;
     std::shared_ptr<userdata::UserEquipmentListEntity> _userEquipmentListEntity;

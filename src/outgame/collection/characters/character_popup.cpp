@@ -170,6 +170,7 @@ void CharacterPopup::Describe(yk::Type<CharacterPopup>& type) {
     type.Base<OrvLib::UI::Window>()
         .Field("_iconParent", &CharacterPopup::_iconParent)
         .Field("_characterIconTemplate", &CharacterPopup::_characterIconTemplate)
+        .Field("_tutorialPanel", &CharacterPopup::_tutorialPanel)
         .Field("_txtPage", &CharacterPopup::_txtPage)
         .Field("_noCharacterSprite", &CharacterPopup::_noCharacterSprite)
         .Field("_partyMemberIcons", &CharacterPopup::_partyMemberIcons)
@@ -187,6 +188,7 @@ void CharacterPopup::Describe(yk::Type<CharacterPopup>& type) {
 }
 
 void CharacterPopup::Start() {
+    if (_tutorialPanel) _tutorialPanel->Initialize(TUTORIAL_TYPE);
     RefreshCharacterList();
     PrepareParty();
 }

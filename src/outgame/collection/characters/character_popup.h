@@ -16,6 +16,7 @@
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_repository.h"
+#include "shell/core/tutorial_popup.h"
 
 namespace collection {
 
@@ -130,7 +131,7 @@ public:
 private:
     yk::Ref<yk::GameObject> _iconParent;
     yk::TemplateRef _characterIconTemplate;
-    yk::Ref<yk::GameObject> _tutorialPanel;
+    yk::Ref<TutorialPopup> _tutorialPanel;
     yk::Ref<yk::ui::Text> _txtPage;
     std::shared_ptr<render::Sprite> _noCharacterSprite;
     std::vector<yk::Ref<PartyMemberIcon>> _partyMemberIcons;
