@@ -228,8 +228,11 @@ void BtIsLookingAt::Describe(yk::Type<BtIsLookingAt>& type) {
 TaskStatus BtIsLookingAt::OnUpdate() {
     if (!Target || !Enemy) return TaskStatus::Failure;
     const bool targetOnRight = Enemy->Position().x < Target->GetTransform().Position().x;
-    const bool facing = Enemy->CurrentFacingDirection() == HorizontalDirection::Right ? targetOnRight : !targetOnRight;
-    return facing ? TaskStatus::Failure : TaskStatus::Success;
+    const HorizontalDirection facing = Enemy->CurrentFacingDirection();
+    // A boss that was never turned faces neither way, so it counts as facing away.
+    const bool faces = (facing == HorizontalDirection::Right && targetOnRight) ||
+                       (facing == HorizontalDirection::Left && !targetOnRight);
+    return faces ? TaskStatus::Failure : TaskStatus::Success;
 }
 
 void BtIsNotRangePosition::Describe(yk::Type<BtIsNotRangePosition>& type) {

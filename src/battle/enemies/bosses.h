@@ -130,6 +130,10 @@ public:
 
     void Awake() override;
 
+protected:
+    /// Nothing follows the end of any of its animations.
+    void OnAnimationComplete(const yk::anim::TrackEntry::Handle&) override {}
+
 private:
     yk::Ref<KurokirisuzumeAnimation> _animation;
     yk::Ref<DiveHandler> _diveHandler;

@@ -63,6 +63,7 @@ TEST_F(Bosses, ConditionsAnswerAtTheirEdges) {
         {looking, {20, 5}, HorizontalDirection::Left, 0, TaskStatus::Success},
         {looking, {20, 5}, HorizontalDirection::Right, 0, TaskStatus::Failure},
         {looking, {10, 9}, HorizontalDirection::Left, 0, TaskStatus::Failure},  // level counts as in front of a left
+        {looking, {20, 5}, HorizontalDirection{}, 0, TaskStatus::Success},      // never turned: facing away
         {outside, {}, HorizontalDirection::Left, 0, TaskStatus::Failure},       // (10, 5) is inside
     };
     for (const Case& c : cases) {
@@ -230,7 +231,11 @@ root:
 /// The real trees against a player who keeps coming close: every move is used and the boss can be beaten.
 class BossFights : public Bosses {
 protected:
-    BossFights() { GameplaySystem::StageClearType = 2; }
+    // The arena the trees are laid out for: from x 0 to 40, its floor at y 2.
+    BossFights() {
+        GameplaySystem::StageClearType = 2;
+        Ground(20, 2, {40, 2});
+    }
 
     /// Plays `seconds`, putting the player next to the boss and away from it by turns every 3 s; halfway through the
     /// boss is weakened.
@@ -269,11 +274,11 @@ protected:
 };
 
 TEST_F(BossFights, TheSorcererUsesEveryMoveAndCanBeBeaten) {
-    auto& boss = PlaceKind<Zidorirer>(kSorcerer, {45, 0});
-    auto& player = Player({26, 0.05f});
+    auto& boss = PlaceKind<Zidorirer>(kSorcerer, {45, 2});
+    auto& player = Player({26, 2.05f});
     Seconds(1.5f);
     EXPECT_LT(boss.GetTransform().Position().x, 40.0f) << "it drifts back in from beyond the arena";
-    const std::set<std::string> moves = Fight(boss, player, 90, 0.05f);
+    const std::set<std::string> moves = Fight(boss, player, 90, 2.05f);
     for (const char* move : {ZidorirerAnimation::ANIMATION_ATTACK1, ZidorirerAnimation::ANIMATION_ATTACK2,
                              ZidorirerAnimation::ANIMATION_TECHNIQUE1, ZidorirerAnimation::ANIMATION_TECHNIQUE2,
                              ZidorirerAnimation::ANIMATION_DEFENCE})
@@ -287,11 +292,11 @@ TEST_F(BossFights, TheSorcererUsesEveryMoveAndCanBeBeaten) {
 }
 
 TEST_F(BossFights, TheGreatSparrowUsesEveryMoveAndCanBeBeaten) {
-    auto& boss = PlaceKind<BossKurokiri>(kSparrow, {20, 9});
-    auto& player = Player({26, 0.05f});
+    auto& boss = PlaceKind<BossKurokiri>(kSparrow, {20, 11});
+    auto& player = Player({26, 2.05f});
     Seconds(0.1f);
-    boss.GetTransform().SetPosition({45, 9, 0});  // strayed: it flies back in
-    const std::set<std::string> moves = Fight(boss, player, 60, 0.05f);
+    boss.GetTransform().SetPosition({45, 11, 0});  // strayed: it flies back in
+    const std::set<std::string> moves = Fight(boss, player, 60, 2.05f);
     for (const char* move : {"sm1003_walk", KurokirisuzumeAnimation::ANIMATION_STINGERDIVE})
         EXPECT_TRUE(moves.contains(move)) << move;
     EXPECT_GT(BossBlows(player), 0) << "its dives and stings deal 300";
