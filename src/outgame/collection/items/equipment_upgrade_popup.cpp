@@ -366,7 +366,7 @@ void EquipmentUpgradePopup::ProtectOn() {
 void EquipmentUpgradePopup::OnTapUpgrade() {
     shell::PlayOkSE();
     if (_upgradeAnime) _upgradeAnime->SetActive(false);
-    UpgradeNextFrame();
+    StartRoutine(UpgradeNextFrame());
 }
 
 yk::Routine EquipmentUpgradePopup::UpgradeNextFrame() {

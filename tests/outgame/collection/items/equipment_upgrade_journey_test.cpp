@@ -1,0 +1,182 @@
+// Upgrades against the real server, through the character screens: every outcome of the roll with and without the
+// protective device, the books and devices used, and the grade kept across a restart. Also windows that go while
+// their call or picture is still on the way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "framework/util/engine_utility.h"
+#include "outgame/collection/items/bag_popup.h"
+#include "outgame/collection/shop/shop_popup.h"
+#include "shell/core/app_popups.h"
+#include "shell/core/game_manager.h"
+#include "support/driver_test.h"
+
+namespace collection {
+namespace {
+
+using OrvLib::Extensions::Utility::EngineUtility;
+
+constexpr int kBooks = 300;
+constexpr int kDevices = 60;
+
+constexpr const char* kToHome = R"(wait-scene Title
+frames 240
+tap Tap
+wait Agree
+tap Agree
+wait Ok
+tap Name
+type Aki
+tap Ok
+wait Yes
+tap Yes
+wait-scene Story
+restart
+wait-scene Title
+frames 240
+tap Tap
+wait Yes
+tap Yes
+wait-scene Home
+frames 30)";
+
+constexpr const char* kAfterRestart = R"(restart
+wait-scene Title
+frames 240
+tap Tap
+wait Yes
+tap Yes
+wait-scene Home
+frames 30)";
+
+constexpr const char* kToUpgrade = R"(tap MenuButton
+wait Menu/Grid/Character
+tap Menu/Grid/Character
+wait Slot0
+frames 30
+tap Slot0
+wait UpgradeWeapon
+frames 30
+tap UpgradeWeapon
+wait Content/Slot1
+frames 10
+tap Content/Slot1
+wait Upgrade
+frames 10)";
+
+class EconomyJourney : public yk::testing::DriverTest {
+protected:
+    EconomyJourney() {
+        const auto server = *options.game.dataDir / "data" / "server";
+        std::filesystem::create_directories(server);
+        std::ofstream settings(server / "new_account.tsv");
+        settings << "gold\t1000\nitem\t101\t3\nitem\t301\t" << kBooks << "\nitem\t303\t" << kDevices << "\n";
+    }
+
+    /// The texts that show on objects whose path ends with `path`.
+    std::string TextOf(const std::string& path) {
+        TakeOutput();
+        EXPECT_TRUE(Run("dump"));
+        const std::string dump = TakeOutput();
+        const std::regex line("text \"([^\"]*)\" on (.*)");
+        for (std::sregex_iterator it(dump.begin(), dump.end(), line), end; it != end; ++it) {
+            const std::string on = (*it)[2];
+            if (on.size() >= path.size() && on.compare(on.size() - path.size(), path.size(), path) == 0)
+                return (*it)[1];
+        }
+        return {};
+    }
+    int Number(const std::string& path) { return std::stoi(TextOf(path)); }
+};
+
+TEST_F(EconomyJourney, EveryOutcomeOfAnUpgradeWithAndWithoutProtectionAndTheGradeAfterARestart) {
+    ASSERT_TRUE(Run(kToHome));
+    ASSERT_TRUE(Run(kToUpgrade));
+    // The upgrade's tutorial opens the first time; its last page closes it.
+    ASSERT_TRUE(Run("expect Tutorial/Right\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10"));
+    EXPECT_EQ(Number("Content/Book/Before"), kBooks);
+    EXPECT_EQ(Number("Content/Protect/Before"), kDevices);
+
+    std::map<std::string, int> plain;
+    std::map<std::string, int> protectedOutcomes;
+    int attempts = 0;
+    int devicesUsed = 0;
+    bool protect = false;
+    while (attempts < kBooks - 1) {
+        const int before = Number("Content/Grade/Before");
+        if (before >= 10) break;
+        if (!protect && plain.size() == 4) {
+            ASSERT_TRUE(Run("tap ProtectSwitch\nframes 2"));
+            protect = true;
+            EXPECT_EQ(TextOf("Content/Minus1/Value"), "0%");
+            EXPECT_EQ(TextOf("Content/Minus2/Value"), "0%");
+        }
+        if (protect && protectedOutcomes.size() == 2) break;
+        ASSERT_TRUE(Run("tap Upgrade\nframes 4"));
+        ++attempts;
+        const std::string message = TextOf("Content/Result/Message");
+        const int after = Number("Content/Grade/Before");
+        EXPECT_EQ(TextOf("Content/Result/Grades"), std::to_string(before) + "   →   " + std::to_string(after));
+        static const std::map<std::string, int> kChange = {{"強化に成功しました！", 1},
+                                                           {"強化値は変わりませんでした", 0},
+                                                           {"強化に失敗しました", -1},
+                                                           {"強化に大失敗しました…", -2}};
+        ASSERT_TRUE(kChange.contains(message)) << message;
+        EXPECT_EQ(after, std::max(before + kChange.at(message), 0)) << message;
+        if (protect) {
+            ++devicesUsed;
+            EXPECT_GE(after, before) << "a protected attempt never loses a grade";
+            ++protectedOutcomes[message];
+        } else {
+            ++plain[message];
+        }
+        EXPECT_EQ(Number("Content/Book/Before"), kBooks - attempts);
+        EXPECT_EQ(Number("Content/Protect/Before"), kDevices - devicesUsed);
+    }
+    EXPECT_EQ(plain.size(), 4u) << "all four outcomes without protection, in " << attempts << " attempts";
+    EXPECT_EQ(protectedOutcomes.size(), 2u) << "a rise and no change with protection";
+    const std::string grade = TextOf("Content/Grade/Before");
+
+    ASSERT_TRUE(Run(kAfterRestart));
+    ASSERT_TRUE(Run(kToUpgrade));
+    EXPECT_EQ(TextOf("Content/Grade/Before"), grade);
+    EXPECT_EQ(Number("Content/Book/Before"), kBooks - attempts);
+    EXPECT_EQ(Number("Content/Protect/Before"), kDevices - devicesUsed);
+}
+
+TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
+    ASSERT_TRUE(Run(kToHome));
+    // Each window goes in the frame it was opened, with its pictures and the clerk's voice still loading.
+    for (const char* path : {kBagPopupPath, kDictionaryPopupPath, kShopPopupPath}) {
+        auto* window = EngineUtility::Instantiate<OrvLib::UI::Window>(nullptr, std::string_view(path));
+        ASSERT_TRUE(window) << path;
+        window->DeleteOnClose = true;
+        PopupManager::Open(window, false, true).Subscribe([](const yk::Unit&) {});
+        window->Close(false).Subscribe([](const yk::Unit&) {});
+        ASSERT_TRUE(Run("frames 10")) << path;
+    }
+
+    // The detail window goes while its stamina call is on the way: the block on input is lifted with it.
+    auto* manager = GameManager::Instance();
+    ASSERT_TRUE(manager);
+    const auto db = manager->DB();
+    auto* detail = EngineUtility::Instantiate<ItemDetailPopup>(nullptr, std::string_view(kItemDetailPopupPath));
+    ASSERT_TRUE(detail);
+    detail->Initialize(db->ItemTable().FindByID(101), FindStack(*manager->ItemData(), 101));
+    PopupManager::Open(detail, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(Run("frames 2"));
+    detail->OnTapUse();
+    detail->OnTapClose();
+    ASSERT_TRUE(Run("frames 30"));
+    EXPECT_FALSE(manager->LoadingPanelBlocks());
+    ASSERT_TRUE(Run("tap MenuButton\nwait Menu/Grid/Bag\ntap Menu/Grid/Bag\nwait Cell01\nframes 10"));
+    EXPECT_EQ(TextOf("Cell01/Count"), "2") << "the server used the item all the same";
+}
+
+}  // namespace
+}  // namespace collection
