@@ -55,6 +55,16 @@ void InputBlock::Release() {
     if (auto* manager = GameManager::Instance()) manager->DisableLoadingPanel();
 }
 
+yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button) {
+    return yk::Observable<yk::Unit>([button](yk::Observer<yk::Unit> observer) {
+        if (!button) return yk::Subscription();
+        const int id = button->onClick.AddListener([observer] { observer.OnNext({}); });
+        return yk::Subscription([button, id] {
+            if (button) button->onClick.RemoveListener(id);
+        });
+    });
+}
+
 std::string GroupDigits(std::uint64_t value) {
     std::string digits = std::to_string(value);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");

@@ -14,6 +14,7 @@
 #include "platform/objects/object.h"
 #include "platform/render/atlas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
 
 namespace Mirrorleaf {
 class NovelSoundManager;
@@ -60,6 +61,9 @@ public:
 private:
     bool _held = false;
 };
+
+/// The clicks of a button as a stream; nothing ever comes from a button that is none or gone.
+yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button);
 
 /// Thousands separated by "," whatever the locale: 1234567 gives "1,234,567".
 std::string GroupDigits(std::uint64_t value);

@@ -1,19 +1,158 @@
 #include "outgame/sortie/result/battle_dialogs.h"
 
 #include "battle/formulas/battle_utility.h"
+#include "engine/player/player.h"
+#include "engine/player/player_manager.h"
+#include "engine/world/combat/combat_manager.h"
 #include "engine/world/gameplay_system.h"
 #include "outgame/sortie/map/map_rules.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "outgame/sortie/screen_helpers.h"
+#include "shell/core/app_scene.h"
 #include "shell/core/game_manager.h"
+#include "shell/core/system_sounds.h"
 
+YK_COMPONENT(ContinuePopup)
+YK_COMPONENT(PausePopup)
 YK_COMPONENT(SkipPopup)
 
 namespace {
 
 constexpr const char* kResultPath = "Prefab/Battle/Popup/PopupStageClear";
 
+std::string Orbs(std::int64_t count) {
+    return "X " + std::to_string(count);
+}
+
+void LeaveForTheMap() {
+    Constants::SceneArgs::ToSortie sortie;
+    AppSceneManager::Instance().Transition(std::move(sortie), false);
+}
+
 }  // namespace
+
+void ContinuePopup::Describe(yk::Type<ContinuePopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Field("_txtBeforeOrbNum", &ContinuePopup::_txtBeforeOrbNum)
+        .Field("_txtAfterOrbNum", &ContinuePopup::_txtAfterOrbNum)
+        .Field("_btnContinue", &ContinuePopup::_btnContinue)
+        .Field("_btnNo", &ContinuePopup::_btnNo)
+        .Inject(&ContinuePopup::_accountEntity)
+        .Inject(&ContinuePopup::_userEntity)
+        .Inject(&ContinuePopup::_userUseCase)
+        .Inject(&ContinuePopup::_userRepository)
+        .Method("OnTapYes", &ContinuePopup::OnTapYes)
+        .Method("OnTapNO", &ContinuePopup::OnTapNO);
+}
+
+yk::Observable<yk::Unit> ContinuePopup::OnOpen() {
+    const std::int64_t orbs = _userEntity ? std::int64_t{_userEntity->Orb()} + _userEntity->FreeOrb() : 0;
+    if (_txtBeforeOrbNum) _txtBeforeOrbNum->SetText(Orbs(orbs));
+    if (_txtAfterOrbNum) _txtAfterOrbNum->SetText(Orbs(orbs != 0 ? orbs - 1 : 0));
+    if (orbs == 0 && _btnContinue) _btnContinue->SetInteractable(false);
+    return Window::OnOpen();
+}
+
+yk::Task<> ContinuePopup::OnTapYes() {
+    shell::PlayOkSE();
+    if (_btnContinue) _btnContinue->SetInteractable(false);
+    if (_btnNo) _btnNo->SetInteractable(false);
+    auto* manager = GameManager::Instance();
+    if (!(manager && manager->FreeContinueMode())) {
+        co_await _userRepository->Continue(_accountEntity->Account().UserID);
+        co_await _userUseCase->GetAsync();
+    }
+    ReviveParty();
+    sortie::CloseWindow(*this, true);
+}
+
+// Every member comes back at full health, not only the one who fell last.
+void ContinuePopup::ReviveParty() {
+    auto* party =
+        dynamic_cast<TorvaneEngine::GamePlay::Systems::PlayerManager*>(TorvaneEngine::GameplaySystem::PlayerManager());
+    if (!party) return;
+    auto* combat = TorvaneEngine::GameplaySystem::CombatManager();
+    for (const auto& member : party->Members()) {
+        if (!member) continue;
+        if (combat) combat->Heal(*member, member->MaxHealth());
+        member->Revive();
+    }
+}
+
+void ContinuePopup::OnTapNO() {
+    shell::PlayCancelSE();
+    if (_btnContinue) _btnContinue->SetInteractable(false);
+    if (_btnNo) _btnNo->SetInteractable(false);
+    LeaveForTheMap();
+    sortie::CloseWindow(*this, true);
+}
+
+void PausePopup::Describe(yk::Type<PausePopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Field("_txtStageName", &PausePopup::_txtStageName)
+        .Field("_txtMissions", &PausePopup::_txtMissions)
+        .Field("_imgMissionClear", &PausePopup::_imgMissionClear)
+        .Inject(&PausePopup::_masterDbEntity)
+        .Inject(&PausePopup::_userStageListEntity)
+        .Method("OnTapResume", &PausePopup::OnTapResume)
+        .Method("OnTapClose", &PausePopup::OnTapClose)
+        .Method("OnTapGiveup", &PausePopup::OnTapGiveup);
+}
+
+void PausePopup::SetStageName(const std::string& stageName) {
+    _filled = true;
+    if (_txtStageName) _txtStageName->SetText(stageName);
+}
+
+void PausePopup::SetMission(const std::vector<std::uint32_t>& missionIDs) {
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    if (!db) return;
+    for (std::size_t i = 0; i < 3 && i < missionIDs.size() && i < _txtMissions.size(); ++i)
+        if (_txtMissions[i]) _txtMissions[i]->SetText(db->StageMissionTable().FindByID(missionIDs[i])->Title.Str());
+}
+
+void PausePopup::SetMissionClear(bool mission01Flag, bool mission02Flag, bool mission03Flag) {
+    const bool flags[3] = {mission01Flag, mission02Flag, mission03Flag};
+    for (std::size_t i = 0; i < 3 && i < _imgMissionClear.size(); ++i)
+        if (_imgMissionClear[i]) _imgMissionClear[i]->SetActive(flags[i]);
+}
+
+// An opener that gave no stage leaves the window to show the stage being played.
+yk::Observable<yk::Unit> PausePopup::OnOpen() {
+    auto* manager = GameManager::Instance();
+    if (!_filled && manager && manager->CurrentStageData()) {
+        const auto& stage = *manager->CurrentStageData();
+        SetStageName(stage.Name.Str());
+        SetMission(stage.MissionIDs.value_or(std::vector<std::uint32_t>{}));
+        const auto record =
+            _userStageListEntity ? sortie::FindStageRecord(*_userStageListEntity->List(), stage.ID) : nullptr;
+        SetMissionClear(record && record->Mission01Flag(), record && record->Mission02Flag(),
+                        record && record->Mission03Flag());
+    }
+    return Window::OnOpen();
+}
+
+void PausePopup::OnTapResume() {
+    shell::PlayTapSE();
+    TorvaneEngine::GameplaySystem::ResumeGame();
+    sortie::CloseWindow(*this, false);
+}
+
+void PausePopup::OnTapClose() {
+    shell::PlayCancelSE();
+    TorvaneEngine::GameplaySystem::ResumeGame();
+    sortie::CloseWindow(*this, false);
+}
+
+void PausePopup::OnTapGiveup() {
+    shell::PlayCancelSE();
+    auto* party =
+        dynamic_cast<TorvaneEngine::GamePlay::Systems::PlayerManager*>(TorvaneEngine::GameplaySystem::PlayerManager());
+    if (party && party->CurrentPlayer()) party->CurrentPlayer()->CharacterState().SetIsGameEnd(true);
+    LeaveForTheMap();
+    TorvaneEngine::GameplaySystem::ResumeGame();
+    sortie::CloseWindow(*this, false);
+}
 
 void SkipPopup::Describe(yk::Type<SkipPopup>& type) {
     type.Base<OrvLib::UI::Window>()
