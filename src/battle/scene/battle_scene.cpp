@@ -19,6 +19,7 @@
 #include "platform/animation/skeleton_data.h"
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/input/input.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/physics/collider_2d.h"
@@ -246,6 +247,15 @@ void BattleScene::LoadCharacterSkin(Player& player, const userdata::UserCharacte
     skeleton->SetSkin(std::shared_ptr<const yk::anim::Skin>(std::move(skin)));
     skeleton->GetSkeleton().SetSlotsToSetupPose();
     skeleton->ApplyNow();
+}
+
+void BattleScene::Update() {
+    // Keys stand in for the swap buttons, greyed or hidden ones included; the swap itself refuses what cannot be.
+    auto* input = yk::input::Input::Find();
+    if (!input) return;
+    if (input->GetButtonDown("Swap1")) OnSwapCharacter(1);
+    if (input->GetButtonDown("Swap2")) OnSwapCharacter(2);
+    if (input->GetKeyDown(yk::input::Key::Escape)) OnTapPause();
 }
 
 void BattleScene::Start() {

@@ -58,6 +58,7 @@ public:
     [[noreturn]] void Reload() override;
 
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool pauseStatus) override;
 
     std::vector<int>& CharacterIndex() override { return _characterIndex; }
