@@ -54,14 +54,23 @@ tap Yes
 wait-scene Home
 frames 30)";
 
+// The roster's and the detail window's tutorials show until the settings are saved after they were closed.
 constexpr const char* kToUpgrade = R"(tap MenuButton
 wait Menu/Grid/Character
 tap Menu/Grid/Character
 wait Slot0
 frames 30
+tap Tutorial/Right
+frames 5
+tap Tutorial/Close
+frames 10
 tap Slot0
 wait UpgradeWeapon
 frames 30
+tap Tutorial/Right
+frames 5
+tap Tutorial/Close
+frames 10
 tap UpgradeWeapon
 wait Content/Slot1
 frames 10
