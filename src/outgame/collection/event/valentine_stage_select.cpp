@@ -76,6 +76,26 @@ std::vector<std::uint32_t> PartyMasterIds(const userdata::UserCharacterListEntit
     return ids;
 }
 
+master::Stage EventStageAsStage(const master::ValentineStage& stage) {
+    master::Stage copy;
+    copy.ID = stage.ID;
+    copy.Name = stage.Name;
+    copy.StageType = stage.StageType;
+    copy.StoryName = stage.StoryName;
+    copy.StageAssetName = stage.StageAssetName;
+    copy.BattleStageClearType = stage.BattleStageClearType;
+    copy.ConsumeStamina = stage.ConsumeStamina;
+    copy.GetUserRankPoint = stage.GetUserRankPoint;
+    copy.BaseGetExp = stage.BaseGetExp;
+    copy.StageBgName = stage.StageBgName;
+    copy.StageTitleImageName = stage.StageTitleImageName;
+    copy.StageScrollSpeed = stage.StageScrollSpeed;
+    copy.NormalBgmName = stage.NormalBgmName;
+    copy.BossBgmName = stage.BossBgmName;
+    copy.MissionIDs = stage.MissionIDs;
+    return copy;
+}
+
 std::string BoostCountText(std::uint32_t count, bool chosen) {
     std::string text = "残" + std::to_string(count);
     if (chosen && count > 0) text += "→" + std::to_string(count - 1);

@@ -39,6 +39,9 @@ std::shared_ptr<userdata::UserEventStageEntity> FindEventStage(const userdata::U
 std::vector<std::uint32_t> PartyMasterIds(const userdata::UserCharacterListEntity& characters,
                                           const std::vector<userdata::Text>& characterIds);
 
+/// An event stage as the battle scene plays it: a stage with no node and no characters to open.
+master::Stage EventStageAsStage(const master::ValentineStage& stage);
+
 /// "残" and the count, with "→" and the count after one is used when the boost is chosen: "残3→2".
 std::string BoostCountText(std::uint32_t count, bool chosen);
 

@@ -53,6 +53,36 @@ TEST(ValentineRank, TheGaugeReadsTheNextRankAndIsFullAtTheTop) {
     EXPECT_EQ(RankFill(nullptr, 1, 0), 1.0f);
 }
 
+TEST(ValentineStandby, AnEventStageKeepsEveryColumnAStageHasAsAStage) {
+    master::ValentineStage event;
+    event.ID = 1020;
+    event.Name = "梅の夜祭";
+    event.StageType = 1;
+    event.StageAssetName = "stage_v_2";
+    event.BattleStageClearType = 2;
+    event.ConsumeStamina = 6;
+    event.GetUserRankPoint = 15;
+    event.BaseGetExp = 100;
+    event.StageBgName = "sato";
+    event.StageScrollSpeed = 0.5f;
+    event.NormalBgmName = "Sound/BGM/bgm_event_valentine.wav";
+    event.BossBgmName = "Sound/BGM/bgm_boss.wav";
+    event.MissionIDs = std::vector<std::uint32_t>{1, 3, 4};
+    const master::Stage stage = EventStageAsStage(event);
+    EXPECT_EQ(stage.ID, 1020u);
+    EXPECT_EQ(stage.Name, event.Name);
+    EXPECT_EQ(stage.StageAssetName, event.StageAssetName);
+    EXPECT_EQ(stage.BattleStageClearType, 2);
+    EXPECT_EQ(stage.ConsumeStamina, 6);
+    EXPECT_EQ(stage.GetUserRankPoint, 15u);
+    EXPECT_EQ(stage.BaseGetExp, 100u);
+    EXPECT_EQ(stage.StageScrollSpeed, 0.5f);
+    EXPECT_EQ(stage.BossBgmName, event.BossBgmName);
+    EXPECT_EQ(stage.MissionIDs, event.MissionIDs);
+    EXPECT_EQ(stage.StageNodeID, 0u);
+    EXPECT_FALSE(stage.OpenCharacterIDs);
+}
+
 TEST(ValentineStandby, BoostAndStaminaTexts) {
     EXPECT_EQ(BoostCountText(3, true), "残3→2");
     EXPECT_EQ(BoostCountText(3, false), "残3");
