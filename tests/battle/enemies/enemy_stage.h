@@ -1,5 +1,5 @@
 // A small stage for the enemies' tests: the game's compiled content (rigs, enemy templates, trees, layers), a hub,
-// master rows chosen per test, a stand-in party member on the field, ground, and helpers that place enemies.
+// master rows chosen per test, a stand-in party member on the field, ground, and the placing of enemies.
 #pragma once
 
 #include <functional>

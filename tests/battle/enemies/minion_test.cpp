@@ -149,6 +149,19 @@ TEST_F(Minions, AWeakImpRunsAwayForGoodAndNeverAttacksAgain) {
     EXPECT_EQ(imp.CurrentFacingDirection(), HorizontalDirection::Right);
 }
 
+TEST_F(Minions, AWeakImpWhosePlayerIsOutOfRangeDropsItAndStillBecomesARunner) {
+    auto& imp = PlaceKind<Aburawarashi>(kImp, {0, 0.05f});
+    auto& player = Player({-12, 0.05f});  // beyond its chase range of 10, and outside its sensor
+    Frames(2);
+    Hit(imp, 80);
+    BrainOf(imp).SetTarget(&player);
+    ASSERT_TRUE(Until([&] { return BrainOf(imp).IsRunaway(); }, 2));
+    EXPECT_EQ(BrainOf(imp).Target(), nullptr);
+    // A runner without a target is not steered: it stays where it stood.
+    Seconds(1);
+    EXPECT_NEAR(imp.Position().x, 0.0f, 0.05f);
+}
+
 TEST_F(Minions, KindsThatExistByNameOnlyThrowAndFailAtTheirFirstFrame) {
     auto& object = Rt().CreateObject("Icicle");
     auto& icicle = object.AddComponent<Tsurara>();
