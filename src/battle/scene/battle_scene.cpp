@@ -13,6 +13,7 @@
 #include "engine/world/world.h"
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/sortie/result/battle_dialogs.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/skeleton_animation.h"
@@ -403,9 +404,14 @@ bool BattleScene::PauseWindowOpen() const {
 void BattleScene::OpenPauseWindow() {
     GameplaySystem::PauseGame();
     yk::GameObject* object = yk::Instantiate(kPausePopup);
-    auto* window = object ? object->GetComponent<OrvLib::UI::Window>() : nullptr;
+    auto* window = object ? object->GetComponent<PausePopup>() : nullptr;
     if (!window) throw std::runtime_error("no pause window");
     pausePopup = yk::Ref<yk::GameObject>(object);
+    const master::Stage& stage = _arg->StageData;
+    window->SetStageName(Text(stage.Name));
+    window->SetMission(stage.MissionIDs.value_or(std::vector<std::uint32_t>{}));
+    const auto cleared = ClearedMissions().value_or(std::array<bool, 3>{});
+    window->SetMissionClear(cleared[0], cleared[1], cleared[2]);
     window->DeleteOnClose = true;
     Subscribe(PopupManager::Open(window, false, true));
 }
