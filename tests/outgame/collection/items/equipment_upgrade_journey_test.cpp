@@ -10,7 +10,9 @@
 #include <string>
 
 #include "framework/util/engine_utility.h"
+#include "outgame/collection/event/valentine_stage_select.h"
 #include "outgame/collection/items/bag_popup.h"
+#include "outgame/collection/items/equipment_popup.h"
 #include "outgame/collection/shop/shop_popup.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
@@ -185,6 +187,64 @@ TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
     EXPECT_FALSE(manager->LoadingPanelBlocks());
     ASSERT_TRUE(Run("tap MenuButton\nwait Menu/Grid/Bag\ntap Menu/Grid/Bag\nwait Cell01\nframes 10"));
     EXPECT_EQ(TextOf("Cell01/Count"), "2") << "the server used the item all the same";
+    ASSERT_TRUE(Run("tap Close\nwait-gone Cell01\nframes 30"));
+
+    // The shop closes while a purchase is on its way; the server has it, as the next start shows.
+    auto* shop = EngineUtility::Instantiate<ShopPopup>(nullptr, std::string_view(kShopPopupPath));
+    ASSERT_TRUE(shop);
+    shop->DeleteOnClose = true;
+    PopupManager::Open(shop, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(Run("frames 5"));
+    auto* items = shop->Owner().GetComponent<ItemShopParent>();
+    ASSERT_TRUE(items);
+    const master::OtherShop offer = *db->OtherShopTable().FindByID(1);
+    items->EnableBuyButton(db->ItemTable().FindByID(offer.ItemID), offer);
+    items->OnTapBuy(1);
+    shop->OnTapClose();
+    ASSERT_TRUE(Run("frames 30"));
+    EXPECT_FALSE(manager->LoadingPanelBlocks());
+    ASSERT_TRUE(Run(kAfterRestart));
+    EXPECT_EQ(TextOf("Home/Screen/Gold/Value"), "700");
+}
+
+TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {
+    ASSERT_TRUE(Run(kToHome));
+    auto* manager = GameManager::Instance();
+    const auto hero = manager->Characters()->List()->front();
+
+    // No accessory exists: the list is empty, its page reads 1/1, and accept closes without a piece to send.
+    auto* equip = EngineUtility::Instantiate<EquipmentPopup>(nullptr, std::string_view(kEquipmentPopupPath));
+    ASSERT_TRUE(equip);
+    equip->Initialize(hero, nullptr, EquipmentCategory::Accessory, nullptr);
+    PopupManager::Open(equip, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(
+        Run("frames 10\nexpect \"1/1\"\nexpect \"装飾\"\nwait-gone Content/Slot1\ntap Accept\nwait-gone Accept"));
+    EXPECT_FALSE(manager->LoadingPanelBlocks());
+
+    // The upgrade selection of an empty category reads 1/0 and keeps page 0 on a turn.
+    auto* select = EngineUtility::Instantiate<UpgradeEquipmentSelectPopup>(
+        nullptr, std::string_view(kUpgradeEquipmentSelectPopupPath));
+    ASSERT_TRUE(select);
+    select->Initialize(hero, nullptr, EquipmentCategory::Accessory, nullptr);
+    PopupManager::Open(select, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(Run("frames 10\nexpect \"1/0\"\ntap Right\nframes 2\nexpect \"1/0\""));
+    EXPECT_EQ(select->Page().page, 0);
+    select->OnTapClose();
+
+    // An event stage the user has no record of: no mission shows as done, and the sortie would name no record.
+    auto* standby =
+        EngineUtility::Instantiate<ValentineStandbyWindow>(nullptr, std::string_view(kEventStandbyPopupPath));
+    ASSERT_TRUE(standby);
+    master::ValentineStage stage = *manager->DB()->ValentineStageTable().FindByID(1020);
+    stage.ID = 9999;
+    stage.MissionIDs = std::vector<std::uint32_t>{4, 1};
+    standby->SelectStage(stage);
+    PopupManager::Open(standby, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(
+        Run("frames 10\nexpect \"スキルを使う\"\nexpect \"誰も倒れずにクリアする\"\nwait-gone Mission1/Mark\nwait-gone "
+            "Mission2/Mark"));
+    EXPECT_EQ(standby->StageRecordId(), "");
+    ASSERT_TRUE(Run("expect Mission3/Text\nexpect \"―\"\ntap StandbyClose\nwait-gone StandbyClose"));
 }
 
 }  // namespace
