@@ -1,6 +1,8 @@
 #include "platform/physics/contact_tracker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace physics {
 namespace {
@@ -8,6 +10,9 @@ namespace {
 // Something lands on a one-way collider only when it is not rising faster than this (units/s) relative to it: a body
 // resting on one wobbles by less.
 constexpr float kOneWayRiseTolerance = 0.1f;
+// How deep below a one-way top a shape may first touch it and still land (units), beyond one step of its fall.
+constexpr float kOneWayLandingDepth = 0.3f;
+constexpr float kOneWayStep = 0.02f;
 
 glm::vec2 ToGlm(const b2Vec2& v) {
     return {v.x, v.y};
@@ -39,6 +44,16 @@ bool ContactTracker::PassesOneWay(b2Contact* contact, const Collider& a, const C
     if (a.IsSensor() || b.IsSensor()) return false;
     const Collider* platform = a.IsOneWay() ? &a : (b.IsOneWay() ? &b : nullptr);
     if (platform == nullptr) return false;
+    // A body that is partway through the platform passes it whole: a shape of it that comes down onto the top
+    // while another is still inside must not hold the body up by its middle.
+    const b2Body* rider = platform == &a ? contact->GetFixtureB()->GetBody() : contact->GetFixtureA()->GetBody();
+    for (const b2Contact* passing : _passing) {
+        const b2Fixture* first = passing->GetFixtureA();
+        const b2Fixture* second = passing->GetFixtureB();
+        if ((ColliderOf(first) == platform && second->GetBody() == rider) ||
+            (ColliderOf(second) == platform && first->GetBody() == rider))
+            return true;
+    }
 
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
@@ -52,7 +67,25 @@ bool ContactTracker::PassesOneWay(b2Contact* contact, const Collider& a, const C
     const b2Vec2 point = manifold.points[0];
     const glm::vec2 relative =
         ToGlm(riderBody->GetLinearVelocityFromWorldPoint(point) - platformBody->GetLinearVelocityFromWorldPoint(point));
-    return glm::dot(relative, up) > kOneWayRiseTolerance;
+    if (glm::dot(relative, up) > kOneWayRiseTolerance) return true;
+
+    // Only a shape that was above the top lands on it: one that comes in from the side, or from below with its
+    // lower end already past the top, goes through. The depth allowed grows with what one step of the fall covers.
+    const b2Fixture* platformFixture = platformIsA ? contact->GetFixtureA() : contact->GetFixtureB();
+    const b2Fixture* riderFixture = platformIsA ? contact->GetFixtureB() : contact->GetFixtureA();
+    const b2AABB& top = platformFixture->GetAABB(platformIsA ? contact->GetChildIndexA() : contact->GetChildIndexB());
+    const b2AABB& shape = riderFixture->GetAABB(platformIsA ? contact->GetChildIndexB() : contact->GetChildIndexA());
+    auto along = [&](const b2AABB& box, bool highest) {
+        float best = highest ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+        for (float x : {box.lowerBound.x, box.upperBound.x})
+            for (float y : {box.lowerBound.y, box.upperBound.y}) {
+                const float d = glm::dot(glm::vec2(x, y), up);
+                best = highest ? std::max(best, d) : std::min(best, d);
+            }
+        return best;
+    };
+    const float allowed = kOneWayLandingDepth + std::abs(glm::dot(relative, up)) * kOneWayStep;
+    return along(shape, false) < along(top, true) - allowed;
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
