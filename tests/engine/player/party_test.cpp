@@ -74,6 +74,7 @@ TEST_F(Party, DeathTakesControlOnceAndAContinueGivesItBack) {
     Current().TakeDamage({Feet(), 0, 1, {AttackType::Fire, 10}});
     EXPECT_EQ(GameplaySystem::PlayerDeathCount, 1);
     Seconds(2);
+    EXPECT_NE(Rt().Find("ContinuePopup"), nullptr);
     EXPECT_FALSE(ControlsMove());
     EXPECT_EQ(party->DeathCount(), 1);
 

@@ -173,6 +173,8 @@ PlayerStage::PlayerStage() {
     });
     Template("Test/System", kSystem);
     Template("Test/Screen", kScreen);
+    // The continue dialog needs the popup layer and the user's account; the tests answer it themselves.
+    Template("Prefab/Battle/Popup/ContinuePopup", "name: ContinuePopup\n");
 
     auto master = std::make_shared<master::MasterDbEntity>();
     master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>());
