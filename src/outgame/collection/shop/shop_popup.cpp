@@ -8,7 +8,9 @@
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
 #include "shell/core/app_popups.h"
+#include "shell/core/app_scene.h"
 #include "shell/core/game_manager.h"
+#include "shell/core/recovery_stamina_popup.h"
 #include "shell/core/system_sounds.h"
 
 YK_COMPONENT(collection::ItemShopNode)
@@ -358,6 +360,10 @@ void ShopPopup::ShowTab(std::int32_t index) {
 
 void ShopPopup::OnTapClose() {
     PlayClerkVoice(kGoodbye, shell::PlayCancelSE);
+    // The scene under the window shows the orbs too.
+    for (auto* scene : EngineUtility::FindObjectsOfType<AppSceneBase>())
+        if (auto* counter = dynamic_cast<shell::IOrbCounter*>(scene); counter && _userEntity)
+            counter->OnOrbValueChange(_userEntity->Orb());
     if (_fashionShopParent) _fashionShopParent->DestroyPreviews();
     DeleteOnClose = true;
     Subscribe(Close(true));
