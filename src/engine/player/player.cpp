@@ -17,6 +17,7 @@
 #include "engine/world/rig_animation.h"
 #include "framework/popups/window.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "masterdata/master_db_entity.h"
 #include "masterdata/memory_database.h"
 #include "platform/animation/attachment_collider.h"
 #include "platform/assets/template.h"
@@ -156,6 +157,9 @@ void Player::LoadSkills() {
     for (int slot = 0; slot < 3; ++slot) {
         if (ids[slot] == 0) continue;
         auto db = manager ? manager->DB() : nullptr;
+        if (!db)  // without a game manager (a stage on its own), the run's master data
+            if (auto entity = yk::Runtime::Current().Services().TryResolve<master::IMasterDbEntity>())
+                db = entity->DB();
         if (!db) continue;
         auto record = db->CharacterSkillTable().FindByID(ids[slot]);
         const std::string prefab = record->PrefabName.Str();

@@ -1,0 +1,239 @@
+// The player's attacks and skills, played by keys on the real loop in the test yard: the chain and the air attack
+// against a training dummy, and every hero's three skills firing, hurting and cooling down.
+#include <gtest/gtest.h>
+
+#include "engine/player/combat/basic_attack.h"
+#include "engine/player/combat/combat_controller.h"
+#include "engine/player/combat/combo_skill.h"
+#include "engine/player/player_animation.h"
+#include "engine/player/player_stage.h"
+#include "engine/world/actors/combat_character.h"
+#include "engine/world/combat/health.h"
+#include "engine/world/gameplay_system.h"
+#include "masterdata/master_db_entity.h"
+#include "masterdata/memory_database.h"
+#include "platform/objects/game_object.h"
+
+namespace player_test {
+namespace {
+
+using namespace TorvaneEngine;
+using yk::input::Key;
+
+/// Something to hit: health, one tall hit box, and a count of the blows it took.
+class Dummy final : public CombatCharacter {
+public:
+    static void Describe(yk::Type<Dummy>& type) { type.Base<CombatCharacter>(); }
+    bool IsAlive() const override { return Health()->CurrentHealth() > 0; }
+    IAttackResistance* AttackResistance() override { return nullptr; }
+    IStatusEffectState* StatusEffectState() override { return nullptr; }
+    void TakeDamage(const AttackInfo& attack) override {
+        ++blows;
+        Health()->Damage(attack.Damage.damage);
+    }
+    void Heal(std::int32_t) override {}
+    void SetFacing(HorizontalDirection direction) override { _facing = direction; }
+    void DisableController() override {}
+    void EnableController() override {}
+    void Awake() override {
+        for (auto* hitbox : Owner().GetComponentsInChildren<Hitbox>(true)) _hitboxes.emplace_back(hitbox);
+        Health()->Reset();
+    }
+    BasicHealth* Health() const { return Owner().GetComponent<BasicHealth>(); }
+    int Lost() const { return Health()->MaxHealth() - Health()->CurrentHealth(); }
+
+    int blows = 0;
+};
+YK_COMPONENT(Dummy)
+
+constexpr const char* kDummy = R"(
+layer: 9
+tag: Enemy
+components:
+  Rigidbody2D: {gravityScale: 0, freezeX: true, freezeY: true, freezeRotation: true}
+  BasicHealth: {_maxHealth: 100000}
+  Dummy: {_model: .}
+children:
+  Hitbox:
+    layer: 9
+    tag: Hitbox
+    at: [0, 4]
+    components:
+      BoxCollider2D: {size: [6, 8], isTrigger: true}
+      Hitbox: {}
+)";
+
+struct SkillRow {
+    std::uint32_t id;
+    const char* prefab;
+};
+constexpr SkillRow kSkills[] = {
+    {11, "001Vessa/CrescentSlash"}, {12, "001Vessa/DashThrust"},   {13, "001Vessa/FlameDance"},
+    {21, "002Tavi/TripleArrow"},    {22, "002Tavi/ArrowRain"},     {23, "002Tavi/FireArrow"},
+    {31, "003Ostrel/FoxFire"},      {32, "003Ostrel/HealingBell"}, {33, "003Ostrel/ThunderTalisman"},
+    {41, "004Dovi/GreatWall"},      {42, "004Dovi/GroundSmash"},   {43, "004Dovi/WarDrum"},
+    {51, "005Ylvan/WhirlingSpear"}, {52, "005Ylvan/DivingLeap"},   {53, "005Ylvan/Gale"},
+};
+
+class Combat : public PlayerStage {
+protected:
+    Combat() {
+        Template("Test/Dummy", kDummy);
+        std::vector<master::CharacterSkill> rows;
+        for (const auto& row : kSkills) {
+            master::CharacterSkill skill;
+            skill.ID = row.id;
+            skill.CharacterID = row.id / 10;
+            skill.PrefabName = row.prefab;
+            skill.IconName = "Sprite/Skill/vessa_1.png";
+            rows.push_back(skill);
+        }
+        auto db = master::MemoryDatabase().With(
+            std::make_shared<const master::MasterTable<master::CharacterSkill>>(std::move(rows)));
+        Rt().Services().Resolve<master::IMasterDbEntity>()->UpdateDataBase(
+            std::make_shared<const master::MemoryDatabase>(std::move(db)));
+        Yard();
+    }
+
+    /// One member on the field, with the skills of these ids, as the battle loads it.
+    Player& Hero(const std::string& character, std::array<std::uint32_t, 3> skills = {}) {
+        yk::InstantiateOptions options;
+        options.position = glm::vec3(10, 2, 0);
+        auto* object =
+            yk::Instantiate(*yk::TemplateLibrary::Instance().Get("Prefab/Battle/Characters/" + character), options);
+        auto* player = object->GetComponent<Player>();
+        PlayerCharacterData data;
+        data.AttributeData.SetVitality(100);
+        data.AttributeData.SetStrength(10);
+        data.AttributeData.SetSpd(100);
+        player->LoadData(data);
+        player->SetIsMainCharacter(true);
+        player->SetOwndCharacterData({skills[0], skills[1], skills[2]});
+        battle->characterIndex = {0};
+        party->Register({player}, {}, battle->characterIndex);
+        Settle();
+        return *player;
+    }
+
+    Dummy& Target(float x, float y = 2) {
+        yk::InstantiateOptions options;
+        options.position = glm::vec3(x, y, 0);
+        return *yk::Instantiate(*yk::TemplateLibrary::Instance().Get("Test/Dummy"), options)->GetComponent<Dummy>();
+    }
+
+    std::string Playing() const { return Current().Animation()->CurrentName(); }
+    BasicAttack& Chain() const { return *Current().Owner().GetComponentInChildren<BasicAttack>(true); }
+    /// Waits for the attack in progress to let the character go.
+    bool Released() {
+        return Until([this] { return State().CanAttack() && !State().WaitForBehaviour(); }, 2);
+    }
+};
+
+TEST_F(Combat, TheChainPlaysItsThreeStepsInTurnEachHurtingAndThenStartsAgain) {
+    Hero("001Vessa");
+    Dummy& dummy = Target(12.5f);
+    Settle();
+    for (const char* step : {"sk0001_attack01", "sk0001_attack02", "sk0001_attack03", "sk0001_attack01"}) {
+        const int before = dummy.blows;
+        Tap(Key::J);
+        EXPECT_EQ(Playing(), step);
+        EXPECT_TRUE(State().IsAttacking());
+        EXPECT_TRUE(State().WaitForBehaviour());  // held from the request on
+        EXPECT_FLOAT_EQ(Velocity().x, 0);
+        ASSERT_TRUE(Released()) << step;
+        EXPECT_EQ(dummy.blows, before + 1) << step;  // each step may strike the same target again
+    }
+    EXPECT_GT(dummy.Lost(), 0);
+}
+
+TEST_F(Combat, AfterThePauseTheChainStartsAgainAtItsFirstStep) {
+    Hero("001Vessa");
+    Tap(Key::J);
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(Chain().CurrentComboIndex(), 2);
+    Seconds(0.6f);  // longer than the chain waits
+    Tap(Key::J);
+    EXPECT_EQ(Playing(), "sk0001_attack01");
+}
+
+TEST_F(Combat, AnAttackInTheAirKeepsTheBodyMovingStopsTheRiseAndHurts) {
+    Hero("001Vessa");
+    Dummy& dummy = Target(12.5f);
+    Settle();
+    Press(Key::Space);
+    Frames(6);
+    ASSERT_FALSE(State().IsGrounded());
+    const float rising = Velocity().y;
+    ASSERT_GT(rising, 0);
+    Tap(Key::J);
+    Release(Key::Space);
+    EXPECT_EQ(Playing(), "sk0001_attack01");
+    EXPECT_FALSE(State().CanHighJump());
+    EXPECT_NE(Velocity().y, 0);  // a jump attack does not stop the body
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(dummy.blows, 1);
+    EXPECT_EQ(Chain().CurrentComboIndex(), 1);  // the chain is not advanced
+    EXPECT_TRUE(Until([this] { return State().IsGrounded(); }, 3));
+}
+
+TEST_F(Combat, NoAttackStartsDuringADashAndNothingIsKeptForLater) {
+    Hero("001Vessa");
+    Press(Key::Right);
+    Frames(10);
+    Press(Key::LeftShift);
+    Frames(2);
+    ASSERT_TRUE(State().IsDashing());
+    Tap(Key::J);
+    EXPECT_FALSE(State().IsAttacking());
+    Release(Key::LeftShift);
+    Release(Key::Right);
+    Until([this] { return !State().IsDashing(); }, 1);
+    Frames(2);
+    EXPECT_FALSE(State().IsAttacking());
+    EXPECT_NE(Playing().rfind("sk0001_attack", 0), 0u);
+}
+
+/// Every hero's three skills, each by its key: it fires once, hurts the dummy, holds and protects the character
+/// while it plays, then cools down, refuses meanwhile and fires again once the cool-down is over.
+TEST_F(Combat, EverySkillFiresHurtsAndCoolsDown) {
+    const Key keys[] = {Key::U, Key::I, Key::O};
+    for (int hero = 0; hero < 5; ++hero) {
+        const std::string name =
+            std::string(kSkills[hero * 3].prefab).substr(0, std::string(kSkills[hero * 3].prefab).find('/'));
+        Player& player = Hero(name, {kSkills[hero * 3].id, kSkills[hero * 3 + 1].id, kSkills[hero * 3 + 2].id});
+        ASSERT_EQ(player.ComboSkills().size(), 3u);
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(kSkills[hero * 3 + slot].prefab);
+            auto* skill = dynamic_cast<ComboSkill*>(player.ComboSkills()[slot].Get());
+            ASSERT_NE(skill, nullptr);
+            Dummy& dummy = Target(Feet().x + (player.CurrentFacingDirection() == HorizontalDirection::Left ? -5 : 5));
+            Settle();
+            const int count = GameplaySystem::PlayerSkillCount;
+            Tap(keys[slot]);
+            EXPECT_EQ(GameplaySystem::PlayerSkillCount, count + 1);
+            EXPECT_TRUE(skill->IsRunning());
+            EXPECT_TRUE(State().WaitForBehaviour());
+            EXPECT_TRUE(player.Hitboxes().front()->IsInvulnerable());
+            ASSERT_TRUE(Until([&] { return !skill->IsRunning(); }, 4));
+            EXPECT_FALSE(State().WaitForBehaviour());
+            EXPECT_TRUE(State().CanAttack());
+            EXPECT_GT(skill->CooldownDuration().PercentTime(), 0.9f);
+            Seconds(1);
+            EXPECT_GT(dummy.blows, 0);
+            Tap(keys[slot]);  // still cooling down
+            EXPECT_EQ(GameplaySystem::PlayerSkillCount, count + 1);
+            ASSERT_TRUE(Until([&] { return skill->CanUseSkill(); }, 13));
+            EXPECT_LT(skill->CooldownDuration().PercentTime(), 0);
+            Tap(keys[slot]);
+            EXPECT_EQ(GameplaySystem::PlayerSkillCount, count + 2);
+            ASSERT_TRUE(Until([&] { return !skill->IsRunning(); }, 4));
+            yk::Destroy(&dummy.Owner());
+            Seconds(1.5f);
+        }
+        yk::Destroy(&player.Owner());
+        Frames(2);
+    }
+}
+
+}  // namespace
+}  // namespace player_test
