@@ -35,17 +35,20 @@ void ClearTap(yk::ui::Button* button, int& subscription) {
     subscription = -1;
 }
 
-/// Every model in the world (not a UI picture) goes: previews of other screens, the map's leader. The objects are
-/// collected before any is destroyed.
-void DestroyWorldModels() {
-    std::vector<yk::GameObject*> models;
-    for (auto* model : EngineUtility::FindObjectsOfType<yk::anim::SkeletonAnimation>())
-        models.push_back(&model->Owner());
-    for (auto* model : models) yk::Runtime::Current().Destroy(*model);
+/// Switched off first, so that a look-up later in this frame no longer finds what is about to go.
+void Destroy(const yk::Ref<yk::GameObject>& object) {
+    if (!object) return;
+    object->SetActive(false);
+    yk::Runtime::Current().Destroy(*object);
 }
 
-void Destroy(const yk::Ref<yk::GameObject>& object) {
-    if (object) yk::Runtime::Current().Destroy(*object);
+/// Every model in the world goes: previews of other screens, the map's leader. The objects are collected before
+/// any is destroyed.
+void DestroyWorldModels() {
+    std::vector<yk::Ref<yk::GameObject>> models;
+    for (auto* model : yk::Runtime::Current().FindObjectsOfType<yk::anim::SkeletonAnimation>())
+        models.emplace_back(model->Owner());
+    for (const auto& model : models) Destroy(model);
 }
 
 }  // namespace
