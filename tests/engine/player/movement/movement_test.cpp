@@ -6,7 +6,11 @@
 #include <functional>
 
 #include "../player_stage.h"
+#include "engine/player/movement/landing.h"
+#include "engine/world/combat/combat_manager.h"
+#include "engine/world/gameplay_system.h"
 #include "engine/world/physics/character_physics.h"
+#include "platform/objects/game_object.h"
 
 namespace player_test {
 namespace {
@@ -199,6 +203,98 @@ TEST_F(Movement, AnAirDashFliesLevelAndOnlyOncePerJump) {
     Frames(5);
     EXPECT_FALSE(State().IsDashing());
     EXPECT_LT(Feet().x - after, 2);
+}
+
+TEST_F(Movement, TheGamepadJumpsAndDashesToo) {
+    Pad();
+    Frames(1);
+    Button(GamepadButton::A, true);
+    Frames(3);
+    EXPECT_GT(Velocity().y, 5);
+    Button(GamepadButton::A, false);
+    Settle();
+    const float start = Feet().x;
+    Button(GamepadButton::B, true);
+    Frames(1);
+    Button(GamepadButton::B, false);
+    Seconds(0.5f);
+    EXPECT_GT(Feet().x - start, 6);
+}
+
+// The standing jump passes only one-way platforms: jumping against a wall never takes the character into it.
+TEST_F(Movement, AStandingJumpTowardAWallStaysOutOfIt) {
+    Ground(13, 12, {2, 10});
+    Press(Key::Right);
+    Press(Key::Space);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        EXPECT_LT(Feet().x + 0.8f, 12.05f) << "frame " << i;
+    }
+    Release(Key::Space);
+    Release(Key::Right);
+}
+
+// Under Confuse the run goes the other way, and its top speed holds that way too.
+TEST_F(Movement, ConfusedTheRunIsReversedAndStillCapped) {
+    GameplaySystem::CombatManager()->InflictStatusTo(Current(), StatusEffectType::Confuse);
+    ASSERT_TRUE(Current().EffectState().IsInflictedWith(StatusEffectType::Confuse));
+    const float start = Feet().x;
+    Hold(Key::Right, 1);
+    EXPECT_LT(Feet().x, start - 8);
+    EXPECT_GT(Velocity().x, -16.5f);
+    EXPECT_EQ(Current().CurrentFacingDirection(), HorizontalDirection::Right);
+}
+
+// While frozen or petrified only the status controller runs: the keys no longer move the character, and the side
+// presses feed the break meter, counting only the side opposite the first press.
+TEST_F(Movement, ImmobilisedTheKeysOnlyFeedTheBreakMeter) {
+    auto& effects = Current().EffectState();
+    auto* breaker = Current().Owner().GetComponentInChildren<ImmobilityBreak>(true);
+    ASSERT_NE(breaker, nullptr);
+    effects.ChangeStatus(StatusEffectType::Frozen, true);
+    effects.ChangeStatus(StatusEffectType::Petrify, true);
+    const float start = Feet().x;
+    Tap(Key::Left);
+    EXPECT_EQ(breaker->BreakMeter(), 0);
+    Tap(Key::Right);
+    Tap(Key::Left);
+    Tap(Key::Right);
+    EXPECT_EQ(breaker->BreakMeter(), 40);
+    Tap(Key::Space);
+    Frames(5);
+    EXPECT_NEAR(Feet().x, start, 0.01);
+    EXPECT_NEAR(Feet().y, 2, 0.05);
+    // Curing one of the two gives control back.
+    effects.ChangeStatus(StatusEffectType::Frozen, false);
+    Hold(Key::Right, 0.3f);
+    EXPECT_GT(Feet().x, start + 2);
+}
+
+// A dash that crosses a gap and touches down on the far side runs to its end and hands control back.
+class AtAGap : public PlayerStage {
+public:
+    AtAGap() {
+        Ground(8, 2, {12, 4});
+        Ground(30, 2, {20, 4});
+        Party({"001Vessa"}, {12.5f, 2});
+        Settle();
+    }
+};
+
+TEST_F(AtAGap, ADashAcrossItRunsToItsEndAndGivesControlBack) {
+    Tap(Key::LeftShift);
+    bool airborne = false;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        airborne = airborne || !State().IsGrounded();
+    }
+    EXPECT_TRUE(airborne);
+    EXPECT_FALSE(State().IsDashing());
+    EXPECT_TRUE(State().IsGrounded());
+    const float x = Feet().x;
+    EXPECT_GT(x, 20);
+    Hold(Key::Right, 0.3f);
+    EXPECT_GT(Feet().x, x + 2);
 }
 
 }  // namespace

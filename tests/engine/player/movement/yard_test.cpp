@@ -77,6 +77,19 @@ TEST_F(AtTheTower, AWallJumpLeapsAwayTurnedRoundAndReArmsTheDoubleJump) {
     Release(Key::Right);
 }
 
+// A blow while clinging ends the cling whole: the character is thrown with gravity on and comes down.
+TEST_F(AtTheTower, AHitWhileClingingLetsGoWithGravity) {
+    JumpAtTheWall();
+    ASSERT_TRUE(State().IsStickingToWall());
+    Release(Key::Right);
+    Hit(5, Feet() + glm::vec2(2, 1));
+    Frames(1);
+    EXPECT_FALSE(State().IsStickingToWall());
+    EXPECT_FALSE(State().IsSlidingToWall());
+    EXPECT_TRUE(Current().CharacterPhysics()->SimulateGravity());
+    EXPECT_TRUE(Until([&] { return State().IsGrounded(); }, 3));
+}
+
 // Under the ledge over floor A: a one-way platform from x = 18 to 30, its top at 6.5.
 class UnderTheLedge : public Yarded {
 public:
