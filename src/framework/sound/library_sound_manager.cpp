@@ -15,12 +15,12 @@ float DeltaTime() {
     return yk::Runtime::Current().Time().deltaTime;
 }
 
-/// Counts scaled time in `counter` until it reaches `seconds`.
-yk::Routine WaitCounting(float& counter, float seconds) {
-    counter = 0;
-    while (counter < seconds) {
+/// Counts scaled time in `*counter` until it reaches `seconds`.
+yk::Routine WaitCounting(float* counter, float seconds) {
+    *counter = 0;
+    while (*counter < seconds) {
         co_await yk::NextFrame{};
-        counter += DeltaTime();
+        *counter += DeltaTime();
     }
 }
 
@@ -114,7 +114,7 @@ yk::Routine BaseAudio::Fade(BaseAudio* self, float fadeTime, float waitTime, boo
         self->ChangeVolume();
     }
     float waited = 0;
-    co_await WaitCounting(waited, waitTime);
+    co_await WaitCounting(&waited, waitTime);
     for (float elapsed = 0;;) {
         const float progress = fadeTime > 0 ? std::clamp(elapsed / fadeTime, 0.0f, 1.0f) : 1.0f;
         self->FadeVolume = in ? progress : 1 - progress;
@@ -147,7 +147,7 @@ void BackGroundMusicPlayer::Play() {
 
 yk::Routine BackGroundMusicPlayer::PlayRoutine(BackGroundMusicPlayer* self) {
     self->CurrentState = SoundPlayState::Stop;
-    co_await WaitCounting(self->WaitTime, self->Delay);
+    co_await WaitCounting(&self->WaitTime, self->Delay);
     self->CurrentState = SoundPlayState::Playing;
     for (;;) {
         if (self->OnStart) self->OnStart();
@@ -159,7 +159,7 @@ yk::Routine BackGroundMusicPlayer::PlayRoutine(BackGroundMusicPlayer* self) {
         self->ChangeVolume();
         if (self->FadeInTime > 0) self->FadeIn(self->FadeInTime, self->WaitTimeFadeIn);
         if (source) source->Play();
-        co_await WaitCounting(self->WaitTime, self->ClipLength());
+        co_await WaitCounting(&self->WaitTime, self->ClipLength());
         if (!self->IsLoop) self->CurrentState = SoundPlayState::Stop;
         if (self->OnCompleted) self->OnCompleted();
         if (!self->IsLoop) break;
@@ -235,14 +235,14 @@ void SoundEffectPlayer::StartPass() {
 
 yk::Routine SoundEffectPlayer::PlayRoutine(SoundEffectPlayer* self) {
     if (!self->IsLoop) --self->LoopCount;
-    co_await WaitCounting(self->WaitTime, self->Delay);
+    co_await WaitCounting(&self->WaitTime, self->Delay);
     if (self->OnStart) self->OnStart();
     self->CurrentState = SoundPlayState::Playing;
     if (auto* source = self->Source.Get()) {
         source->SetClip(self->Clip);
         source->Play();
     }
-    co_await WaitCounting(self->WaitTime, self->Pitch > 0 ? self->ClipLength() / self->Pitch : 0.0f);
+    co_await WaitCounting(&self->WaitTime, self->Pitch > 0 ? self->ClipLength() / self->Pitch : 0.0f);
     if (self->OnCompleted) self->OnCompleted();
     if (auto first = std::exchange(self->_firstPass, nullptr)) {
         first->OnNext(yk::Unit{});
