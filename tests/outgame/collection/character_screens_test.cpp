@@ -136,6 +136,18 @@ protected:
         return object ? object->GetComponent<yk::ui::Button>() : nullptr;
     }
 
+    /// The name of the sprite on the image of a named object's child.
+    std::string SpriteName(std::string_view object, std::string_view child) {
+        yk::GameObject* parent = yk::Runtime::Current().Find(object);
+        EXPECT_NE(parent, nullptr) << object;
+        if (!parent) return {};
+        for (const auto& each : parent->Children())
+            if (each->Name() == child)
+                if (auto* image = each->GetComponent<yk::ui::Image>(); image && image->Sprite())
+                    return image->Sprite()->name;
+        return {};
+    }
+
     /// The icon of a skill slot on the detail window.
     yk::ui::Image* SkillIcon(int slot) {
         yk::GameObject* skills = yk::Runtime::Current().Find("Skills");
@@ -180,6 +192,25 @@ TEST_F(CharacterScreensTest, APartyIsEditedByDragAndDropAndKeptOnTheServer) {
 
     Restart();
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 3, 0}));
+}
+
+TEST_F(CharacterScreensTest, EachPartyTabEditsItsOwnParty) {
+    Grant({2});
+    OpenRoster();
+    ASSERT_TRUE(Run("drag CharacterIcon2 Slot1\nframes 10"));
+    ASSERT_TRUE(Run("tap Toggle3\nframes 10"));
+    EXPECT_EQ(Manager().CurrentPartyNum(), 2);
+    EXPECT_EQ(SpriteName("Slot1", "Face"), "wf000");  // party 3 has no first sub
+    // Character 2 is dimmed in the first party only: here it drags into the third one.
+    ASSERT_TRUE(Run("drag CharacterIcon2 Slot2\nframes 10"));
+    const auto parties = Manager().Parties()->List();
+    EXPECT_EQ(FindUserCharacter(parties->at(0)->SubCharacter1ID())->MasterID(), 2u);
+    EXPECT_EQ(FindUserCharacter(parties->at(2)->SubCharacter2ID())->MasterID(), 2u);
+    EXPECT_EQ(parties->at(2)->SubCharacter1ID(), "");
+    EXPECT_EQ(parties->at(1)->SubCharacter2ID(), "");
+
+    Restart();
+    EXPECT_EQ(FindUserCharacter(Manager().Parties()->List()->at(2)->SubCharacter2ID())->MasterID(), 2u);
 }
 
 TEST_F(CharacterScreensTest, DetailShowsTheCharacterWithItsAnimatedModel) {
@@ -227,7 +258,9 @@ TEST_F(CharacterScreensTest, ALimitBreakTakesTheRunesAndIsKept) {
     // The home holds the presentation canvas with the break animation.
     EngineUtility::Instantiate(nullptr, std::string_view("Prefab/Home/AnimCanvas"))->SetName("AnimCanvas");
     OpenRoster();
-    OpenDetailOfTheHero();
+    // Opened from the party strip's main slot, the detail window refreshes that slot and the roster icon.
+    ASSERT_TRUE(Run("tap Slot0\nwait \"限界突破\"\nframes 10"));
+    DismissTutorial();
     ASSERT_TRUE(Run("tap Evolution\nwait \"突破する\"\nframes 10"));
     Shot("limit_break_before");
     ASSERT_TRUE(Run("tap Break\nframes 80"));
@@ -244,6 +277,12 @@ TEST_F(CharacterScreensTest, ALimitBreakTakesTheRunesAndIsKept) {
     ASSERT_TRUE(Run("tap Break\nframes 300"));
     EXPECT_EQ(Character(1)->EvolutionNum(), 2u);
     EXPECT_EQ(FindUserItem(*Manager().ItemData(), kRuneOfTheHero)->Num(), 0u);
+    EXPECT_FALSE(Button("Break")->IsInteractable());  // the third break needs three
+    ASSERT_TRUE(Run("tap Cancel\nwait-gone Break\nframes 5"));
+    EXPECT_EQ(SpriteName("Info", "Star"), "star02");
+    ASSERT_TRUE(Run("tap DetailClose\nwait-gone DetailClose\nframes 5"));
+    EXPECT_EQ(SpriteName("Slot0", "Star"), "star02");
+    EXPECT_EQ(SpriteName("CharacterIcon1", "Star"), "star02");
 
     Restart();
     EXPECT_EQ(Character(1)->EvolutionNum(), 2u);
