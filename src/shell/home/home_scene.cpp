@@ -4,6 +4,7 @@
 
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/sortie/notices/login_bonus_popup.h"
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/os/clock.h"
@@ -148,6 +149,8 @@ void HomeScene::Enter(bool isSceneBack) {
         if (auto* sound = Sound()) sound->PlayBgm(yk::Resources::Load<audio::AudioClip>(_bgm), true);
     UpdateViewUserStamina();
     SetHomeStandingImage();
+    // Once a day the first campaign with a day to claim greets the player.
+    LoginBonusPopup::OpenIfDue(_loginBonusDataEntity, _masterDbEntity).Forget();
 }
 
 yk::Observable<yk::Unit> HomeScene::Leave() {

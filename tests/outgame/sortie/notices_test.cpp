@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "masterdata/immutable_builder.h"
+#include "outgame/sortie/notices/login_bonus_popup.h"
+#include "outgame/sortie/notices/mail_popup.h"
 #include "outgame/sortie/notices/mission_popup.h"
 #include "outgame/sortie/notices/paging.h"
 
@@ -66,6 +69,43 @@ TEST(MissionPages, KindsSplitByMasterIdAndPagesFollowTheKind) {
     entity.ChangeMissionType(MissionType::Event);
     EXPECT_EQ(entity.CurrentPageMax.Value(), 1) << "a kind without rows still has a page";
     EXPECT_EQ(shown, (std::vector<std::size_t>{1, 3, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoginBonusDays, TheClaimedDaysAndTheNextAreMarked) {
+    using Popup::LoginBonusPopup::DayMarked;
+    for (const auto& [claimed, marked] : {std::pair{0u, 1u}, {3u, 4u}, {10u, 10u}}) {
+        std::uint32_t count = 0;
+        for (std::size_t day = 0; day < Popup::LoginBonusPopup::kDays; ++day) count += DayMarked(day, claimed);
+        EXPECT_EQ(count, marked) << claimed;
+    }
+}
+
+TEST(NoticePictures, RewardsWithoutAPictureShowNone) {
+    auto builder = master::MemoryDatabase().ToImmutableBuilder();
+    std::vector<master::Item> items(1);
+    items[0].ID = 101;
+    items[0].ThumbnailName = "Sprite/Item/101";
+    builder.ReplaceAll(items);
+    const auto db = builder.Build();
+    master::LoginBonusDetail row;
+    row.Type = 3;
+    EXPECT_FALSE(Popup::LoginBonusPopup::RewardPicture(db, row)) << "an item reward without an item";
+    row.ItemID = 101;
+    EXPECT_EQ(Popup::LoginBonusPopup::RewardPicture(db, row), "Sprite/Item/101");
+    row.ItemID = 102;
+    EXPECT_FALSE(Popup::LoginBonusPopup::RewardPicture(db, row));
+    row.Type = 1;
+    EXPECT_EQ(Popup::LoginBonusPopup::RewardPicture(db, row), "Texture/UI/icon_gold256");
+    row.Type = 9;
+    EXPECT_FALSE(Popup::LoginBonusPopup::RewardPicture(db, row));
+
+    ServerShared::MailItem odd;
+    odd.MailItemType = static_cast<ServerShared::MailItemType>(7);
+    EXPECT_THROW(Popup::MailPopup::AttachmentPicture(db, userdata::UserMailEntity::Item(odd)), std::out_of_range);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(SortieRoad, ASkipOpensTheNextStageAndTheResultLeadsBackToTheStageList) {
     ASSERT_TRUE(Run(kToTheMap));
     ClearStageTwoWithEveryMission();
     ASSERT_TRUE(
-        Run("tap Home\nwait-scene Home\nframes 60\ntap Sortie\nwait \"ストーリー\"\ntap \"ストーリー\"\n"
+        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nframes 60\ntap Sortie\nwait "
+            "\"ストーリー\"\ntap \"ストーリー\"\n"
             "wait-scene Sortie\nframes 120\ntap StageNode2\nwait Stage2\nframes 20"));
     EXPECT_TRUE(Run("expect Stage3")) << "the clear opened stage 3";
     const std::uint32_t tickets = Manager().UserEntity()->SkipTicket();
