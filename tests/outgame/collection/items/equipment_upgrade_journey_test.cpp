@@ -45,6 +45,10 @@ tap Tap
 wait Yes
 tap Yes
 wait-scene Home
+wait CloseBonus
+frames 40
+tap CloseBonus
+wait-gone CloseBonus
 frames 30)";
 
 constexpr const char* kAfterRestart = R"(restart
@@ -204,7 +208,7 @@ TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
     ASSERT_TRUE(Run("frames 30"));
     EXPECT_FALSE(manager->LoadingPanelBlocks());
     ASSERT_TRUE(Run(kAfterRestart));
-    EXPECT_EQ(TextOf("Home/Screen/Gold/Value"), "700");
+    EXPECT_EQ(TextOf("Home/Screen/Gold/Value"), "1,200") << "the day's bonus of 500 gold is in";
 }
 
 TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {
