@@ -1,0 +1,125 @@
+// The battle scene in the real game against the real server: stages entered from the stand-by window end by the
+// goal and by the last enemy, report their clear with the party's experience and the mission flags, open the next
+// stage and show the result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle/scene/battle_scene.h"
+#include "battle/scene/goal.h"
+#include "engine/player/player.h"
+#include "engine/world/actors/enemy.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "shell/core/game_manager.h"
+#include "support/driver_test.h"
+
+namespace battle {
+namespace {
+
+constexpr const char* kToStageTwo = R"(
+wait-scene Title
+frames 240
+tap Tap
+wait Agree
+tap Agree
+wait Ok
+tap Name
+type Aki
+tap Ok
+wait Yes
+tap Yes
+wait-scene Story
+frames 240
+tap Story/Engine/UI/Skip
+wait-scene Sortie
+frames 240
+tap StageNode2
+wait Stage2
+tap Stage2
+wait "出撃準備"
+tap "出撃"
+wait-scene Battle
+frames 200
+)";
+
+class BattleScenePlay : public yk::testing::DriverTest {
+protected:
+    static BattleScene& Scene() {
+        auto scenes = yk::Runtime::Current().FindObjectsOfType<BattleScene>();
+        if (scenes.empty()) throw std::logic_error("no battle scene");
+        return *scenes.front();
+    }
+    static std::uint32_t LeaderExp() {
+        const auto& characters = *GameManager::Instance()->Characters()->List();
+        return characters.front()->Exp();
+    }
+    static std::uint32_t LeaderLevel() {
+        const auto& characters = *GameManager::Instance()->Characters()->List();
+        return characters.front()->Level();
+    }
+    static const userdata::UserStageEntity* StageRecord(std::uint32_t id) {
+        for (const auto& stage : *GameManager::Instance()->Stages()->List())
+            if (stage && stage->MasterID() == id) return stage.get();
+        return nullptr;
+    }
+};
+
+TEST_F(BattleScenePlay, TheGoalAndTheLastEnemyEndTheirStagesReportTheClearAndOpenTheNextStage) {
+    ASSERT_TRUE(Run(kToStageTwo));
+    BattleScene& scene = Scene();
+    ASSERT_EQ(scene.Players().size(), 1u);
+    EXPECT_EQ(scene.CharacterIndex(), (std::vector<int>{0}));
+    EXPECT_EQ(StageRecord(3), nullptr);
+    EXPECT_EQ(LeaderLevel(), 1u);
+
+    auto goals = yk::Runtime::Current().FindObjectsOfType<Goal>();
+    ASSERT_EQ(goals.size(), 1u);
+    auto& player = *scene.Players().front();
+    player.GetTransform().SetPosition(goals.front()->GetTransform().Position());
+    ASSERT_TRUE(Run("frames 30"));
+    EXPECT_TRUE(goals.front()->IsGoal());
+    EXPECT_TRUE(scene.IsGoal());
+    EXPECT_TRUE(Run("wait-gone BtnPause"));
+    player.GetTransform().SetPosition(goals.front()->GetTransform().Position() + glm::vec3(-10, 0, 0));
+    ASSERT_TRUE(Run("frames 30"));
+    player.GetTransform().SetPosition(goals.front()->GetTransform().Position());
+
+    ASSERT_TRUE(Run("wait \"ステージクリア\"\nexpect \"+60\""));  // the stage's base experience; no enemy fell
+    EXPECT_TRUE(scene.IsReported());
+    EXPECT_EQ(LeaderLevel(), 2u);  // 60 points carry the leader past the 30 of the first level
+    EXPECT_EQ(LeaderExp(), 30u);
+
+    ASSERT_TRUE(Run("frames 60\ntap Gains/Next\nwait \"おわる\"\ntap \"おわる\"\nwait-scene Sortie\nframes 120"));
+    const auto* cleared = StageRecord(2);
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_TRUE(cleared->Mission01Flag());   // nobody fell
+    EXPECT_FALSE(cleared->Mission02Flag());  // the weasel still stands
+    EXPECT_FALSE(cleared->Mission03Flag());  // no skill was used
+    EXPECT_NE(StageRecord(3), nullptr);
+
+    // The stage list comes back; the next stage ends when its last enemy falls; its missions ask for no death, no
+    // damage and a skill.
+    ASSERT_TRUE(
+        Run("wait Stage3\ntap Stage3\nwait \"出撃準備\"\ntap \"出撃\"\nwait-scene Battle\n"
+            "frames 200"));
+    EXPECT_EQ(Scene().Argument()->StageData.ID, 3u);
+    auto enemies = yk::Runtime::Current().FindObjectsOfType<TorvaneEngine::Enemy>();
+    ASSERT_EQ(enemies.size(), 3u);
+    for (auto* enemy : enemies)
+        enemy->TakeDamage({enemy->Position(), 0, 1, {TorvaneEngine::AttackType::Physical, 99999}});
+    ASSERT_TRUE(Run("frames 700\nwait \"ステージクリア\"\nexpect \"+99\""));  // 70, and 29 for the three fallen
+    // The fallen dropped a box, which the result offers before it lets the player go.
+    ASSERT_TRUE(
+        Run("frames 300\ntap Gains/Next\nwait \"おわる\"\ntap \"おわる\"\nwait \"はい\"\ntap \"はい\"\n"
+            "wait-scene Sortie\nframes 120"));
+    const auto* third = StageRecord(3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->Mission01Flag());
+    EXPECT_TRUE(third->Mission02Flag());  // no damage taken
+    EXPECT_FALSE(third->Mission03Flag());
+    EXPECT_NE(StageRecord(4), nullptr);
+}
+
+}  // namespace
+}  // namespace battle
