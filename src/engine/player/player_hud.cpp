@@ -5,6 +5,8 @@
 #include "engine/world/combat/status_effect_kinds.h"
 #include "platform/assets/content.h"
 #include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "platform/ui/canvas.h"
 #include "shell/core/game_manager.h"
 
 namespace TorvaneEngine {
@@ -18,9 +20,19 @@ void SetActive(yk::Transform* transform, bool active) {
 
 }  // namespace
 
+YK_COMPONENT(HudCanvas)
 YK_COMPONENT(BarUI)
 YK_COMPONENT(PlayerSkillUIHandler)
 YK_COMPONENT(PlayerStatUIHandler)
+
+void HudCanvas::Awake() {
+    auto* canvas = Owner().GetComponent<yk::ui::Canvas>();
+    yk::GameObject* camera = yk::Runtime::Current().Find("PopupCamera");
+    auto* view = camera ? camera->GetComponent<yk::ui::ICanvasCamera>() : nullptr;
+    if (!canvas || !view) return;
+    canvas->SetMode(yk::ui::RenderMode::ScreenSpaceCamera);
+    canvas->SetCamera(yk::Ref<yk::ui::ICanvasCamera>(view));
+}
 
 // ---- Bars
 

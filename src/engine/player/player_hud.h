@@ -48,6 +48,13 @@ private:
 using GamePlay::UI::BarUI;
 using GamePlay::UI::StatUI;
 
+/// Draws the HUD's canvas through the popup camera, under the popups (by its sorting order), so that a window
+/// opened over the battle takes the taps where it covers the HUD.
+class HudCanvas final : public yk::Component {
+public:
+    void Awake() override;
+};
+
 /// The three skill buttons (primary, secondary, tertiary). A slot with a skill shows its face, its icon once loaded
 /// and its cool-down overlay, and takes taps; a slot without one shows the empty face and takes none. An icon whose
 /// load is overtaken by a later connection is dropped.

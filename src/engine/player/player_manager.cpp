@@ -59,14 +59,26 @@ yk::Component* PlayerManager::InputComponent() const {
     return _input.Get();
 }
 
+namespace {
+
+// A field naming an object gives its first component; the handler is any component of that object.
+template <class I>
+I* HandlerOn(yk::Component* component) {
+    if (!component) return nullptr;
+    if (auto* handler = dynamic_cast<I*>(component)) return handler;
+    return component->Owner().GetComponent<I>();
+}
+
+}  // namespace
+
 IPlayerSkillHud* PlayerManager::SkillUiHandler() const {
     if (_skillHud) return _skillHud;
-    return dynamic_cast<IPlayerSkillHud*>(_skillUiHandler.Get());
+    return HandlerOn<IPlayerSkillHud>(_skillUiHandler.Get());
 }
 
 IPlayerStatHud* PlayerManager::UiHandler() const {
     if (_statHud) return _statHud;
-    return dynamic_cast<IPlayerStatHud*>(_uiHandler.Get());
+    return HandlerOn<IPlayerStatHud>(_uiHandler.Get());
 }
 
 IPartyScene* PlayerManager::Scene() const {
