@@ -39,15 +39,19 @@ constexpr Card C(CardType type, CardSuit suit) {
 
 class CasinoJourneyTest : public DriverTest {
 protected:
-    // Home is reached from the title; the casino opens from its argument as home does it.
+    // A new account reads its first story, leaves the map for home and goes to the casino by its button.
     void OpenCasino() {
-        ASSERT_TRUE(Run("wait-scene Title\nframes 30"));
-        AppSceneManager::Instance().Transition(Constants::SceneArgs::ToCasino{}, false);
-        ASSERT_TRUE(Run("wait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover"));
+        ASSERT_TRUE(
+            Run("wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\n"
+                "tap Ok\nwait Yes\ntap Yes\nwait-scene Story\nframes 240\ntap Story/Engine/UI/Skip\n"
+                "wait-scene Sortie\nframes 240\ntap Home\nwait-scene Home\nwait-gone Cover"));
+        ASSERT_TRUE(Run("tap \"カジノ\"\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover"));
     }
-
     OrvPoker::PorkerManager& SitAtTable() {
-        EXPECT_TRUE(Run("tap \"ポーカー\"\nwait-scene Poker\nwait \"スタート\"\nwait-gone Cover"));
+        // The first visit shows the table's two-page tutorial.
+        EXPECT_TRUE(
+            Run("tap \"ポーカー\"\nwait-scene Poker\nwait \"スタート\"\nwait-gone Cover\nwait Tutorial/Page\n"
+                "tap Tutorial/Right\nframes 20\ntap \"とじる\"\nwait-gone Tutorial/Page"));
         auto* table = Drive().Rt().FindObjectOfType<OrvPoker::PorkerManager>();
         EXPECT_NE(table, nullptr);
         table->SetDeckSource([cards = _cards] { return std::make_unique<ScriptedDeck>(cards); });
