@@ -9,6 +9,7 @@
 #include "battle/scene/goal.h"
 #include "engine/player/player.h"
 #include "engine/world/actors/enemy.h"
+#include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "shell/core/game_manager.h"
@@ -119,6 +120,22 @@ TEST_F(BattleScenePlay, TheGoalAndTheLastEnemyEndTheirStagesReportTheClearAndOpe
     EXPECT_TRUE(third->Mission02Flag());  // no damage taken
     EXPECT_FALSE(third->Mission03Flag());
     EXPECT_NE(StageRecord(4), nullptr);
+}
+
+TEST_F(BattleScenePlay, ABossFinishAndTheGoalTogetherReportTheClearOnce) {
+    ASSERT_TRUE(Run(kToStageTwo));
+    BattleScene& scene = Scene();
+    auto& player = *scene.Players().front();
+    player.BossGoal();
+    EXPECT_TRUE(scene.IsGoal());  // the controls end at once; the report waits for the touch
+    EXPECT_FALSE(scene.IsReported());
+    auto goals = yk::Runtime::Current().FindObjectsOfType<Goal>();
+    ASSERT_EQ(goals.size(), 1u);
+    player.GetTransform().SetPosition(goals.front()->GetTransform().Position());
+    ASSERT_TRUE(Run("frames 900\nwait \"ステージクリア\"\nframes 300"));
+    EXPECT_EQ(yk::Runtime::Current().FindObjectsOfType<StageClearPopup>().size(), 1u);
+    EXPECT_EQ(LeaderLevel(), 2u);  // awarded once
+    EXPECT_EQ(LeaderExp(), 30u);
 }
 
 }  // namespace
