@@ -150,7 +150,7 @@ void HomeScene::Enter(bool isSceneBack) {
     UpdateViewUserStamina();
     SetHomeStandingImage();
     // Once a day the first campaign with a day to claim greets the player.
-    LoginBonusPopup::OpenIfDue(_loginBonusDataEntity, _masterDbEntity).Forget();
+    LoginBonusPopup::OpenIfDue(yk::Ref<yk::Component>(this), _loginBonusDataEntity, _masterDbEntity).Forget();
 }
 
 yk::Observable<yk::Unit> HomeScene::Leave() {

@@ -4,6 +4,7 @@
 #include "outgame/sortie/notices/login_bonus_popup.h"
 #include "outgame/sortie/notices/mail_popup.h"
 #include "outgame/sortie/notices/mission_popup.h"
+#include "outgame/sortie/notices/news_popup.h"
 #include "outgame/sortie/notices/paging.h"
 
 namespace {
@@ -106,6 +107,18 @@ TEST(NoticePictures, RewardsWithoutAPictureShowNone) {
     ServerShared::MailItem odd;
     odd.MailItemType = static_cast<ServerShared::MailItemType>(7);
     EXPECT_THROW(Popup::MailPopup::AttachmentPicture(db, userdata::UserMailEntity::Item(odd)), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewsCarousel, AnyIndexNamesARowAndNoRowsNameNothing) {
+    const std::pair<std::int64_t, std::size_t> three[] = {{-1, 2}, {0, 0}, {1, 1}, {2, 2}, {3, 0}, {-7, 2}};
+    for (const auto& [index, row] : three) EXPECT_EQ(sortie::CarouselItem(index, 3), row) << index;
+    for (const std::int64_t index : {-1, 0, 5}) EXPECT_EQ(sortie::CarouselItem(index, 1), 0u);
+    EXPECT_FALSE(sortie::CarouselItem(0, 0));
+    EXPECT_FALSE(sortie::CarouselItem(-1, 0));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "outgame/sortie/screen_helpers.h"
 #include "platform/objects/runtime.h"
+#include "shell/core/app_popups.h"
 #include "shell/core/system_sounds.h"
 
 YK_COMPONENT(Popup::LoginBonusPopup::Presentation::View::LoginBonusPopupView)
@@ -163,12 +164,13 @@ void LoginBonusPopup::OnTapClose() {
     sortie::CloseWindow(*this, true);
 }
 
-yk::Task<> LoginBonusPopup::OpenIfDue(std::shared_ptr<userdata::LoginBonusDataEntity> data,
+yk::Task<> LoginBonusPopup::OpenIfDue(yk::Ref<yk::Component> screen,
+                                      std::shared_ptr<userdata::LoginBonusDataEntity> data,
                                       std::shared_ptr<master::IMasterDbEntity> masterDb) {
     if (!data || !masterDb) co_return;
     co_await data->UpdateFromServerAsync();
     const auto db = masterDb->DB();
-    if (!db) co_return;
+    if (!db || !screen || !PopupManager::Instance()) co_return;
     const auto campaign = Popup::LoginBonusPopup::DueCampaign(*db, *data);
     if (!campaign) co_return;
     auto& window = sortie::MakeFromTemplate<LoginBonusPopup>(Popup::LoginBonusPopup::kTemplate);

@@ -130,7 +130,8 @@ public:
     static void Describe(yk::Type<LoginBonusPopup>& type);
     void OnTapClose();
 
-    /// After the user's login-bonus data has been fetched, opens the window for the campaign due today, if any.
-    static yk::Task<> OpenIfDue(std::shared_ptr<userdata::LoginBonusDataEntity> data,
+    /// After the user's login-bonus data has been fetched, opens the window for the campaign due today, if any, as
+    /// long as the screen that asked is still there.
+    static yk::Task<> OpenIfDue(yk::Ref<yk::Component> screen, std::shared_ptr<userdata::LoginBonusDataEntity> data,
                                 std::shared_ptr<master::IMasterDbEntity> masterDb);
 };
