@@ -5,14 +5,20 @@
 #include "engine/player/combat/basic_attack.h"
 #include "engine/player/combat/combat_controller.h"
 #include "engine/player/combat/combo_skill.h"
+#include "engine/player/on_screen_button.h"
 #include "engine/player/player_animation.h"
+#include "engine/player/player_hud.h"
 #include "engine/player/player_stage.h"
 #include "engine/world/actors/combat_character.h"
+#include "engine/world/actors/pools.h"
 #include "engine/world/combat/health.h"
 #include "engine/world/gameplay_system.h"
 #include "masterdata/master_db_entity.h"
 #include "masterdata/memory_database.h"
 #include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace player_test {
 namespace {
@@ -233,6 +239,142 @@ TEST_F(Combat, EverySkillFiresHurtsAndCoolsDown) {
         yk::Destroy(&player.Owner());
         Frames(2);
     }
+}
+
+/// The effects of one template that show now.
+std::vector<FX*> Shown(const std::string& address) {
+    std::vector<FX*> found;
+    for (auto* fx : yk::Runtime::Current().FindObjectsOfType<FX>(false))
+        if (fx->FxName() == address) found.push_back(fx);
+    return found;
+}
+
+TEST_F(Combat, AReusedEffectStartsFromItsTemplatesScaleAndFacesTheSideOfEachUse) {
+    Player& player = Hero("001Vessa", {11, 0, 0});
+    auto* skill = dynamic_cast<ComboSkill*>(player.ComboSkills().front().Get());
+    ASSERT_NE(skill, nullptr);
+    const std::string slash = "Prefab/Battle/Skills/Effect/SlashWide";
+    for (HorizontalDirection side :
+         {HorizontalDirection::Left, HorizontalDirection::Right, HorizontalDirection::Left}) {
+        Tap(side == HorizontalDirection::Left ? Key::Left : Key::Right);
+        ASSERT_EQ(player.CurrentFacingDirection(), side);
+        Tap(Key::U);
+        ASSERT_TRUE(Until([&] { return !Shown(slash).empty(); }, 1));
+        ASSERT_EQ(Shown(slash).size(), 1u);
+        const float x = Shown(slash).front()->GetTransform().LocalScale().x;
+        EXPECT_FLOAT_EQ(x, side == HorizontalDirection::Left ? -1.0f : 1.0f);
+        ASSERT_TRUE(Until([&] { return skill->CanUseSkill() && Shown(slash).empty(); }, 10));
+    }
+    EXPECT_EQ(Shown(slash).size(), 0u);
+}
+
+TEST_F(Combat, ALoopingStepSpawnsItsEffectsOncePerPass) {
+    Player& player = Hero("005Ylvan", {51, 0, 0});
+    auto* skill = dynamic_cast<ComboSkill*>(player.ComboSkills().front().Get());
+    ASSERT_NE(skill, nullptr);
+    Tap(Key::U);
+    ASSERT_TRUE(Until([&] { return !skill->IsRunning(); }, 4));
+    Seconds(0.5f);
+    std::uint32_t total = 0;
+    for (auto* fx : yk::Runtime::Current().FindObjectsOfType<FX>(true))
+        if (fx->FxName() == "Prefab/Battle/Skills/Effect/Whirl") total += fx->SpawnCount();
+    EXPECT_EQ(total, 2u);  // the step loops twice
+}
+
+TEST_F(Combat, ADeathDuringASkillEndsItAndStartsTheCoolDown) {
+    Player& player = Hero("001Vessa", {12, 0, 0});
+    auto* skill = dynamic_cast<ComboSkill*>(player.ComboSkills().front().Get());
+    ASSERT_NE(skill, nullptr);
+    Tap(Key::U);
+    Frames(10);
+    ASSERT_TRUE(skill->IsRunning());
+    player.TakeDamage({Feet(), 0, 1, {AttackType::True, 1000}});
+    ASSERT_FALSE(player.IsAlive());
+    Frames(2);
+    EXPECT_FALSE(skill->IsRunning());
+    EXPECT_TRUE(State().CanAttack());
+    EXPECT_FALSE(player.Hitboxes().front()->IsInvulnerable());
+    EXPECT_GT(skill->CooldownDuration().PercentTime(), 0.9f);
+    EXPECT_NE(Playing(), "sk0001_technique02");  // the death keeps its own animation
+}
+
+/// The battle HUD over the yard, connected to the party as the battle screen's is.
+class Hud : public Combat {
+protected:
+    Hud() {
+        Template("Test/HudScreen", R"(
+size: [1280, 720]
+components: {Canvas: {}}
+children:
+  Hud: {use: Prefab/Battle/Hud/PlayerHud}
+)");
+        screen = yk::Instantiate("Test/HudScreen");
+        party->SetHud(screen->GetComponentInChildren<PlayerStatUIHandler>(),
+                      screen->GetComponentInChildren<PlayerSkillUIHandler>());
+    }
+    yk::GameObject& Part(const char* path) const { return screen->GetTransform().Find(path)->Owner(); }
+    yk::ui::Image& Face(const char* slot) const { return *Part(slot).GetComponent<yk::ui::Image>(); }
+    yk::ui::Image& Shade(const char* slot) const {
+        return *Part((std::string(slot) + "/Shade").c_str()).GetComponent<yk::ui::Image>();
+    }
+    std::string KeyOf(const char* button) const {
+        return Part((std::string(button) + "/Key/Text").c_str()).GetComponent<yk::ui::Text>()->GetText();
+    }
+    /// A touch on an on-screen button, held for a frame.
+    void Touch(const char* button) {
+        auto& control = *Part(button).GetComponent<OnScreenButton>();
+        yk::ui::PointerEventData event;
+        control.OnPointerDown(event);
+        Frames(1);
+        control.OnPointerUp(event);
+        Frames(1);
+    }
+
+    yk::GameObject* screen = nullptr;
+};
+
+TEST_F(Hud, TheControlsShowTheirKeys) {
+    Hero("001Vessa");
+    const std::pair<const char*, const char*> table[] = {{"Hud/Controls/Attack", "J"},   {"Hud/Controls/Jump", "Space"},
+                                                         {"Hud/Controls/Dash", "Shift"}, {"Hud/Skills/Primary", "U"},
+                                                         {"Hud/Skills/Secondary", "I"},  {"Hud/Skills/Tertiary", "O"}};
+    for (const auto& [control, key] : table) EXPECT_EQ(KeyOf(control), key) << control;
+}
+
+TEST_F(Hud, TheAttackButtonAttacksWhenTouched) {
+    Hero("001Vessa");
+    Touch("Hud/Controls/Attack");
+    EXPECT_EQ(Playing(), "sk0001_attack01");
+    EXPECT_TRUE(State().IsAttacking());
+}
+
+TEST_F(Hud, OnlyTheSlotWithASkillShowsItsIconTakesTapsAndShowsItsCoolDown) {
+    Player& player = Hero("001Vessa", {11, 0, 0});
+    auto* skill = dynamic_cast<ComboSkill*>(player.ComboSkills().front().Get());
+    ASSERT_NE(skill, nullptr);
+    EXPECT_TRUE(Face("Hud/Skills/Primary").RaycastTarget());
+    EXPECT_TRUE(Part("Hud/Skills/Primary/Icon").ActiveSelf());
+    EXPECT_NE(Part("Hud/Skills/Primary/Icon").GetComponent<yk::ui::Image>()->Sprite(), nullptr);
+    for (const char* empty : {"Hud/Skills/Secondary", "Hud/Skills/Tertiary"}) {
+        EXPECT_FALSE(Face(empty).RaycastTarget()) << empty;
+        EXPECT_EQ(Face(empty).Sprite(), Face("Hud/Skills/Tertiary").Sprite());
+        EXPECT_NE(Face(empty).Sprite(), Face("Hud/Skills/Primary").Sprite());
+        EXPECT_FALSE(Part((std::string(empty) + "/Icon").c_str()).ActiveSelf());
+        EXPECT_FALSE(Shade(empty).Enabled());
+    }
+    const int count = GameplaySystem::PlayerSkillCount;
+    Touch("Hud/Skills/Primary");
+    EXPECT_EQ(GameplaySystem::PlayerSkillCount, count + 1);
+    EXPECT_FLOAT_EQ(Shade("Hud/Skills/Primary").FillAmount(), 0);  // empty while the steps play
+    ASSERT_TRUE(Until([&] { return !skill->IsRunning(); }, 3));
+    Frames(2);
+    const float full = Shade("Hud/Skills/Primary").FillAmount();
+    EXPECT_GT(full, 0.9f);
+    Seconds(2);
+    EXPECT_LT(Shade("Hud/Skills/Primary").FillAmount(), full);
+    ASSERT_TRUE(Until([&] { return skill->CanUseSkill(); }, 8));
+    Frames(2);
+    EXPECT_FLOAT_EQ(Shade("Hud/Skills/Primary").FillAmount(), 0);  // ended: the fraction is negative
 }
 
 }  // namespace
