@@ -9,6 +9,7 @@
 #include "engine/player/player_animation.h"
 #include "engine/player/player_hud.h"
 #include "engine/player/player_stage.h"
+#include "engine/player/player_voices.h"
 #include "engine/world/actors/combat_character.h"
 #include "engine/world/actors/pools.h"
 #include "engine/world/combat/health.h"
@@ -375,6 +376,45 @@ TEST_F(Hud, OnlyTheSlotWithASkillShowsItsIconTakesTapsAndShowsItsCoolDown) {
     ASSERT_TRUE(Until([&] { return skill->CanUseSkill(); }, 8));
     Frames(2);
     EXPECT_FLOAT_EQ(Shade("Hud/Skills/Primary").FillAmount(), 0);  // ended: the fraction is negative
+}
+
+/// How many times effects of this template have been spawned, parked ones included.
+std::uint32_t Spawns(const std::string& address) {
+    std::uint32_t total = 0;
+    for (auto* fx : yk::Runtime::Current().FindObjectsOfType<FX>(true))
+        if (fx->FxName() == address) total += fx->SpawnCount();
+    return total;
+}
+
+TEST_F(Combat, EveryWeaponHitShowsOneSparkAndJumpsAndLandingsRaiseDust) {
+    Hero("001Vessa");
+    Target(12.5f);
+    Target(13);
+    Settle();
+    Tap(Key::J);
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(Spawns("Prefab/Battle/Effect/Hit"), 2u);  // one swing, two targets
+    const std::uint32_t dust = Spawns("Prefab/Battle/Effect/Dust");
+    Tap(Key::Space);
+    EXPECT_EQ(Spawns("Prefab/Battle/Effect/Dust"), dust + 1);
+    ASSERT_TRUE(Until([this] { return !State().IsGrounded(); }, 1));
+    ASSERT_TRUE(Until([this] { return State().IsGrounded(); }, 3));
+    Frames(2);
+    EXPECT_EQ(Spawns("Prefab/Battle/Effect/Dust"), dust + 2);
+}
+
+TEST_F(Combat, TheVoicesOfTheChainsFiveStepsLoadAndNoSixth) {
+    Player& player = Hero("002Tavi");
+    auto* voices = player.Owner().GetComponentInChildren<AttackSE>(true);
+    ASSERT_NE(voices, nullptr);
+    for (int step = 1; step <= 5; ++step) EXPECT_TRUE(voices->HasClip(step)) << step;
+    EXPECT_FALSE(voices->HasClip(6));
+    for (bool line : {player.Owner().GetComponentInChildren<DeathSE>(true)->HasClip(),
+                      player.Owner().GetComponentInChildren<FlinchSE>(true)->HasClip(),
+                      player.Owner().GetComponentInChildren<GoalSE>(true)->HasClip(),
+                      player.Owner().GetComponentInChildren<ReviveSE>(true)->HasClip(),
+                      player.Owner().GetComponentInChildren<AppearanceSE>(true)->HasClip()})
+        EXPECT_TRUE(line);
 }
 
 }  // namespace
