@@ -136,7 +136,8 @@ void Player::OnDisable() {
 }
 
 void Player::OnDestroy() {
-    for (auto& watch : _coolDownWatches) StopRoutine(watch);
+    if (_coolDownHost)
+        for (auto& watch : _coolDownWatches) _coolDownHost->StopRoutine(watch);
     CombatCharacter::OnDestroy();
 }
 
@@ -203,7 +204,11 @@ void Player::WatchCoolDown(yk::Component& skill, int hudIndex) {
             co_await yk::NextFrame{};
         }
     };
-    _coolDownWatches.push_back(StartRoutine(watch(watched, hudIndex)));
+    // The watch lives on the party manager, which stays active, so that it outlasts this member's turns off the field
+    // and ends only with the skill or the member.
+    yk::Component* host = Party();
+    _coolDownHost = yk::Ref<yk::Component>(host ? host : this);
+    _coolDownWatches.push_back(_coolDownHost->StartRoutine(watch(watched, hudIndex)));
 }
 
 // ---- Basic operations

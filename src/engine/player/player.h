@@ -230,6 +230,7 @@ private:
     bool _skillsLoaded = false;
     EventAction<FlinchEventArgs> _onFlinch;
     EventAction<EventActionArgs> _onDeath, _onGoal, _onBossGoal, _onTouchGoal, _onRevive, _onAppearance;
+    yk::Ref<yk::Component> _coolDownHost;
     std::vector<yk::RoutineHandle> _coolDownWatches;
 };
 

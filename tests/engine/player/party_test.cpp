@@ -1,10 +1,15 @@
 // Hits, deaths, revives and swaps of the party on the real loop: what the player sees of them through the keys.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "engine/player/movement/player_input.h"
 #include "engine/world/combat/health.h"
 #include "engine/world/gameplay_system.h"
 #include "engine/world/physics/character_physics.h"
+#include "masterdata/master_db_entity.h"
+#include "masterdata/memory_database.h"
 #include "platform/objects/game_object.h"
 #include "platform/ui/image.h"
 #include "player_stage.h"
@@ -95,6 +100,35 @@ TEST_F(Party, AtTheGoalBlowsChangeNothing) {
     EXPECT_FALSE(ControlsMove());
 }
 
+TEST_F(Party, TheEntranceRunsInFromTheLeftThenHandsOverControl) {
+    int appeared = 0;
+    Current().OnAppearance().Add([&](const void*, const EventActionArgs&) { ++appeared; });
+    const float start = Feet().x;
+    Current().Appearance();
+    Frames(31);
+    EXPECT_NEAR(Feet().x - start, 7.5, 0.3);
+    EXPECT_EQ(appeared, 1);
+    EXPECT_FALSE(ControlsMove());
+    Until([&] { return !State().WaitForBehaviour(); }, 3);
+    EXPECT_TRUE(ControlsMove());
+}
+
+// The boss goal slows the engine to a tenth for 0.35 s of its time, 3.5 s of real frames, then finishes.
+TEST_F(Party, TheBossGoalSlowsTimeThenReachesTheGoal) {
+    int goals = 0;
+    Current().OnGoal().Add([&](const void*, const EventActionArgs&) { ++goals; });
+    Current().BossGoal();
+    EXPECT_FLOAT_EQ(Rt().Time().timeScale, 0.1f);
+    Seconds(3.3f);
+    EXPECT_FLOAT_EQ(Rt().Time().timeScale, 0.1f);
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(Rt().Time().timeScale, 1);
+    EXPECT_FALSE(Current().IsGoal());
+    Seconds(2.2f);
+    EXPECT_TRUE(Current().IsGoal());
+    EXPECT_TRUE(Until([&] { return goals == 1; }, 5));
+}
+
 TEST_F(Trio, KeyOneSwapsInPlaceOnTheGroundAndNotInTheAir) {
     Player& first = Current();
     // Every landing has armed the double jump; on the ground that does not hold the swap back.
@@ -159,6 +193,53 @@ TEST_F(Trio, EachDeathSwapsInTheNextMemberAndGreysTheFallenOnesButton) {
     Kill();
     Seconds(2);
     EXPECT_FALSE(State().IsDie());
+}
+
+/// The skill HUD as far as the party drives it: the last cool-down fraction per button.
+class RecordingSkillHud final : public IPlayerSkillHud {
+public:
+    void ConnectTo(Player&) override {}
+    void SetSkillCoolDown(int index, float fraction) override {
+        ++calls;
+        last[static_cast<std::size_t>(index)] = fraction;
+    }
+    std::array<float, 3> last{1, 1, 1};
+    int calls = 0;
+};
+
+class WithASkill : public PlayerStage {
+public:
+    WithASkill() {
+        master::CharacterSkill skill;
+        skill.ID = 11;
+        skill.CharacterID = 1;
+        skill.PrefabName = "001Vessa/CrescentSlash";
+        auto db = master::MemoryDatabase().With(
+            std::make_shared<const master::MasterTable<master::CharacterSkill>>(std::vector{skill}));
+        Rt().Services().Resolve<master::IMasterDbEntity>()->UpdateDataBase(
+            std::make_shared<const master::MemoryDatabase>(std::move(db)));
+        party->SetHud(nullptr, &hud);
+        Ground(60, 2, {120, 4});
+        PlayerStage::Party({"001Vessa", "002Tavi"}, {10, 2}, 100, {{11, 0, 0}});
+        Settle();
+    }
+    RecordingSkillHud hud;
+};
+
+// The HUD follows a skill's cool-down also after its member has been off the field and come back.
+TEST_F(WithASkill, TheCoolDownReachesTheHudAcrossASwap) {
+    ASSERT_EQ(Current().ComboSkills().size(), 1u);
+    Tap(Key::U);
+    Seconds(1.5f);
+    ASSERT_LT(hud.last[0], 1);
+    Tap(Key::Alpha1);
+    ASSERT_EQ(Current().CharacterID(), "0002");
+    Seconds(0.5f);
+    Tap(Key::Alpha1);
+    ASSERT_EQ(Current().CharacterID(), "0001");
+    const float back = hud.last[0];
+    Seconds(0.5f);
+    EXPECT_LT(hud.last[0], back);
 }
 
 }  // namespace

@@ -221,7 +221,8 @@ void PlayerStage::Ground(float x, float top, glm::vec2 size, const char* tag) {
     box.SetFriction(0.8f);
 }
 
-Player& PlayerStage::Party(const std::vector<std::string>& characters, glm::vec2 at, int health) {
+Player& PlayerStage::Party(const std::vector<std::string>& characters, glm::vec2 at, int health,
+                           const std::vector<GamePlay::OwnedCharacterSkills>& skills) {
     std::vector<Player*> players;
     for (const std::string& name : characters) {
         yk::InstantiateOptions options;
@@ -234,6 +235,7 @@ Player& PlayerStage::Party(const std::vector<std::string>& characters, glm::vec2
         data.AttributeData.SetStrength(10);
         data.AttributeData.SetSpd(100);
         player->LoadData(data);
+        if (players.size() < skills.size()) player->SetOwndCharacterData(skills[players.size()]);
         player->SetIsMainCharacter(players.empty());
         if (!players.empty()) object->SetActive(false);
         players.push_back(player);

@@ -45,7 +45,8 @@ public:
     /// A static box on "Platforms" whose top is at `top`.
     void Ground(float x, float top, glm::vec2 size, const char* tag = nullptr);
     /// Loads the characters as the battle does, at `at`, the first on the field; runs one frame.
-    TorvaneEngine::Player& Party(const std::vector<std::string>& characters, glm::vec2 at = {10, 2}, int health = 100);
+    TorvaneEngine::Player& Party(const std::vector<std::string>& characters, glm::vec2 at = {10, 2}, int health = 100,
+                                 const std::vector<TorvaneEngine::GamePlay::OwnedCharacterSkills>& skills = {});
     TorvaneEngine::Player& Current() const { return *party->CurrentPlayer(); }
 
     void Press(yk::input::Key key) { input->Queue(yk::input::KeyEvent{key, true}); }
