@@ -76,7 +76,8 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     auto* result = OrvLib::Extensions::Utility::EngineUtility::Instantiate<StageClearPopup>(
         nullptr, "Prefab/Battle/Popup/PopupStageClear");
     ASSERT_NE(result, nullptr);
-    result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {}, {}, {}, "宵の参道",
+    auto hero = manager.Characters()->List()->front();
+    result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {hero}, {0}, {1}, "宵の参道",
                     manager.UserEntity()->ToAPIData());
     PopupManager::Open(result, false, true).Subscribe([](const yk::Unit&) {});
     ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10\nexpect \"+30\""));

@@ -233,6 +233,9 @@ yk::Task<> StageClearPopup::OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui
                                                                     contents.equipments, gold, cost);
     _canOpen = true;
     if (animator) animator->SetTrigger("Open");
+    if (btn1)
+        sortie::LoadSpriteInto(yk::Ref<yk::ui::Image>(btn1->Owner().GetComponent<yk::ui::Image>()),
+                               "Sprite/Treasure/box" + std::to_string(rank) + "_open");
     if (_buttonEnd) _buttonEnd->SetInteractable(true);
     if (auto* system = System()) {
         system->ResultTempTreasureID = 0;
