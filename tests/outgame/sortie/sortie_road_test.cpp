@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/gameplay_system.h"
+#include "outgame/sortie/map/sortie_scene.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
@@ -92,6 +93,44 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     const std::uint32_t afterFirst = result->ShownGold();
     EXPECT_GE(afterFirst, goldBefore + 20) << "the first box is free and gives 20 to 50 gold";
     EXPECT_LE(afterFirst, goldBefore + 50);
+}
+
+TEST_F(SortieRoad, TooLittleStaminaOpensTheRecoveryAndSendsNothing) {
+    ASSERT_TRUE(Run(kToTheMap));
+    const auto& repository = Manager().UserRepository();
+    // Spend all but two points on one entry, as a costly sortie would.
+    const auto before = static_cast<std::int32_t>(Manager().NowStamina());
+    Await(
+        repository->EnterStageAsync(UserID(), "", Manager().CurrentParty().ID(), before - 2, false, false, false, {1}));
+    ASSERT_TRUE(
+        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nframes 60\ntap Sortie\n"
+            "wait \"ストーリー\"\ntap \"ストーリー\"\nwait-scene Sortie\nframes 120\ntap StageNode2\nwait Stage2\n"
+            "tap Stage2\nwait \"出撃準備\"\nframes 20"));
+    ASSERT_LT(Manager().NowStamina(), 5u);
+    ASSERT_TRUE(Run("tap \"出撃\"\nwait \"スタミナ回復\""));
+    EXPECT_TRUE(Run("expect \"出撃準備\"")) << "the stand-by window stays as it was";
+}
+
+TEST_F(SortieRoad, TheChapterListSwitchesTheMapToAnotherChapter) {
+    ASSERT_TRUE(Run(kToTheMap));
+    // Read the stories up to the second chapter's first stage, as the server allows for any stage.
+    const auto& repository = Manager().UserRepository();
+    for (std::uint32_t stage = 2; stage <= 9; ++stage) Await(repository->ReadStoryAsync(UserID(), stage, {}));
+    ASSERT_TRUE(
+        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nframes 60\ntap Sortie\n"
+            "wait \"ストーリー\"\ntap \"ストーリー\"\nwait-scene Sortie\nframes 900\nwait StageNode6"));
+    // Two characters joined on the way: each is presented once, the second after the first is confirmed.
+    ASSERT_TRUE(
+        Run("wait \"OK\"\nframes 30\ntap \"OK\"\nframes 60\nwait \"OK\"\nframes 30\ntap \"OK\"\nframes 60\n"
+            "wait-gone \"OK\"\nframes 30"));
+    ASSERT_TRUE(
+        Run("tap ChapterSelect\nwait \"第二章 黒き峰\"\nframes 10\ntap \"第二章 黒き峰\"\nframes 5\ntap \"決定\"\n"
+            "frames 400\nwait StageNode7"));
+    EXPECT_FALSE(Run("expect StageNode6")) << "the first chapter's nodes are gone";
+    auto* scene = yk::Runtime::Current().FindObjectOfType<SortieScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->SelectedChapterID(), 102u);
+    EXPECT_EQ(scene->MyNodeIndex(), 0);
 }
 
 }  // namespace
