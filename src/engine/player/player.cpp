@@ -443,6 +443,7 @@ yk::Routine Player::AppearanceRoutine() {
 // The routine runs on, to its last step, even though the swap in its second step deactivates this member:
 // it is started on the party manager, which stays active.
 yk::Routine Player::DeathRoutine() {
+    const yk::Ref<Player> alive(this);
     if (auto* party = Party()) party->SetCanSwap(false);
     _characterState.SetWaitForBehaviour(true);
     if (_animation) {
@@ -451,6 +452,8 @@ yk::Routine Player::DeathRoutine() {
         WaitForAnimationComplete done(_animation->SkeletonAnimation(), die);
         co_await done;
     }
+    // The stage may have been left meanwhile.
+    if (!alive) co_return;
     _characterState.SetWaitForBehaviour(false);
     yk::Ref<yk::GameObject> pause = btnPause;
     auto* party = Party();
@@ -505,7 +508,7 @@ yk::Routine Player::InvulnerabilityFor(float time) {
     BecomeInvulnerable(true);
     WaitForWorldSeconds wait(time);
     co_await wait;
-    BecomeInvulnerable(false);
+    if (!_characterState.IsDie() && !_characterState.IsGoal()) BecomeInvulnerable(false);
 }
 
 void Player::Goal() {
