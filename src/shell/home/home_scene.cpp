@@ -4,6 +4,7 @@
 
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/collection/characters/character_preview.h"
 #include "outgame/sortie/notices/login_bonus_popup.h"
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
@@ -244,9 +245,9 @@ void HomeScene::SetHomeStandingImage() {
     const auto& chosen =
         members[static_cast<std::size_t>(yk::Random::Shared().Range(0, static_cast<int>(members.size())))];
     _characterID = chosen->MasterID();
-    // The standing picture itself belongs to the character screens; its image shows the chosen member when they
-    // give it a component.
-    if (_standingImage) _standingImage->SetActive(true);
+    if (!_standingImage) return;
+    if (auto* picture = _standingImage->GetComponent<collection::CharacterStandingImage>())
+        picture->SetCharacterDeta(chosen);
 }
 
 yk::Task<> HomeScene::OnTapStandingCharacter() {
@@ -306,7 +307,11 @@ void HomeScene::OnClickHelp() {
 
 void HomeScene::OnClickCharacter() {
     shell::PlayTapSE();
-    OpenInScene(MakeWindow(kCharacterPopupPath));
+    auto* roster =
+        EngineUtility::Instantiate<collection::CharacterPopup>(nullptr, std::string_view(kCharacterPopupPath));
+    if (!roster) throw std::runtime_error(std::string("no template ") + kCharacterPopupPath);
+    roster->SetHomeData(this);
+    OpenInScene(roster);
 }
 
 void HomeScene::OnTapShop() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/popups/window.h"
+#include "outgame/collection/characters/character_popup.h"
 #include "platform/assets/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -32,7 +33,7 @@ std::string GroupDigits(std::uint64_t value);
 /// reload there is nothing to show, and the error filter leads back to the title. Orb and gold texts follow the
 /// user's values in the frame a change is seen; the stamina text follows the stamina clock. Every button opens its
 /// popup on the scene's layer or leads to its scene; a popup whose template is missing is only logged.
-class HomeScene : public AppSceneBase, public shell::IOrbCounter {
+class HomeScene : public AppSceneBase, public shell::IOrbCounter, public collection::IHomeStandingImage {
 public:
     static void Describe(yk::Type<HomeScene>& type);
 
@@ -52,7 +53,7 @@ public:
     void OnOrbValueChange(std::uint32_t value) override;
     void OnGoldValueChange(std::uint32_t value);
 
-    void SetHomeStandingImage();
+    void SetHomeStandingImage() override;
 
     void OnClickSortie();
     void OnClickMission();

@@ -182,7 +182,10 @@ void TitleScene::OnPointerDown() {
     if (auto* sound = Sound(); sound && yk::Resources::Exists<audio::AudioClip>(start))
         sound->PlaySe(yk::Resources::Load<audio::AudioClip>(start), false, "");
     try {
-        _userRepository->Login().Forget();
+        // Nobody waits for this one: the error filter has already shown what there is to say about a failure.
+        _userRepository->Login().Then([](const yk::Task<>& login) {
+            if (login.IsFaulted()) Debug::LogWarning("Title: the login at the tap failed");
+        });
     } catch (...) {
         throw std::runtime_error("通信エラー");
     }

@@ -1,0 +1,140 @@
+// The home hub through the driver: the stamina clock and its recovery, the settings kept over a restart, help and
+// a tutorial shown once, and the debug menu only in a debug build.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "framework/sound/novel_sound_manager.h"
+#include "service/userdata/account_entity.h"
+#include "service/userdata/list_entities.h"
+#include "service/userdata/user_entities.h"
+#include "service/userdata/user_repository.h"
+#include "shell/core/game_manager.h"
+#include "shell/core/recovery_stamina_popup.h"
+#include "shell/shell_journey.h"
+
+namespace yk::testing {
+namespace {
+
+class HomeJourneyTest : public DriverTest {
+protected:
+    template <class T>
+    std::shared_ptr<T> Service() {
+        return Drive().Rt().Services().Resolve<T>();
+    }
+
+    /// A player with an account, at home after a second start.
+    void ReachHome() {
+        ASSERT_TRUE(Run(kFirstStart));
+        ASSERT_TRUE(Run("restart"));
+        ASSERT_TRUE(Run(kStartToHome));
+    }
+
+    /// Spends stamina on the server as entering a stage does, while the story of the first start runs.
+    void SpendStamina(std::int32_t points) {
+        auto repository = Service<userdata::IUserRepository>();
+        const auto userId = Service<userdata::AccountEntity>()->Account().UserID;
+        auto spent = repository->EnterStageAsync(userId, "", "", points, false, false, false, {});
+        Drive().WaitFor("the stage's entry", [&] { return spent.IsDone(); });
+        ASSERT_FALSE(spent.IsFaulted());
+    }
+};
+
+TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWithOrbs) {
+    // The server keeps time by the system clock; the game's clock starts there too.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    Drive().Clock().SetWall({std::chrono::duration_cast<std::chrono::seconds>(now).count(), 0});
+    ASSERT_TRUE(Run(kFirstStart));
+    SpendStamina(30);
+    ASSERT_TRUE(Run("restart"));
+    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(Run("expect \"90 / 120\"\nshot build/home-stamina.png"));
+    ASSERT_TRUE(Run("advance-clock 181\nframes 2\nexpect \"91 / 120\""));
+
+    // Two orbs of the fifty a new player has: 20 points, previewed, then sent.
+    ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 2"));
+    auto* popup = Drive().Rt().FindObjectOfType<RecoveryStaminaPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->BtnRecovery()->Interactable()) << "nothing chosen yet";
+    ASSERT_TRUE(Run("tap Plus\nframes 2\ntap Plus\nframes 2\nexpect \"111\"\nshot build/home-recovery.png"));
+    ASSERT_TRUE(
+        Run("tap Recovery\nwait \"回復しました\"\nexpect \"91\"\nshot build/home-recovered.png\ntap \"OK\"\n"
+            "wait-gone \"回復しました\"\nexpect \"111 / 120\""));
+    EXPECT_EQ(Service<userdata::UserEntity>()->FreeOrb() + Service<userdata::UserEntity>()->Orb(), 48u);
+    EXPECT_EQ(GameManager::Instance()->NowStamina(), 111u);
+}
+
+TEST_F(HomeJourneyTest, VolumesAreKeptOverARestartOnceTheCloseButtonSavesThem) {
+    ReachHome();
+    ASSERT_TRUE(
+        Run("tap Setting\nwait Tabs\ntap Tabs/Volume\nwait Volume/Se\n"
+            "drag Volume/Se/Track/Handle Volume/SeCaption\nframes 5\nshot build/home-volume.png"));
+    auto* sound = GameManager::Instance()->SoundManager();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->GetGroupVolume("Se"), 0.0f);
+    EXPECT_EQ(sound->GetGroupVolume("Ambience"), 0.0f);
+    EXPECT_EQ(sound->GetGroupVolume("Bgm"), 1.0f);
+    ASSERT_TRUE(Run("tap Close\nwait-gone Tabs"));
+
+    ASSERT_TRUE(Run("restart"));
+    ASSERT_TRUE(Run(kStartToHome));
+    EXPECT_EQ(Service<userdata::SystemDataEntity>()->SystemData()->VolumeSE, 0.0f);
+    EXPECT_EQ(GameManager::Instance()->SoundManager()->GetGroupVolume("Se"), 0.0f);
+    EXPECT_EQ(Service<userdata::SystemDataEntity>()->SystemData()->VolumeBGM, 1.0f);
+}
+
+TEST_F(HomeJourneyTest, TheProfileShowsTheIdAndTokenThatATakeOverAsksFor) {
+    ReachHome();
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs\nshot build/home-profile.png"));
+    const auto user = Service<userdata::UserEntity>();
+    EXPECT_TRUE(Run("expect \"" + user->ID().value_or("") + "\"\nexpect \"" +
+                    user->AccountConnectionToken().value_or("") + "\""));
+    // The tab shown first counts as open: another tab replaces it.
+    ASSERT_TRUE(Run("tap Tabs/GameEnd\nwait \"ゲーム終了\""));
+    EXPECT_FALSE(Run("expect UserIdCaption"));
+}
+
+TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
+    ReachHome();
+    ASSERT_TRUE(Run("tap Help\nwait Title2\ntap Title2\nwait \"操作方法\"\nframes 2\nshot build/home-help.png"));
+    EXPECT_TRUE(Run("expect \"1/1\""));
+    ASSERT_TRUE(Run("tap Close\nframes 30\nwait-gone Title2"));
+
+    // The card table's tutorial: two pages, the close button on the last.
+    ASSERT_TRUE(
+        Run("tap Casino\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover\ntap \"ポーカー\"\nwait-scene Poker\n"
+            "wait Tutorial/Page\nwait-gone Cover\nshot build/home-tutorial.png"));
+    EXPECT_FALSE(Run("expect Tutorial/Close"));
+    ASSERT_TRUE(Run("tap Tutorial/Right\nframes 2\nwait Tutorial/Close\ntap Tutorial/Close\nwait-gone Tutorial/Page"));
+    const auto seen = Service<userdata::SystemDataEntity>()->SystemData()->AlreadySeenTutorial;
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(std::count(seen->begin(), seen->end(), 5u), 1);
+
+    ASSERT_TRUE(
+        Run("tap Screen/Back\nwait-scene Casino\nwait-gone Cover\ntap \"ポーカー\"\nwait-scene Poker\n"
+            "wait-gone Cover\nframes 10"));
+    EXPECT_FALSE(Run("expect Tutorial/Page"));
+}
+
+TEST_F(HomeJourneyTest, TheSettingsHaveNoDebugButtonWithoutDebug) {
+    ReachHome();
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs"));
+    EXPECT_FALSE(Run("expect Content/Debug"));
+}
+
+class DebugHomeJourneyTest : public HomeJourneyTest {
+protected:
+    DebugHomeJourneyTest() { options.game.debug = true; }
+};
+
+TEST_F(DebugHomeJourneyTest, TheDebugMenuGrantsGoldAndOrbsThatTheHomeCountersFollow) {
+    ReachHome();
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Content/Debug\nwait OpenAll\nshot build/home-debug-menu.png"));
+    ASSERT_TRUE(Run("tap Gold/Add\nframes 30\ntap Orb/Add\nframes 30"));
+    EXPECT_EQ(Service<userdata::UserEntity>()->Gold(), 2000u);
+    EXPECT_EQ(Service<userdata::UserEntity>()->FreeOrb() + Service<userdata::UserEntity>()->Orb(), 150u);
+    ASSERT_TRUE(Run("tap CloseMenu\nwait-gone OpenAll\nexpect \"2,000\"\nexpect \"150\""));
+}
+
+}  // namespace
+}  // namespace yk::testing

@@ -1,0 +1,168 @@
+// The title through the driver: a second start, the take-over from a second device, a pending treasure box,
+// maintenance and the debug button.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "drive/driver.h"
+#include "server/game_server.h"
+#include "service/userdata/account_entity.h"
+#include "service/userdata/user_entities.h"
+#include "shell/core/game_manager.h"
+#include "shell/shell_journey.h"
+
+namespace yk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class T>
+std::shared_ptr<T> Service(drive::Driver& driver) {
+    return driver.Rt().Services().Resolve<T>();
+}
+
+/// Runs commands on a driver of the test's own, stopping at the first that fails.
+::testing::AssertionResult RunOn(drive::Driver& driver, std::string_view commands) {
+    std::istringstream lines{std::string(commands)};
+    for (std::string line; std::getline(lines, line);) {
+        try {
+            driver.Execute(line);
+        } catch (const std::exception& e) {
+            return ::testing::AssertionFailure() << line << ": " << e.what();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class TitleJourneyTest : public DriverTest {
+protected:
+    std::string UserId() { return Service<userdata::AccountEntity>(Drive())->Account().UserID.value_or(""); }
+};
+
+TEST_F(TitleJourneyTest, ASecondStartGoesStraightHomeWithTheSameAccount) {
+    ASSERT_TRUE(Run(kFirstStart));
+    const std::string first = UserId();
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(Run("restart"));
+    ASSERT_TRUE(Run(kStartToHome));
+    EXPECT_EQ(UserId(), first);
+    EXPECT_EQ(Service<userdata::UserEntity>(Drive())->ID(), first);
+    EXPECT_TRUE(Run("expect \"1,000\"\nshot build/title-second-start.png"));
+}
+
+TEST_F(TitleJourneyTest, APendingTreasureIsOpenedOnTheWayHomeAndCleared) {
+    ASSERT_TRUE(Run(kFirstStart));
+    const auto settings = Service<userdata::SystemDataEntity>(Drive());
+    // The stage result wrote the box down, then the game ended before it was opened.
+    settings->SystemData()->ResultTempTreasureID = 10001;
+    settings->Save();
+    ASSERT_TRUE(Run("restart"));
+    ASSERT_TRUE(Run(kStartToHome));
+    EXPECT_EQ(Service<userdata::SystemDataEntity>(Drive())->SystemData()->ResultTempTreasureID, 0);
+    // The box is free on the result screen, but the title pays 10 for it: never below the gold it had minus 10.
+    EXPECT_GE(Service<userdata::UserEntity>(Drive())->Gold(), 990u);
+    ASSERT_TRUE(Run("restart"));
+    ASSERT_TRUE(Run(kStartToHome));
+}
+
+TEST_F(TitleJourneyTest, ATreasureTheTablesLackIsDroppedSoThePlayerIsNotLockedOut) {
+    ASSERT_TRUE(Run(kFirstStart));
+    const auto settings = Service<userdata::SystemDataEntity>(Drive());
+    settings->SystemData()->ResultTempTreasureID = 987654;
+    settings->Save();
+    ASSERT_TRUE(Run("restart"));
+    ASSERT_TRUE(Run(kStartToHome));
+    EXPECT_EQ(Service<userdata::SystemDataEntity>(Drive())->SystemData()->ResultTempTreasureID, 0);
+}
+
+TEST_F(TitleJourneyTest, MaintenanceAnswersTheTapWithItsNoticeAndStaysAtTheTitle) {
+    // The remote configuration as this game keeps it: a file of the persistent folder.
+    fs::create_directories(*options.game.dataDir / "data");
+    std::ofstream(*options.game.dataDir / "data" / "RemoteConfig.json") << R"({"IsMaintenamce": 1})";
+    ASSERT_TRUE(
+        Run("wait-scene Title\nframes 240\ntap Tap\nwait \"メンテナンス中です\"\nshot build/title-maintenance.png"));
+    EXPECT_TRUE(GameManager::Instance()->IsMaintenamce());
+    ASSERT_TRUE(Run("tap \"OK\"\nwait-gone \"メンテナンス中です\"\nframes 30\nwait-scene Title"));
+    EXPECT_EQ(Drive().Find("Agree"), nullptr) << "no terms during maintenance";
+}
+
+TEST_F(TitleJourneyTest, TheDebugButtonIsAbsentWithoutDebug) {
+    ASSERT_TRUE(Run("wait-scene Title\nframes 240\nexpect Transfer"));
+    EXPECT_FALSE(Run("expect Debug"));
+}
+
+class DebugTitleJourneyTest : public DriverTest {
+protected:
+    DebugTitleJourneyTest() { options.game.debug = true; }
+};
+
+TEST_F(DebugTitleJourneyTest, TheDebugMenuOpensFromTheTitleWithEmptyListsBeforeTheMasterData) {
+    ASSERT_TRUE(Run("wait-scene Title\nframes 240\ntap Debug\nwait OpenAll\nshot build/title-debug-menu.png"));
+    // Nothing to grant yet: no database, no account.
+    ASSERT_TRUE(Run("tap Gold/Add\nframes 10\ntap CloseMenu\nwait-gone OpenAll"));
+}
+
+/// Two devices on one server: the first makes the account, the second takes it over with its id and token.
+class TakeOverJourneyTest : public ::testing::Test {
+protected:
+    TakeOverJourneyTest() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _root = fs::path(::testing::TempDir()) / fmt::format("yoiakari-takeover-{}-{}", test->name(), ::getpid());
+        fs::remove_all(_root);
+        server::ServerOptions serverOptions;
+        serverOptions.masterFile = ContentBesideProgram() / "Master" / "Master.bin";
+        _port = _server.Start(_root / "server", "127.0.0.1", 0, serverOptions);
+    }
+    ~TakeOverJourneyTest() override {
+        _server.Stop();
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+
+    drive::DriverOptions Device(std::string_view name) {
+        drive::DriverOptions device;
+        device.game.dataDir = _root / name;
+        device.game.server = ServerAddress{"127.0.0.1", _port};
+        return device;
+    }
+
+    fs::path _root;
+    server::GameServer _server;
+    int _port = 0;
+    std::ostringstream _out;
+};
+
+TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsNoUser) {
+    std::string userId, token;
+    {
+        drive::Driver first(Device("first"), _out);
+        ASSERT_TRUE(RunOn(first, kFirstStart));
+        // The token is part of the user's data, which home loads.
+        ASSERT_TRUE(RunOn(first, "restart"));
+        ASSERT_TRUE(RunOn(first, kStartToHome));
+        userId = Service<userdata::AccountEntity>(first)->Account().UserID.value_or("");
+        token = Service<userdata::UserEntity>(first)->AccountConnectionToken().value_or("");
+        ASSERT_FALSE(token.empty());
+    }
+    drive::Driver second(Device("second"), _out);
+    ASSERT_TRUE(RunOn(
+        second,
+        fmt::format("wait-scene Title\nframes 240\ntap Transfer\nwait Accept\ntap UserId\ntype {}\n"
+                    "tap Token\ntype wrong{}\ntap Accept\nwait \"ユーザーが見つかりませんでした\"\n"
+                    "shot build/title-takeover-wrong.png\ntap \"OK\"\nwait-gone \"ユーザーが見つかりませんでした\"",
+                    userId, token)));
+    EXPECT_FALSE(Service<userdata::AccountEntity>(second)->HasAccount());
+    ASSERT_TRUE(RunOn(second, "tap Token"));
+    for (std::size_t i = 0; i < token.size() + 5; ++i) ASSERT_TRUE(RunOn(second, "key Backspace"));
+    ASSERT_TRUE(RunOn(second, fmt::format("type {}\ntap Accept\nwait \"引継ぎが完了しました。\"\n"
+                                          "shot build/title-takeover-done.png\ntap \"OK\"\nframes 30",
+                                          token)));
+    EXPECT_EQ(Service<userdata::AccountEntity>(second)->Account().UserID.value_or(""), userId);
+    // The next tap logs in as that user: the download question, not the terms.
+    ASSERT_TRUE(RunOn(second, "tap Tap\nwait Yes\ntap Yes\nwait-scene Home\nwait-gone Cover"));
+    EXPECT_EQ(Service<userdata::UserEntity>(second)->ID(), userId);
+}
+
+}  // namespace
+}  // namespace yk::testing
