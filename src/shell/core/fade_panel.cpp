@@ -10,20 +10,15 @@ YK_COMPONENT(FadePanel)
 void FadePanel::Describe(yk::Type<FadePanel>& type) {
     type.Field("_canvas", &FadePanel::_canvas)
         .Field("_fade", &FadePanel::_fade)
-        .Field("_txtTips", &FadePanel::_txtTips)
-        .Field("_fadeAmount", &FadePanel::_fadeAmount);
+        .Field("_txtTips", &FadePanel::_txtTips);
 }
 
 void FadePanel::Awake() {
     SingletonBehaviour::Awake();
-    if (_fade) _alpha = _fade->Owner().ActiveSelf() ? _fade->Alpha() : 0;
 }
 
 void FadePanel::SetAlpha(float value) {
-    _alpha = std::clamp(value, 0.0f, 1.0f);
-    if (!_fade) return;
-    _fade->SetAlpha(_alpha);
-    _fade->Owner().SetActive(_alpha > 0);
+    if (_fade) _fade->SetAlpha(value);
 }
 
 void FadePanel::SetRandomTips() {
@@ -45,36 +40,22 @@ const std::string& FadePanel::TipText() const {
 }
 
 yk::Observable<yk::Unit> FadePanel::FadeIn(bool, bool) {
-    return Fade(0, 1);
+    return Fade(0, true);
 }
 
 yk::Observable<yk::Unit> FadePanel::FadeOut(bool, bool) {
-    return Fade(1, 0);
+    return Fade(1, false);
 }
 
-yk::Observable<yk::Unit> FadePanel::Fade(float from, float to) {
+yk::Observable<yk::Unit> FadePanel::Fade(float from, bool in) {
     yk::Ref<FadePanel> self(this);
-    return yk::Observable<yk::Unit>([self, from, to](yk::Observer<yk::Unit> done) {
-        if (!self) return yk::Subscription();
-        // A newer fade takes over from one still running.
-        const std::uint64_t token = ++self->_fadeToken;
-        self->SetAlpha(from);
-        if (self->_fade) self->_fade->Owner().SetActive(true);
-        self->StartRoutine(Step(self, to, token, done));
-        return yk::Subscription();
-    });
-}
-
-yk::Routine FadePanel::Step(yk::Ref<FadePanel> self, float to, std::uint64_t token, yk::Observer<yk::Unit> done) {
-    while (self && self->_fadeToken == token) {
-        const float step = self->_fadeAmount;
-        const float next = to > self->_alpha ? std::min(to, self->_alpha + step) : std::max(to, self->_alpha - step);
-        self->SetAlpha(next);
-        if (next == to) {
+    return yk::Observable<yk::Unit>([self, from, in](yk::Observer<yk::Unit> done) -> yk::Subscription {
+        if (!self || !self->_fade) {
             done.OnNext({});
             done.OnCompleted();
-            co_return;
+            return {};
         }
-        co_await yk::NextFrame();
-    }
+        self->_fade->SetAlpha(from);
+        return (in ? self->_fade->FadeIn() : self->_fade->FadeOut()).Subscribe(done);
+    });
 }

@@ -1,16 +1,16 @@
 // The full-screen panel that covers every scene change and shows a tip meanwhile.
 #pragma once
 
+#include "framework/ui/faders.h"
 #include "framework/util/singleton.h"
 #include "platform/async/observable.h"
-#include "platform/async/routine.h"
 #include "platform/objects/type.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
-/// Covers the screen while scenes change. Its fade group sits on a child that is switched off while the panel is
-/// transparent; each fade steps the alpha by `_fadeAmount` once per frame, whatever the time scale. Made once by the
-/// game manager and kept with it.
+/// Covers the screen while scenes change. Its fader's group sits on a child that is switched off while the panel is
+/// transparent; each fade starts from the far end and steps by the fader's amount once per frame, whatever the time
+/// scale. Made once by the game manager and kept with it.
 class FadePanel : public OrvLib::Extensions::Behaviour::SingletonBehaviour<FadePanel> {
 public:
     static void Describe(yk::Type<FadePanel>& type);
@@ -18,8 +18,8 @@ public:
     void Awake() override;
 
     /// True while the alpha is above 0.
-    bool Actice() const { return _alpha > 0; }
-    float Alpha() const { return _alpha; }
+    bool Actice() const { return Alpha() > 0; }
+    float Alpha() const { return _fade ? _fade->Alpha() : 0; }
     void SetAlpha(float value);
 
     /// A random row of the master `Tips` table; empty without a database or rows.
@@ -34,13 +34,9 @@ public:
     yk::Ref<yk::ui::Canvas> PanelCanvas() const { return _canvas; }
 
 private:
-    yk::Observable<yk::Unit> Fade(float from, float to);
-    static yk::Routine Step(yk::Ref<FadePanel> self, float to, std::uint64_t token, yk::Observer<yk::Unit> done);
+    yk::Observable<yk::Unit> Fade(float from, bool in);
 
     yk::Ref<yk::ui::Canvas> _canvas;
-    yk::Ref<yk::ui::CanvasGroup> _fade;
+    yk::Ref<OrvLib::Modules::UI::CanvasFade> _fade;
     yk::Ref<yk::ui::Text> _txtTips;
-    float _fadeAmount = 0.1f;
-    float _alpha = 0;
-    std::uint64_t _fadeToken = 0;
 };

@@ -1,15 +1,27 @@
 #include "shell/core/game_manager.h"
 
+#include <fmt/format.h>
+
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
 #include "framework/util/engine_utility.h"
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/objects/runtime.h"
+#include "service/rpc/rpc_channel.h"
 #include "shell/core/app_scene.h"
 #include "shell/core/block_panel_animator.h"
 #include "shell/core/fade_panel.h"
 #include "shell/core/stamina.h"
+
+namespace {
+
+// The file downloader's queue: many small files at once, and the retry settings that its error answer overrides.
+constexpr int kParallelDownloads = 50;
+constexpr int kDownloadRetries = 3;
+constexpr float kDownloadRetrySeconds = 2.0f;
+
+}  // namespace
 
 YK_COMPONENT(GameManager)
 
@@ -32,6 +44,12 @@ void GameManager::Describe(yk::Type<GameManager>& type) {
         .Inject(&GameManager::_remoteConfig);
 }
 
+std::string GameManager::ContentStorageAddress() {
+    // The content files sit beside the game service.
+    const auto endpoint = yk::Runtime::Current().Services().TryResolve<service::ServiceEndpoint>();
+    return endpoint ? fmt::format("http://{}:{}", endpoint->host, endpoint->port) : std::string();
+}
+
 void GameManager::Awake() {
     // The host runs the game at 60 frames a second in any case.
     SingletonBehaviour::Awake();
@@ -50,6 +68,8 @@ void GameManager::Start() {
         _remoteConfig->FetchAsync();
     }
     AppSceneManager::Instance().RegisterCurrentScene().Subscribe([](const yk::Unit&) {});
+    _fileDownloader = std::make_shared<AppFileDownloader>();
+    _fileDownloader->Initialize(ContentStorageAddress(), kParallelDownloads, kDownloadRetries, kDownloadRetrySeconds);
     SetSoundManager(Owner().GetComponentInChildren<Mirrorleaf::NovelSoundManager>(true));
     _currentPartyNum = 0;
     yk::Runtime::Current().KeepAcrossScenes(Owner());

@@ -13,6 +13,7 @@
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
 #include "service/userdata/user_repository.h"
+#include "shell/core/app_file_downloader.h"
 #include "shell/core/remote_config.h"
 
 namespace shell {
@@ -51,6 +52,10 @@ public:
     /// The game-wide sound front, found among this object's children at start; null before.
     Mirrorleaf::NovelSoundManager* SoundManager() const;
     void SetSoundManager(Mirrorleaf::NovelSoundManager* soundManager);
+
+    /// Made at start; none before.
+    const std::shared_ptr<AppFileDownloader>& FileDownloader() const { return _fileDownloader; }
+    void SetFileDownloader(std::shared_ptr<AppFileDownloader> downloader) { _fileDownloader = std::move(downloader); }
 
     std::int32_t CurrentPartyNum() const { return _currentPartyNum; }
     void SetCurrentPartyNum(std::int32_t index) { _currentPartyNum = index; }
@@ -99,6 +104,7 @@ public:
     void AddItem(const ServerShared::UserItem& item);
 
 private:
+    static std::string ContentStorageAddress();
     void PlaySystemSe(std::string_view path);
     void ApplyRemoteSettings(shell::ConfigOrigin origin);
 
@@ -120,6 +126,7 @@ private:
     std::shared_ptr<userdata::UserMailListEntity> _userMailListEntity;
     std::shared_ptr<userdata::IUserRepository> _userRepository;
     std::shared_ptr<shell::RemoteConfig> _remoteConfig;
+    std::shared_ptr<AppFileDownloader> _fileDownloader;
 
     std::int32_t _currentPartyNum = 0;
     std::optional<master::Stage> _currentStageData;

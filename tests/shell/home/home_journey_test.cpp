@@ -56,7 +56,13 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     auto* popup = Drive().Rt().FindObjectOfType<RecoveryStaminaPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->BtnRecovery()->Interactable()) << "nothing chosen yet";
-    ASSERT_TRUE(Run("tap Plus\nframes 2\ntap Plus\nframes 2\nexpect \"111\"\nshot build/home-recovery.png"));
+    ASSERT_TRUE(Run("tap OrbPlus\nframes 2\ntap OrbPlus\nframes 2\nexpect \"111\""));
+    // A dumpling previewed and taken back: its entry stays in the map, at 0.
+    ASSERT_TRUE(
+        Run("tap ItemPlus\nframes 2\nexpect \"161\"\nshot build/home-recovery.png\ntap ItemMinus\nframes 2\n"
+            "expect \"111\""));
+    ASSERT_EQ(popup->UseItems().size(), 1u);
+    EXPECT_EQ(popup->UseItems().begin()->second, 0u);
     ASSERT_TRUE(
         Run("tap Recovery\nwait \"回復しました\"\nexpect \"91\"\nshot build/home-recovered.png\ntap \"OK\"\n"
             "wait-gone \"回復しました\"\nexpect \"111 / 120\""));
