@@ -11,6 +11,7 @@
 #include "service/userdata/user_repository.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/recovery_stamina_popup.h"
+#include "shell/home/home_scene.h"
 #include "shell/shell_journey.h"
 
 namespace yk::testing {
@@ -27,7 +28,7 @@ protected:
     void ReachHome() {
         ASSERT_TRUE(Run(kFirstStart));
         ASSERT_TRUE(Run("restart"));
-        ASSERT_TRUE(Run(kStartToHome));
+        ASSERT_TRUE(StartToHome(Drive()));
     }
 
     /// Spends stamina on the server as entering a stage does, while the story of the first start runs.
@@ -47,11 +48,13 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     ASSERT_TRUE(Run(kFirstStart));
     SpendStamina(30);
     ASSERT_TRUE(Run("restart"));
-    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(StartToHome(Drive()));
     ASSERT_TRUE(Run("expect \"90 / 120\"\nshot build/home-stamina.png"));
     ASSERT_TRUE(Run("advance-clock 181\nframes 2\nexpect \"91 / 120\""));
 
-    // Two orbs of the fifty a new player has: 20 points, previewed, then sent.
+    // Two of the new player's orbs: 20 points, previewed, then sent.
+    const auto user = Service<userdata::UserEntity>();
+    const std::uint32_t orbs = user->Orb() + user->FreeOrb();
     ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 2"));
     auto* popup = Drive().Rt().FindObjectOfType<RecoveryStaminaPopup>();
     ASSERT_NE(popup, nullptr);
@@ -66,7 +69,7 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     ASSERT_TRUE(
         Run("tap Recovery\nwait \"回復しました\"\nexpect \"91\"\nshot build/home-recovered.png\ntap \"OK\"\n"
             "wait-gone \"回復しました\"\nexpect \"111 / 120\""));
-    EXPECT_EQ(Service<userdata::UserEntity>()->FreeOrb() + Service<userdata::UserEntity>()->Orb(), 48u);
+    EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs - 2);
     EXPECT_EQ(GameManager::Instance()->NowStamina(), 111u);
 }
 
@@ -83,7 +86,7 @@ TEST_F(HomeJourneyTest, VolumesAreKeptOverARestartOnceTheCloseButtonSavesThem) {
     ASSERT_TRUE(Run("tap Close\nwait-gone Tabs"));
 
     ASSERT_TRUE(Run("restart"));
-    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(StartToHome(Drive()));
     EXPECT_EQ(Service<userdata::SystemDataEntity>()->SystemData()->VolumeSE, 0.0f);
     EXPECT_EQ(GameManager::Instance()->SoundManager()->GetGroupVolume("Se"), 0.0f);
     EXPECT_EQ(Service<userdata::SystemDataEntity>()->SystemData()->VolumeBGM, 1.0f);
@@ -135,11 +138,15 @@ protected:
 
 TEST_F(DebugHomeJourneyTest, TheDebugMenuGrantsGoldAndOrbsThatTheHomeCountersFollow) {
     ReachHome();
+    const auto user = Service<userdata::UserEntity>();
+    const std::uint32_t gold = user->Gold();
+    const std::uint32_t orbs = user->Orb() + user->FreeOrb();
     ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Content/Debug\nwait OpenAll\nshot build/home-debug-menu.png"));
     ASSERT_TRUE(Run("tap Gold/Add\nframes 30\ntap Orb/Add\nframes 30"));
-    EXPECT_EQ(Service<userdata::UserEntity>()->Gold(), 2000u);
-    EXPECT_EQ(Service<userdata::UserEntity>()->FreeOrb() + Service<userdata::UserEntity>()->Orb(), 150u);
-    ASSERT_TRUE(Run("tap CloseMenu\nwait-gone OpenAll\nexpect \"2,000\"\nexpect \"150\""));
+    EXPECT_EQ(user->Gold(), gold + 1000);
+    EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs + 100);
+    ASSERT_TRUE(Run("tap CloseMenu\nwait-gone OpenAll\nexpect \"" + shell::GroupDigits(gold + 1000) + "\"\nexpect \"" +
+                    std::to_string(orbs + 100) + "\""));
 }
 
 }  // namespace

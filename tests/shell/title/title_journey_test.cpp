@@ -10,6 +10,7 @@
 #include "service/userdata/account_entity.h"
 #include "service/userdata/user_entities.h"
 #include "shell/core/game_manager.h"
+#include "shell/home/home_scene.h"
 #include "shell/shell_journey.h"
 
 namespace yk::testing {
@@ -22,19 +23,6 @@ std::shared_ptr<T> Service(drive::Driver& driver) {
     return driver.Rt().Services().Resolve<T>();
 }
 
-/// Runs commands on a driver of the test's own, stopping at the first that fails.
-::testing::AssertionResult RunOn(drive::Driver& driver, std::string_view commands) {
-    std::istringstream lines{std::string(commands)};
-    for (std::string line; std::getline(lines, line);) {
-        try {
-            driver.Execute(line);
-        } catch (const std::exception& e) {
-            return ::testing::AssertionFailure() << line << ": " << e.what();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class TitleJourneyTest : public DriverTest {
 protected:
     std::string UserId() { return Service<userdata::AccountEntity>(Drive())->Account().UserID.value_or(""); }
@@ -45,10 +33,11 @@ TEST_F(TitleJourneyTest, ASecondStartGoesStraightHomeWithTheSameAccount) {
     const std::string first = UserId();
     ASSERT_FALSE(first.empty());
     ASSERT_TRUE(Run("restart"));
-    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(StartToHome(Drive()));
     EXPECT_EQ(UserId(), first);
     EXPECT_EQ(Service<userdata::UserEntity>(Drive())->ID(), first);
-    EXPECT_TRUE(Run("expect \"1,000\"\nshot build/title-second-start.png"));
+    EXPECT_TRUE(Run("expect \"" + shell::GroupDigits(Service<userdata::UserEntity>(Drive())->Gold()) +
+                    "\"\nshot build/title-second-start.png"));
 }
 
 TEST_F(TitleJourneyTest, APendingTreasureIsOpenedOnTheWayHomeAndCleared) {
@@ -58,12 +47,12 @@ TEST_F(TitleJourneyTest, APendingTreasureIsOpenedOnTheWayHomeAndCleared) {
     settings->SystemData()->ResultTempTreasureID = 10001;
     settings->Save();
     ASSERT_TRUE(Run("restart"));
-    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(StartToHome(Drive()));
     EXPECT_EQ(Service<userdata::SystemDataEntity>(Drive())->SystemData()->ResultTempTreasureID, 0);
     // The box is free on the result screen, but the title pays 10 for it: never below the gold it had minus 10.
     EXPECT_GE(Service<userdata::UserEntity>(Drive())->Gold(), 990u);
     ASSERT_TRUE(Run("restart"));
-    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(StartToHome(Drive()));
 }
 
 TEST_F(TitleJourneyTest, ATreasureTheTablesLackIsDroppedSoThePlayerIsNotLockedOut) {
@@ -72,7 +61,7 @@ TEST_F(TitleJourneyTest, ATreasureTheTablesLackIsDroppedSoThePlayerIsNotLockedOu
     settings->SystemData()->ResultTempTreasureID = 987654;
     settings->Save();
     ASSERT_TRUE(Run("restart"));
-    ASSERT_TRUE(Run(kStartToHome));
+    ASSERT_TRUE(StartToHome(Drive()));
     EXPECT_EQ(Service<userdata::SystemDataEntity>(Drive())->SystemData()->ResultTempTreasureID, 0);
 }
 
@@ -140,7 +129,7 @@ TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsN
         ASSERT_TRUE(RunOn(first, kFirstStart));
         // The token is part of the user's data, which home loads.
         ASSERT_TRUE(RunOn(first, "restart"));
-        ASSERT_TRUE(RunOn(first, kStartToHome));
+        ASSERT_TRUE(StartToHome(first));
         userId = Service<userdata::AccountEntity>(first)->Account().UserID.value_or("");
         token = Service<userdata::UserEntity>(first)->AccountConnectionToken().value_or("");
         ASSERT_FALSE(token.empty());
