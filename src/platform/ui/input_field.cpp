@@ -1,10 +1,20 @@
 #include "platform/ui/input_field.h"
 
+#include <cmath>
+
+#include "platform/objects/runtime.h"
 #include "platform/text/unicode.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_system.h"
 
 namespace yk::ui {
+namespace {
+
+constexpr float caretWidth = 2;
+/// Shown, then hidden, for this long each.
+constexpr double caretBlinkHalfPeriod = 0.5;
+
+}  // namespace
 
 void InputField::Describe(Type<InputField>& type) {
     type.Base<Selectable>()
@@ -34,7 +44,23 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::Start() {
+    if (Text* label = _textComponent.Get()) {
+        GameObject& caret = Runtime::Current().CreateObject("Caret", &label->Owner(), true);
+        auto& image = caret.AddComponent<Image>();
+        image.SetRaycastTarget(false);
+        image.SetEnabled(false);
+        _caretGraphic = image;
+    }
     Show();
+}
+
+void InputField::Update() {
+    Image* caret = _caretGraphic.Get();
+    if (!caret || !caret->Enabled()) return;
+    // Blinking changes only the tint, so the caret's mesh is not rebuilt.
+    const double shownFor = Runtime::Current().Time().unscaledTime - _blinkStart;
+    const bool on = std::fmod(shownFor, 2 * caretBlinkHalfPeriod) < caretBlinkHalfPeriod;
+    caret->SetTint(on ? render::Color::White() : render::Color{1, 1, 1, 0});
 }
 
 void InputField::OnPointerDown(PointerEventData& event) {
@@ -114,9 +140,10 @@ void InputField::OnTextInput(const std::string& utf8) {
     Insert(text::DecodeUtf8(utf8));
 }
 
-void InputField::OnComposition(const std::string& utf8, int) {
+void InputField::OnComposition(const std::string& utf8, int cursor) {
     if (!_focused) return;
     _composition = utf8;
+    _compositionCursor = cursor;
     Show();
 }
 
@@ -146,18 +173,67 @@ void InputField::Changed() {
 }
 
 void InputField::Show() {
-    std::string shown = _text;
+    std::u32string chars = text::DecodeUtf8(_text);
+    int caretAt = std::min<int>(_caret, static_cast<int>(chars.size()));
     if (!_composition.empty()) {
-        std::u32string chars = text::DecodeUtf8(_text);
-        chars.insert(static_cast<std::size_t>(std::min<int>(_caret, static_cast<int>(chars.size()))),
-                     text::DecodeUtf8(_composition));
-        shown = text::EncodeUtf8(chars);
+        const std::u32string composed = text::DecodeUtf8(_composition);
+        chars.insert(static_cast<std::size_t>(caretAt), composed);
+        caretAt += std::clamp(_compositionCursor, 0, static_cast<int>(composed.size()));
     }
+    const std::string shown = text::EncodeUtf8(chars);
     if (Text* label = _textComponent.Get()) {
         label->SetRichText(false);  // typed text is shown as typed, tags and all
         label->SetText(shown);
     }
     if (Graphic* placeholder = _placeholder.Get()) placeholder->SetEnabled(shown.empty());
+    PlaceCaret(chars, caretAt);
+}
+
+void InputField::PlaceCaret(const std::u32string& shown, int at) {
+    Image* caret = _caretGraphic.Get();
+    Text* label = _textComponent.Get();
+    UiSystem* system = UiSystem::Find();
+    if (!caret) return;
+    caret->SetEnabled(_focused && label && system);
+    if (!caret->Enabled()) return;
+    _blinkStart = Runtime::Current().Time().unscaledTime;
+    caret->SetTint(render::Color::White());
+    caret->SetColor(label->Color());
+
+    // The pen's position after `at` characters, laid out as the text lays out its single line.
+    text::Font& font = system->Fonts().Get(label->Font());
+    const int size = std::clamp(label->BestFit() && label->UsedSize() > 0 ? label->UsedSize() : label->FontSize(), 1,
+                                text::Font::largestSize);
+    font.RequestCharacters(std::u32string_view(shown), size, label->Style());
+    float before = 0;
+    float whole = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto glyph = font.CharacterInfo(shown[i], size, label->Style());
+        const float advance = glyph ? glyph->advance : 0;
+        if (static_cast<int>(i) < at) before += advance;
+        whole += advance;
+    }
+    const glm::vec4 box = label->Rect().Rect();
+    const int column = static_cast<int>(label->Alignment()) % 3;
+    const int row = static_cast<int>(label->Alignment()) / 3;
+    float x = box.x + before;
+    if (column == 1) x += (box.z - whole) / 2;
+    if (column == 2) x += box.z - whole;
+    const text::FontMetrics metrics = font.Metrics(size);
+    const float height = metrics.ascent - metrics.descent;
+    float top = box.y + box.w;
+    if (row == 1) top = box.y + box.w / 2 + height / 2;
+    if (row == 2) top = box.y + height;
+
+    RectTransform& rect = caret->Rect();
+    const glm::vec2 centre{box.x + box.z / 2, box.y + box.w / 2};
+    const glm::vec2 size2{caretWidth, height};
+    const glm::vec2 at2 = glm::vec2{x + caretWidth / 2, top - height / 2} - centre;
+    if (rect.sizeDelta != size2 || rect.anchoredPosition != at2) {
+        rect.sizeDelta = size2;
+        rect.anchoredPosition = at2;
+        rect.MarkDirty();
+    }
 }
 
 YK_COMPONENT(InputField)

@@ -1,6 +1,7 @@
 // One line of text entry, with the IME's composition and paste.
 #pragma once
 
+#include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
@@ -10,7 +11,9 @@ namespace yk::ui {
 /// text entry; typed and pasted text goes in at the caret (line breaks dropped, at most `characterLimit` code
 /// points when that is above 0), and the IME's composition shows at the caret until it is committed. Backspace,
 /// Delete, Left, Right, Home and End edit and move; Return or Escape ends the edit. `onValueChanged` fires on every
-/// change, `onEndEdit` when it loses the selection. `placeholder` shows while it is empty.
+/// change, `onEndEdit` when it loses the selection. `placeholder` shows while it is empty. While it has focus a
+/// caret in the text's colour blinks at the insertion point (inside the composition, where the IME puts its
+/// cursor); it shows at once after every edit or move.
 class InputField : public Selectable, public ITextEntryHandler {
 public:
     static void Describe(Type<InputField>& type);
@@ -26,8 +29,11 @@ public:
     /// In code points from the start.
     int CaretPosition() const { return _caret; }
     const std::string& Composition() const { return _composition; }
+    /// Made under the text on start; none before, or without a text.
+    Image* CaretGraphic() const { return _caretGraphic.Get(); }
 
     void Start() override;
+    void Update() override;
     void OnPointerDown(PointerEventData& event) override;
     void OnSelect() override;
     void OnDeselect() override;
@@ -40,6 +46,7 @@ private:
     void Changed();
     void Show();
     void EndEdit();
+    void PlaceCaret(const std::u32string& shown, int at);
 
     std::string _text;
     int _characterLimit = 0;
@@ -48,6 +55,9 @@ private:
     bool _focused = false;
     int _caret = 0;
     std::string _composition;
+    int _compositionCursor = 0;
+    Ref<Image> _caretGraphic;
+    double _blinkStart = 0;
 };
 
 }  // namespace yk::ui

@@ -198,6 +198,84 @@ TEST_F(InputFieldTest, TypesJapaneseThroughTheImeAndPastes) {
     EXPECT_EQ(changes.back(), "宵灯りの");
 }
 
+/// The screen columns in which two shots differ, and whether every difference is darker in the first.
+struct Columns {
+    int first = std::numeric_limits<int>::max();
+    int last = -1;
+    bool darkerInFirst = true;
+    bool Any() const { return last >= 0; }
+};
+Columns Changed(const render::Image& a, const render::Image& b) {
+    Columns columns;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                columns.first = std::min(columns.first, x);
+                columns.last = std::max(columns.last, x);
+                columns.darkerInFirst = columns.darkerInFirst && a.At(x, y).r < b.At(x, y).r;
+            }
+    return columns;
+}
+
+TEST_F(InputFieldTest, TheCaretBlinksAtTheInsertionPointAfterJapaneseAndInsideTheComposition) {
+    constexpr int blink = 40;  // frames: past the half period, short of the whole one
+    // Where the black caret shows now, half a blink later gone, and a whole blink later back.
+    const auto caret = [&] {
+        const render::Image shown = Shot();
+        Step(blink);
+        const render::Image hidden = Shot();
+        Step(blink);
+        EXPECT_FALSE(Changed(shown, Shot()).Any()) << "back after a whole blink";
+        const Columns columns = Changed(shown, hidden);
+        EXPECT_TRUE(columns.darkerInFirst) << "shown first";
+        return columns;
+    };
+    const auto screenX = [&](float local) { return centre.x + local; };
+
+    Step();
+    EXPECT_FALSE(caret().Any()) << "no caret without focus";
+    Tap(centre);
+    Step(60);  // past the press's tint, a whole blink on
+    Columns at = caret();
+    ASSERT_TRUE(at.Any());
+    EXPECT_NEAR(at.first, screenX(-190), 1) << "at the text's left edge while it is empty";
+    EXPECT_LE(at.last - at.first, 3) << "a thin bar";
+
+    pump.PushText("宵灯り");
+    Step();
+    at = caret();
+    ASSERT_EQ(text->Layout().glyphs.size(), 3u);
+    const render::Rect last = text->Layout().glyphs[2].rect;
+    EXPECT_GE(at.first, screenX(last.XMax()) - 1) << "after the last of three wide characters";
+    EXPECT_LE(at.last, screenX(last.XMax()) + 8);
+
+    pump.PushComposition("よい", 1);
+    Step();
+    at = caret();
+    ASSERT_EQ(text->Layout().glyphs.size(), 5u);
+    const render::Rect yo = text->Layout().glyphs[3].rect;
+    const render::Rect i = text->Layout().glyphs[4].rect;
+    EXPECT_GE(at.first, screenX(yo.XMax()) - 1) << "at the IME's cursor, between the composed characters";
+    EXPECT_LE(at.last, screenX(i.x) + 2);
+
+    pump.PushText("よい");
+    pump.PushKey(input::Key::Home, true);
+    pump.PushKey(input::Key::Home, false);
+    Step(blink);  // the blink's hidden half, were it not restarted
+    pump.PushKey(input::Key::Right, true);
+    pump.PushKey(input::Key::Right, false);
+    Step();
+    at = caret();
+    ASSERT_TRUE(at.Any()) << "a move shows the caret at once";
+    EXPECT_GE(at.first, screenX(text->Layout().glyphs[0].rect.XMax()) - 1);
+    EXPECT_LE(at.last, screenX(text->Layout().glyphs[1].rect.x) + 2);
+
+    pump.PushKey(input::Key::Return, true);
+    pump.PushKey(input::Key::Return, false);
+    Step(10);
+    EXPECT_FALSE(caret().Any()) << "gone with the focus";
+}
+
 TEST_F(InputFieldTest, TheLimitCountsCodePoints) {
     field->SetCharacterLimit(3);
     Tap(centre);
