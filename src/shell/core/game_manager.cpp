@@ -10,7 +10,6 @@
 #include "platform/objects/runtime.h"
 #include "service/rpc/rpc_channel.h"
 #include "shell/core/app_scene.h"
-#include "shell/core/block_panel_animator.h"
 #include "shell/core/fade_panel.h"
 #include "shell/core/stamina.h"
 

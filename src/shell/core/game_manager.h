@@ -7,6 +7,7 @@
 
 #include "framework/util/singleton.h"
 #include "masterdata/master_db_entity.h"
+#include "platform/animation/animator.h"
 #include "platform/objects/type.h"
 #include "platform/ui/canvas.h"
 #include "service/userdata/account_entity.h"
@@ -16,9 +17,6 @@
 #include "shell/core/app_file_downloader.h"
 #include "shell/core/remote_config.h"
 
-namespace shell {
-class BlockPanelAnimator;
-}
 namespace Mirrorleaf {
 class NovelSoundManager;
 }
@@ -110,7 +108,7 @@ private:
 
     yk::Ref<yk::ui::CanvasGroup> _loadingBlock;
     yk::Ref<yk::ui::CanvasGroup> _onApplicationBlock;
-    yk::Ref<shell::BlockPanelAnimator> _onApplicationBlockAnimator;
+    yk::Ref<yk::anim::Animator> _onApplicationBlockAnimator;
     yk::Ref<yk::Component> _soundManager;
 
     std::shared_ptr<userdata::UserEntity> _userEntity;

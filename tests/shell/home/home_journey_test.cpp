@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "framework/sound/novel_sound_manager.h"
+#include "platform/ui/canvas.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
@@ -123,6 +124,26 @@ TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
         Run("tap Screen/Back\nwait-scene Casino\nwait-gone Cover\ntap \"ポーカー\"\nwait-scene Poker\n"
             "wait-gone Cover\nframes 10"));
     EXPECT_FALSE(Run("expect Tutorial/Page"));
+}
+
+TEST_F(HomeJourneyTest, MinimisingBlocksHomeAndRestoringFadesTheBlockAway) {
+    ReachHome();
+    auto* block = Drive().Find("PauseBlock/Block");
+    ASSERT_NE(block, nullptr);
+    auto* group = block->GetComponent<yk::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        Drive().Rt().SendApplicationPause(true);
+        ASSERT_TRUE(Run("frames 2"));
+        EXPECT_EQ(group->Alpha(), 1.0f) << round;
+        EXPECT_TRUE(group->BlocksRaycasts()) << round;
+        EXPECT_FALSE(Run("tap Help")) << "the block takes the tap";
+        Drive().Rt().SendApplicationPause(false);
+        ASSERT_TRUE(Run("frames 30"));
+        EXPECT_EQ(group->Alpha(), 0.0f) << round;
+        EXPECT_FALSE(group->BlocksRaycasts()) << round;
+    }
+    EXPECT_TRUE(Run("tap Help\nwait Title2"));
 }
 
 TEST_F(HomeJourneyTest, TheSettingsHaveNoDebugButtonWithoutDebug) {
