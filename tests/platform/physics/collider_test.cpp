@@ -230,6 +230,27 @@ TEST_F(Terrain, AOneWayPlatformIsPassedSideways) {
     EXPECT_TRUE(events.empty());
 }
 
+// Only a shape that comes onto the top from above lands: a body that appears partway through the platform, or runs
+// into its edge at the height of its middle, goes on through instead of being held up by it.
+TEST_F(Terrain, AOneWayPlatformHoldsNoBodyThatIsPartwayThroughIt) {
+    const auto floor = Floor(kGround);
+    const auto platform = StaticBox({0.0f, 4.0f}, {8.0f, 0.3f}, kPlatform);
+    platform->SetOneWay(true);
+    {
+        Actor inside(world, {-2.0f, 3.4f});
+        inside.body->SetGravityScale(1.0f);
+        Steps(120);
+        EXPECT_LT(inside.body->Position().y, 0.1f);
+    }
+
+    Actor running(world, {-12.0f, 2.5f});
+    running.body->SetGravityScale(0.0f);
+    running.body->SetVelocity({38.0f, 0.0f});
+    Steps(30);
+    EXPECT_GT(running.body->Position().x, 4.0f);
+    EXPECT_NEAR(running.body->Position().y, 2.5f, 0.05f);
+}
+
 TEST_F(Terrain, AColliderLeftByItsBodyStaysWhereItWas) {
     auto body = world.CreateBody({.position = {5.0f, 2.0f}, .angle = 1.5707964f, .gravityScale = 0.0f});
     const auto box = world.CreateCollider(
