@@ -74,10 +74,18 @@ void Content::Mount(const std::filesystem::path& root) {
 }
 
 void Content::Unmount() {
-    auto& catalogue = TheCatalogue();
-    std::lock_guard lock(catalogue.mutex);
-    catalogue.entries.clear();
-    catalogue.mounted = false;
+    {
+        auto& catalogue = TheCatalogue();
+        std::lock_guard lock(catalogue.mutex);
+        catalogue.entries.clear();
+        catalogue.mounted = false;
+    }
+    // Loaded assets belong to the mount, and pictures to the drawing context of the run that loaded them: a later
+    // run has a new context in which their texture names mean other textures.
+    auto& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.kept.clear();
+    cache.loaded.clear();
 }
 
 bool Content::Mounted() {

@@ -31,6 +31,7 @@ class Content {
 public:
     /// Reads the catalogue of a content folder; throws when there is none.
     static void Mount(const std::filesystem::path& root);
+    /// Forgets the catalogue and every asset loaded from it: a later mount loads afresh.
     static void Unmount();
     static bool Mounted();
     static const std::filesystem::path& Root();

@@ -38,7 +38,10 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& file) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<SpriteAtlas>> loaded;
     std::lock_guard lock(mutex);
-    if (auto alive = loaded[file].lock()) return alive;
+    if (auto alive = loaded[file].lock()) {
+        const auto& pages = alive->Pages();
+        if (pages.empty() || pages.front().GetTexture()->InCurrentContext()) return alive;
+    }
     yk::ContentEntry entry{file, "atlas", file};
     yk::Data data = yk::DecodeData(yk::Content::Read(entry));
     std::vector<std::shared_ptr<Texture>> textures;

@@ -40,6 +40,9 @@ public:
     void Update(const Image& image) { Update({0, 0, image.width, image.height}, image.pixels); }
 
     std::uint32_t Handle() const { return _handle; }  // the GL name, for the renderer
+    /// Whether the texture was made in the drawing context that is current now; one of an earlier window names
+    /// nothing, or another texture, in this one.
+    bool InCurrentContext() const { return OwnContextAlive(); }
 
 protected:
     bool OwnContextAlive() const;

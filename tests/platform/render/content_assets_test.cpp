@@ -36,5 +36,28 @@ TEST(ContentAssetsTest, SpritesAtlasesAndTexturesLoadByAddress) {
     yk::Content::Unmount();
 }
 
+// A second run of the game in the process has a new window, whose texture names mean other textures: what the
+// first run loaded must not be handed out again.
+TEST(ContentAssetsTest, AnotherMountLoadsPicturesAfreshInTheNewWindow) {
+    WindowSettings settings;
+    settings.offscreen = true;
+    std::shared_ptr<Sprite> first;
+    {
+        Window window(settings);
+        yk::Content::Mount(yk::ContentFolderBesideProgram());
+        RegisterContentLoaders();
+        first = yk::Resources::Load<Sprite>("Sprite/Kit/btn_main");
+        ASSERT_TRUE(first);
+        yk::Content::Unmount();
+    }
+    Window window(settings);
+    yk::Content::Mount(yk::ContentFolderBesideProgram());
+    auto second = yk::Resources::Load<Sprite>("Sprite/Kit/btn_main");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->texture, first->texture);
+    yk::Content::Unmount();
+}
+
 }  // namespace
 }  // namespace render
