@@ -21,7 +21,7 @@ namespace OrvLib::Modules::Networking {
 
 /// Streams a body into a temporary file beside the target, and renames it over the target only when the transfer
 /// completed with a success status. An abandoned transfer deletes the temporary file and leaves the target as it was.
-class FileDownloadHandler final : public DownloadHandlerBase {
+class FileDownloadHandler : public DownloadHandlerBase {
 public:
     /// Opens the temporary file; throws std::runtime_error when it cannot.
     explicit FileDownloadHandler(std::filesystem::path path);

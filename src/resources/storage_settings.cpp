@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "resources/aes_extension.h"
+#include "resources/external_resources/external_resources.h"
 #include "resources/file_utility.h"
 #include "resources/web_request.h"
 
@@ -31,6 +32,7 @@ void StorageSettings::Apply() const {
     OrvLib::Extensions::AESExtension::Configure(DefaultPassword, Salt);
     OrvLib::Extensions::Utility::FileUtility::ConfigureHmacKey(HmacKey);
     OrvLib::Modules::Networking::MyCertificateHandler::Configure(PinnedKey);
+    OrvLib::Modules::ExternalResources::ExternalResources::ConfigurePackagePassword(PackagePassword);
 }
 
 }  // namespace OrvCA

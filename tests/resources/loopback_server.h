@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/objects/runtime.h"
 
@@ -64,6 +67,28 @@ inline bool FramesUntil(yk::Runtime& runtime, const std::function<bool()>& condi
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+/// How a stream ended, with every value it gave.
+template <class T>
+struct StreamOutcome {
+    bool done = false;
+    std::vector<T> values;
+    std::exception_ptr error;
+};
+
+/// Subscribes and runs frames until the stream ends (at most 10 s of real time; a test failure past that).
+template <class T>
+StreamOutcome<T> WaitFor(yk::Runtime& runtime, const yk::Observable<T>& stream) {
+    auto outcome = std::make_shared<StreamOutcome<T>>();
+    stream.Subscribe([outcome](const T& v) { outcome->values.push_back(v); },
+                     [outcome](std::exception_ptr e) {
+                         outcome->error = e;
+                         outcome->done = true;
+                     },
+                     [outcome] { outcome->done = true; });
+    EXPECT_TRUE(FramesUntil(runtime, [&] { return outcome->done; }));
+    return *outcome;
 }
 
 /// A folder of its own per test, removed afterwards.

@@ -72,22 +72,8 @@ protected:
     }
 
     template <class T>
-    struct Outcome {
-        bool done = false;
-        std::vector<T> values;
-        std::exception_ptr error;
-    };
-    template <class T>
-    Outcome<T> Wait(const yk::Observable<T>& stream) {
-        auto outcome = std::make_shared<Outcome<T>>();
-        stream.Subscribe([outcome](const T& v) { outcome->values.push_back(v); },
-                         [outcome](std::exception_ptr e) {
-                             outcome->error = e;
-                             outcome->done = true;
-                         },
-                         [outcome] { outcome->done = true; });
-        EXPECT_TRUE(Testing::FramesUntil(Rt(), [&] { return outcome->done; }));
-        return *outcome;
+    Testing::StreamOutcome<T> Wait(const yk::Observable<T>& stream) {
+        return Testing::WaitFor(Rt(), stream);
     }
 
     std::mutex _mutex;
