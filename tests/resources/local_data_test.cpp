@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <lz4.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -107,6 +108,28 @@ TEST_F(LocalDataTest, MissingDamagedAndDeletedFiles) {
     _repository->Delete<Note>();
     EXPECT_EQ(_repository->Get<Note>().UserID, "");
     _repository->Delete<Note>();  // twice is fine
+}
+
+TEST_F(LocalDataTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewRecordWhole) {
+    Note note;
+    note.UserID = std::string(200000, 'a');
+    _repository->Save(note);
+    for (int round = 0; round < 5; ++round) {
+        pid_t child = fork();
+        if (child == 0) {
+            Note next;
+            for (int i = 0;; ++i) {
+                next.UserID = std::string(200000, i % 2 ? 'b' : 'a');
+                _repository->Save(next);
+            }
+        }
+        usleep(20000 + round * 7000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string id = _repository->Get<Note>().UserID;
+        ASSERT_EQ(id.size(), 200000u);
+        EXPECT_EQ(id.find_first_not_of(id.front()), std::string::npos) << "a record of mixed content";
+    }
 }
 
 TEST_F(LocalDataTest, KeysOfTheWrongLengthStopStartUp) {
