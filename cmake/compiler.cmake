@@ -16,7 +16,9 @@ add_link_options(-fuse-ld=mold)
 include_directories(${PROJECT_SOURCE_DIR}/src)
 
 if(YOIAKARI_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # fuzzer-no-link: the code reports its coverage to the fuzzers (tests/fuzz); in the other programs the
+    # sanitizers' run time answers those calls.
+    add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
