@@ -1,6 +1,8 @@
 #include "battle/scene/battle_rules.h"
 
 #include "battle/formulas/battle_utility.h"
+#include "engine/player/player.h"
+#include "engine/world/combat/status_effect.h"
 #include "engine/world/gameplay_system.h"
 #include "engine/world/world.h"
 
@@ -77,6 +79,21 @@ void ExchangeOrder(std::vector<int>& order, int& current, int pos) {
     order.at(0) = order.at(at);
     order.at(at) = current;
     current = order.at(0);
+}
+
+SwapCheck SwapCheck::Of(TorvaneEngine::GamePlay::Player& player) {
+    const auto& state = player.CharacterState();
+    SwapCheck check;
+    check.IsAlive = player.IsAlive();
+    check.IsParalysed = player.EffectState().IsInflictedWith(TorvaneEngine::StatusEffectType::Paralysis);
+    check.IsInBambooCannon = state.IsInBambooCannon();
+    check.WaitForBehaviour = state.WaitForBehaviour();
+    check.CanDoubleJump = state.CanDoubleJump();
+    check.CanHighJump = state.CanHighJump();
+    check.CanWallJump = state.CanWallJump();
+    check.IsWallJumping = state.IsWallJumping();
+    check.IsGrounded = state.IsGrounded();
+    return check;
 }
 
 bool SwapAllowed(const SwapCheck& check) {

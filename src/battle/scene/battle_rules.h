@@ -11,6 +11,10 @@
 #include "masterdata/memory_database.h"
 #include "service/userdata/user_entities.h"
 
+namespace TorvaneEngine::GamePlay {
+class Player;
+}
+
 namespace battle {
 
 /// What happened in a stage, as the missions read it.
@@ -81,6 +85,9 @@ struct SwapCheck {
     bool CanWallJump = false;
     bool IsWallJumping = false;
     bool IsGrounded = true;
+
+    /// The flags of a member as it stands now.
+    static SwapCheck Of(TorvaneEngine::GamePlay::Player& player);
 };
 
 /// A fallen member is always swapped out, unless it is in the cannon. A living one stays while paralysed, in the

@@ -303,7 +303,7 @@ void BattleScene::OnSwapCharacter(int pos) {
     const auto incoming = static_cast<std::size_t>(_characterIndex.at(static_cast<std::size_t>(pos)));
     if (!_players.at(incoming) || !_players.at(incoming)->IsAlive()) return;
     Player& current = *_players.at(static_cast<std::size_t>(_currentPlayerIndex));
-    if (!TorvaneEngine::GamePlay::Systems::PlayerManager::CanSwapOut(current)) return;
+    if (!SwapAllowed(SwapCheck::Of(current))) return;
 
     ExchangeOrder(_characterIndex, _currentPlayerIndex, pos);
     _players.at(static_cast<std::size_t>(_currentPlayerIndex))->SetIsMainCharacter(true);

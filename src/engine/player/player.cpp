@@ -461,7 +461,8 @@ yk::Routine Player::DeathRoutine() {
         if (yk::TemplateLibrary::Instance().Exists(kContinuePopup)) {
             yk::GameObject* popup = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(kContinuePopup));
             if (auto* window = popup ? popup->GetComponent<OrvLib::UI::Window>() : nullptr)
-                ::PopupManager::Open(window, false, true);
+                // The stream is cold: nothing opens until it is subscribed.
+                ::PopupManager::Open(window, false, true).Subscribe([](const yk::Unit&) {});
         } else {
             yk::Log::Warning("{} is missing", kContinuePopup);
         }

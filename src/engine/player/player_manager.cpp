@@ -200,16 +200,4 @@ void PlayerManager::SetButtonBright(yk::GameObject& button, bool bright) {
     if (auto* image = ImageOf(face)) image->SetColor(bright ? kBright : kGreyed);
 }
 
-bool PlayerManager::CanSwapOut(const GamePlay::Player& player) {
-    const PlayerCharacterState& state = const_cast<GamePlay::Player&>(player).CharacterState();
-    if (state.IsInBambooCannon()) return false;
-    if (!player.IsAlive()) return true;
-    auto& effects = const_cast<GamePlay::Player&>(player).EffectState();
-    if (effects.IsInflictedWith(StatusEffectType::Paralysis)) return false;
-    if (state.WaitForBehaviour() || state.IsWallJumping() || !state.IsGrounded()) return false;
-    // On the ground the jump flags mean nothing: every landing arms the double jump, a slide may leave the wall
-    // jump armed.
-    return !state.CanHighJump();
-}
-
 }  // namespace TorvaneEngine::GamePlay::Systems

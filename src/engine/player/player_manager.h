@@ -93,11 +93,6 @@ public:
     void EnableInput();
     void DisableInput();
 
-    /// Whether the member on the field may be swapped out now (the swap buttons' rule): never in the cannon; a
-    /// living member not while paralysed, held by a behaviour, wall jumping, airborne, or (in the air) able to
-    /// double, high or wall jump.
-    static bool CanSwapOut(const GamePlay::Player& player);
-
     /// The party scene and HUD handlers, when they are not set on the template.
     void SetScene(IPartyScene* scene) { _sceneLink = scene; }
     void SetHud(IPlayerStatHud* stats, IPlayerSkillHud* skills) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/scene/battle_rules.h"
 #include "content/yaml_reader.h"
 #include "engine/player/movement/player_input.h"
 #include "engine/world/combat/combat_manager.h"
@@ -125,7 +126,7 @@ void StandInBattle::OnSwapCharacter(int pos) {
     if (!party || !party->CanSwap()) return;
     if (pos <= 0 || pos >= static_cast<int>(characterIndex.size())) return;
     Player* current = party->CurrentPlayer();
-    if (current && !PlayerManager::CanSwapOut(*current)) return;
+    if (current && !battle::SwapAllowed(battle::SwapCheck::Of(*current))) return;
     const int target = characterIndex[static_cast<std::size_t>(pos)];
     if (!party->Members().at(static_cast<std::size_t>(target))->IsAlive() && current && current->IsAlive()) return;
     std::swap(characterIndex[0], characterIndex[static_cast<std::size_t>(pos)]);
