@@ -129,9 +129,7 @@ std::shared_ptr<AssetFileBase> AssetFileManager::MakeFile(AssetFileInfo info, co
     const std::string path = info.FileName;
     std::shared_ptr<AssetFileBase> file = GetStaticAssetManager().FindAssetFile(this, info, settingData);
     if (!file) {
-        const AssetFileTypes type = info.FileType();
-        if ((type == AssetFileTypes::Texture || type == AssetFileTypes::Sound) && ExternalFactory())
-            file = ExternalFactory()(this, info, settingData);
+        if (ExternalFactory()) file = ExternalFactory()(this, info, settingData);
         if (!file) file = std::make_shared<OrvAssetFile>(this, std::move(info), settingData);
     }
     _fileTbl.emplace(path, file);

@@ -44,7 +44,7 @@ public:
         UnloadUnusedAssetAlways = 2,
         NoneAndUnloadAssetBundleTrue = 3
     };
-    /// Makes the file of a texture or sound path that neither a static asset nor a built-in resource serves.
+    /// Makes the file of a path that no static asset serves; none leaves it to the built-in file.
     using ExternalFileFactory =
         std::function<std::shared_ptr<AssetFileBase>(AssetFileManager*, AssetFileInfo, SettingDataPtr)>;
     /// Handles a failed load without replacement content.

@@ -11,7 +11,9 @@
 
 #include "content/content_step.h"
 #include "platform/assets/content.h"
+#include "platform/assets/data_io.h"
 #include "resources/asset_file_manager.h"
+#include "story/presentation/lib/path_utility.h"
 #include "story/presentation/lib/story_log.h"
 #include "story/presentation/lib/text_parser.h"
 #include "story/scenario/command_base.h"
@@ -43,7 +45,7 @@ class AddressRecorder : public story::IStoryFileRegistry {
 public:
     struct File {
         std::string address;
-        bool sound;
+        ER::AssetFileTypes type;
         std::string where;
     };
 
@@ -53,8 +55,7 @@ public:
         const auto* sound = dynamic_cast<const ER::IAssetFileSoundSettingData*>(setting.get());
         const std::string address(setting->CellText(sound && sound->IsVoice() ? "Voice" : "FileName"));
         const ER::AssetFileInfo info(path, _settings);
-        files.push_back({address.empty() ? path : address, info.FileType() == ER::AssetFileTypes::Sound,
-                         setting->RowData()->ToErrorString("")});
+        files.push_back({address.empty() ? path : address, info.FileType(), setting->RowData()->ToErrorString("")});
     }
     void Download(const std::string&) override {}
 
@@ -126,7 +127,11 @@ public:
         if (manifests.empty()) return {};
 
         std::map<std::string, std::string> kinds;
-        for (const auto& entry : catalogue) kinds.emplace(Content::Key(entry.address), entry.kind);
+        std::map<std::string, std::string> outputs;
+        for (const auto& entry : catalogue) {
+            kinds.emplace(Content::Key(entry.address), entry.kind);
+            outputs.emplace(Content::Key(entry.address), entry.file);
+        }
 
         ErrorCollector collector;
         AddressRecorder recorder;
@@ -159,6 +164,17 @@ public:
                     for (const auto& sheet : book->ImportGridList()) {
                         sheet->InitLink();
                         story::ScenarioData(sheet).Init(settings);
+                        // A video row names its file by its label alone, as the player finds it.
+                        const auto& rows = sheet->Rows();
+                        for (std::size_t i = static_cast<std::size_t>(sheet->DataTopRow()); i < rows.size(); ++i) {
+                            const auto& row = *rows[i];
+                            if (row.IsCommentOut() || row.Cell("Command") != "Video" || row.IsEmptyCell("Arg1"))
+                                continue;
+                            recorder.files.push_back(
+                                {story::PathUtility::Combine(
+                                     {settings.BootSettingData().ResourceDir, "Video", row.Cell("Arg1")}),
+                                 ER::AssetFileTypes::EngineObject, row.ToErrorString("")});
+                        }
                     }
                 }
             }
@@ -170,12 +186,36 @@ public:
 
         for (const auto& error : collector.errors) problems.push_back(Plain(error));
         for (const auto& file : recorder.files) {
-            const auto found = kinds.find(Content::Key(file.address));
-            const bool fits =
-                found != kinds.end() && (file.sound ? found->second == "audio" : found->second == "texture");
-            if (!fits)
-                problems.push_back(Plain(
-                    fmt::format("no {} at \"{}\"{}", file.sound ? "sound" : "picture", file.address, file.where)));
+            // Engine objects are data files (diced textures) or videos.
+            const bool engineObject = file.type == ER::AssetFileTypes::EngineObject;
+            const std::string& address = file.address;
+            const auto found = kinds.find(Content::Key(address));
+            const char* wanted = file.type == ER::AssetFileTypes::Sound ? "sound"
+                                 : engineObject                         ? "data file or video"
+                                                                        : "picture";
+            bool fits = false;
+            if (found != kinds.end()) {
+                if (file.type == ER::AssetFileTypes::Sound)
+                    fits = found->second == "audio";
+                else if (engineObject)
+                    fits = found->second == "data" || found->second == "video";
+                else
+                    fits = found->second == "texture";
+            }
+            if (!fits) problems.push_back(Plain(fmt::format("no {} at \"{}\"{}", wanted, address, file.where)));
+            if (fits && found->second == "data") {
+                // A diced texture draws from its atlas, which must be a picture of the build.
+                const auto bytes = ReadFile(context.output / outputs[Content::Key(address)]);
+                const Data data =
+                    bytes ? DecodeData(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+                          : Data();
+                const Data* atlas = data.IsMap() ? data.Find("texture") : nullptr;
+                const auto texture =
+                    atlas && atlas->IsString() ? kinds.find(Content::Key(atlas->AsString())) : kinds.end();
+                if (texture == kinds.end() || texture->second != "texture")
+                    problems.push_back(
+                        Plain(fmt::format("no atlas picture for the diced texture \"{}\"{}", address, file.where)));
+            }
         }
         return problems;
     }

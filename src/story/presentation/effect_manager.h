@@ -28,6 +28,10 @@ public:
     yk::GameObject* FindTarget(const CommandEffectBase& command);
     yk::GameObject* FindTarget(EffectTargetTypes targetType, const std::string& targetName);
     std::shared_ptr<render::Texture> FindRuleTexture(const std::string& name) const;
+    /// The rule textures of rule fades, each by its name; empty unless the scene sets some.
+    std::vector<std::pair<std::string, std::shared_ptr<render::Texture>>>& RuleTextureList() {
+        return _ruleTextureList;
+    }
 
 private:
     yk::Ref<AdvEngine> _engine;

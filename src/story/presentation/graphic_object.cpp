@@ -3,8 +3,12 @@
 #include "platform/objects/runtime.h"
 #include "platform/render/texture.h"
 #include "resources/asset_file_manager.h"
+#include "story/presentation/canvas_transition.h"
+#include "story/presentation/effect_manager.h"
 #include "story/presentation/graphic_manager.h"
+#include "story/presentation/lib/not_implemented.h"
 #include "story/scenario/adv_engine.h"
+#include "story/scenario/external_resources_file.h"
 
 namespace story {
 
@@ -60,17 +64,82 @@ void GraphicBase::OnEffectColorsChange(const EffectColor& color) {
 
 void GraphicBase::Flip(bool flipX, bool flipY) {
     if (!flipX && !flipY) return;
-    GetTransform().SetLocalScale({std::abs(GetTransform().LocalScale().x) * (flipX ? -1.0f : 1.0f),
-                                  std::abs(GetTransform().LocalScale().y) * (flipY ? -1.0f : 1.0f),
-                                  GetTransform().LocalScale().z});
+    if (auto* flip = GetComponent<CanvasFlip>()) yk::Runtime::Current().DestroyImmediate(*flip);
+    auto& flip = Owner().AddComponent<CanvasFlip>();
+    flip.SetFlipX(flipX);
+    flip.SetFlipY(flipY);
 }
 
-void GraphicObjectRawImage::Init(GraphicObject& parentObject) {
+void GraphicBase::RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) {
+    RuleFade(engine, data, true, std::move(onComplete));
+}
+
+void GraphicBase::RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) {
+    RuleFade(engine, data, false, std::move(onComplete));
+}
+
+void GraphicBase::RuleFade(AdvEngine& engine, const TransitionArgs& data, bool fadeIn,
+                           std::function<void()> onComplete) {
+    auto& transition = Owner().AddComponent<CanvasTransition>();
+    auto rule = engine.EffectManager().FindRuleTexture(data.TextureName);
+    const yk::Ref<CanvasTransition> own(&transition);
+    auto done = [own, onComplete = std::move(onComplete)] {
+        if (auto* t = own.Get()) yk::Runtime::Current().Destroy(*t);
+        if (onComplete) onComplete();
+    };
+    const float time = data.GetSkippedTime(engine);
+    if (fadeIn)
+        transition.RuleFadeIn(std::move(rule), data.Vague, false, time, std::move(done));
+    else
+        transition.RuleFadeOut(std::move(rule), data.Vague, false, time, std::move(done));
+}
+
+void GraphicObjectCanvasBase::Init(GraphicObject& parentObject) {
     GraphicBase::Init(parentObject);
+    AddGraphicComponentOnInit();
+    if (!GetComponent<AdvClickEvent>()) Owner().AddComponent<AdvClickEvent>();
+}
+
+void GraphicObjectCanvasBase::Scale(const GraphicInfo& graphic) {
+    GetTransform().SetLocalScale(graphic.Scale());
+}
+
+void GraphicObjectCanvasBase::Alignment(Alignments alignment, const GraphicInfo& graphic) {
+    auto* rect = Owner().GetRectTransform();
+    if (!rect) return;
+    const glm::vec2 pivot = graphic.Pivot();
+    const glm::vec3 position = graphic.Position();
+    rect->pivot = pivot;
+    if (alignment == Alignments::None) {
+        rect->anchoredPosition = {position.x, position.y};
+    } else {
+        const glm::vec2 anchor = AlignmentUtility::GetAlignmentValue(alignment);
+        rect->anchorMin = rect->anchorMax = anchor;
+        const glm::vec3 scale = GetTransform().LocalScale();
+        const glm::vec2 size = rect->sizeDelta * glm::vec2(scale.x, scale.y);
+        rect->anchoredPosition = {position.x + (pivot.x - anchor.x) * size.x,
+                                  position.y + (pivot.y - anchor.y) * size.y};
+    }
+    glm::vec3 local = GetTransform().LocalPosition();
+    local.z = position.z;
+    GetTransform().SetLocalPosition(local);
+    rect->MarkDirty();
+}
+
+void GraphicObjectRawImage::AddGraphicComponentOnInit() {
     auto* image = GetComponent<yk::ui::RawImage>();
     if (!image) image = &Owner().AddComponent<yk::ui::RawImage>();
     image->SetRaycastTarget(false);
     _rawImage = yk::Ref<yk::ui::RawImage>(image);
+}
+
+std::shared_ptr<render::Material> GraphicObjectRawImage::Material() const {
+    const auto* image = _rawImage.Get();
+    return image ? image->Material() : nullptr;
+}
+
+void GraphicObjectRawImage::SetMaterial(std::shared_ptr<render::Material> material) {
+    if (auto* image = _rawImage.Get()) image->SetMaterial(std::move(material));
 }
 
 bool GraphicObjectRawImage::EnableCrossFade(const GraphicInfo& graphic) const {
@@ -127,35 +196,83 @@ void GraphicObjectRawImage::ReleaseCrossFadeReference() {
     _crossFadeReference = {};
 }
 
-void GraphicObjectRawImage::Scale(const GraphicInfo& graphic) {
-    GetTransform().SetLocalScale(graphic.Scale());
-}
-
-void GraphicObjectRawImage::Alignment(Alignments alignment, const GraphicInfo& graphic) {
-    auto* rect = Owner().GetRectTransform();
-    if (!rect) return;
-    const glm::vec2 pivot = graphic.Pivot();
-    const glm::vec3 position = graphic.Position();
-    rect->pivot = pivot;
-    if (alignment == Alignments::None) {
-        rect->anchoredPosition = {position.x, position.y};
-    } else {
-        const glm::vec2 anchor = AlignmentUtility::GetAlignmentValue(alignment);
-        rect->anchorMin = rect->anchorMax = anchor;
-        const glm::vec3 scale = GetTransform().LocalScale();
-        const glm::vec2 size = rect->sizeDelta * glm::vec2(scale.x, scale.y);
-        rect->anchoredPosition = {position.x + (pivot.x - anchor.x) * size.x,
-                                  position.y + (pivot.y - anchor.y) * size.y};
-    }
-    glm::vec3 local = GetTransform().LocalPosition();
-    local.z = position.z;
-    GetTransform().SetLocalPosition(local);
-    rect->MarkDirty();
-}
-
 void GraphicObjectRawImage::OnEffectColorsChange(const EffectColor& color) {
     if (auto* image = _rawImage.Get()) image->SetColor(color.MulColor());
-    if (auto* fade = GetComponent<CanvasCrossFadeRawImage>()) (void)fade;
+}
+
+// Diced pictures.
+
+void GraphicObjectDicing::AddGraphicComponentOnInit() {
+    auto* image = GetComponent<DicingImage>();
+    if (!image) image = &Owner().AddComponent<DicingImage>();
+    image->SetRaycastTarget(false);
+    _dicingImage = yk::Ref<DicingImage>(image);
+}
+
+std::shared_ptr<render::Material> GraphicObjectDicing::Material() const {
+    const auto* image = _dicingImage.Get();
+    return image ? image->Material() : nullptr;
+}
+
+void GraphicObjectDicing::SetMaterial(std::shared_ptr<render::Material> material) {
+    if (auto* image = _dicingImage.Get()) image->SetMaterial(std::move(material));
+}
+
+void GraphicObjectDicing::ChangePattern(const std::string& pattern) {
+    if (auto* image = _dicingImage.Get()) image->SetPatternName(pattern);
+}
+
+std::shared_ptr<DicingTexture> GraphicObjectDicing::DicingTextureOf(const GraphicInfo& graphic) {
+    auto file = AssetFileManager::GetFileCreateIfMissing(graphic.FilePath());
+    const auto* data = dynamic_cast<const ExternalResourcesEngineObjectFile*>(file.get());
+    if (!data || !data->Data()) return nullptr;
+    try {
+        return DicingTexture::FromAsset(data->Data());
+    } catch (const std::exception& error) {
+        LogError(graphic.RowData() ? graphic.RowData()->ToErrorString(error.what()) : std::string(error.what()));
+        return nullptr;
+    }
+}
+
+bool GraphicObjectDicing::EnableCrossFade(const GraphicInfo& graphic) const {
+    const DicingImage* image = _dicingImage.Get();
+    if (!image) return false;
+    const DicingSourceData* next = image->GetPatternData(graphic.SubFileName());
+    const DicingSourceData* current = image->Current();
+    return next && current && image->GetDicingTexture() && DicingTextureOf(graphic) == image->GetDicingTexture() &&
+           image->Rect().pivot == graphic.Pivot() && current->width == next->width && current->height == next->height;
+}
+
+bool GraphicObjectDicing::TryCreateCrossFadeImage(const GraphicInfo& graphic) {
+    GraphicObject* parent = ParentObject();
+    AssetFile previous = parent ? parent->LastFile() : nullptr;
+    if (!previous || !EnableCrossFade(graphic)) {
+        ReleaseCrossFadeReference();
+        return false;
+    }
+    ReleaseCrossFadeReference();
+    auto& reference = Owner().AddComponent<AssetFileReference>();
+    reference.Init(previous);
+    _crossFadeReference = yk::Ref<yk::Component>(&reference);
+    return true;
+}
+
+void GraphicObjectDicing::ReleaseCrossFadeReference() {
+    if (auto* reference = _crossFadeReference.Get()) yk::Runtime::Current().DestroyImmediate(*reference);
+    _crossFadeReference = {};
+}
+
+void GraphicObjectDicing::ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) {
+    GraphicObject* parent = ParentObject();
+    DicingImage* image = _dicingImage.Get();
+    if (!parent || !image) return;
+    const bool crossFade = TryCreateCrossFadeImage(*graphic);
+    if (crossFade) image->SetCrossFadeTime(fadeTime);
+    image->SetCrossFade(crossFade);
+    image->SetDicingTexture(DicingTextureOf(*graphic));
+    image->SetPatternName(graphic->SubFileName());
+    image->SetNativeSize();
+    if (!crossFade) parent->FadeIn(fadeTime, nullptr);
 }
 
 // Loading.
@@ -229,20 +346,35 @@ bool GraphicObject::Init(GraphicLayer& layer, const std::shared_ptr<GraphicInfo>
         rect->sizeDelta = {0, 0};
         rect->MarkDirty();
     }
+    const GraphicObjectKind kind = graphic->GetComponentType();
     if (graphic->GetRenderTextureSetting().EnableRenderTexture() ||
-        graphic->GetComponentType() != GraphicObjectKind::RawImage) {
-        // Only plain pictures are drawn: render-texture rows and the template, video, particle and custom kinds
-        // have nothing to show.
+        (kind != GraphicObjectKind::RawImage && kind != GraphicObjectKind::Dicing)) {
+        // Only pictures are drawn: render-texture rows and the template, video, particle and custom kinds have
+        // nothing to show.
         LogError(graphic->RowData() ? graphic->RowData()->ToErrorString("This graphic type cannot be drawn")
                                     : std::string("This graphic type cannot be drawn"));
         return false;
     }
     auto& child = yk::Runtime::Current().CreateObject(graphic->Key(), &Owner(), true);
     child.SetLayer(Owner().Layer());
-    auto& kind = child.AddComponent<GraphicObjectRawImage>();
-    _targetObject = yk::Ref<GraphicBase>(&kind);
+    GraphicBase* target = nullptr;
+    if (kind == GraphicObjectKind::Dicing)
+        target = &child.AddComponent<GraphicObjectDicing>();
+    else
+        target = &child.AddComponent<GraphicObjectRawImage>();
+    _targetObject = yk::Ref<GraphicBase>(target);
     _renderObject = _targetObject;
-    kind.Init(*this);
+    target->Init(*this);
+    // A mouth that moves with the text moves while this character's own page is still being sent.
+    if (auto* lipSynch = child.GetComponentInChildren<LipSynchBase>(true)) {
+        lipSynch->SetCharacterLabel(Owner().Name());
+        const yk::Ref<GraphicObject> self(this);
+        lipSynch->OnCheckTextLipSync().AddListener([self](LipSynchBase& lip) {
+            AdvEngine* engine = self.Get() ? self->Engine() : nullptr;
+            const bool own = engine && lip.CharacterLabel() == engine->Page().CharacterLabel();
+            lip.SetEnableTextLipSync(own && engine->Page().IsSendChar());
+        });
+    }
     auto& timer = Owner().AddComponent<Timer>();
     _fadeTimer = yk::Ref<Timer>(&timer);
     const yk::Ref<GraphicBase> render = _renderObject;
@@ -313,6 +445,16 @@ void GraphicObject::FadeOut(float time, std::function<void()> onComplete) {
         });
 }
 
+void GraphicObject::RuleFadeIn(AdvEngine& /*engine*/, const TransitionArgs& /*data*/,
+                               std::function<void()> /*onComplete*/) {
+    throw NotImplementedError();
+}
+
+void GraphicObject::RuleFadeOut(AdvEngine& /*engine*/, const TransitionArgs& /*data*/,
+                                std::function<void()> /*onComplete*/) {
+    throw NotImplementedError();
+}
+
 void GraphicObject::FadeOut(float time) {
     const yk::Ref<GraphicObject> self(this);
     FadeOut(time, [self] {
@@ -353,6 +495,13 @@ void CanvasCrossFadeRawImage::CrossFade(std::shared_ptr<render::Texture> fadeFro
         }
         _oldImage = yk::Ref<yk::ui::RawImage>(&old);
     }
+    // A mirrored picture fades from a mirrored one.
+    if (const auto* flip = GetComponent<CanvasFlip>()) {
+        auto* oldFlip = _oldImage->GetComponent<CanvasFlip>();
+        if (!oldFlip) oldFlip = &_oldImage->Owner().AddComponent<CanvasFlip>();
+        oldFlip->SetFlipX(flip->FlipX());
+        oldFlip->SetFlipY(flip->FlipY());
+    }
     _oldImage->SetTexture(std::move(fadeFrom));
     if (!_timer) _timer = yk::Ref<Timer>(&Owner().AddComponent<Timer>());
     _strength = 1;
@@ -389,6 +538,9 @@ void CanvasCrossFadeRawImage::Remove() {
 
 YK_COMPONENT(EffectColor)
 YK_COMPONENT(GraphicObjectRawImage)
+YK_COMPONENT(GraphicObjectDicing)
+YK_COMPONENT(AdvClickEvent)
+YK_COMPONENT(LipSynchBase)
 YK_COMPONENT(GraphicLoader)
 YK_COMPONENT(GraphicObject)
 YK_COMPONENT(CanvasCrossFadeRawImage)

@@ -12,6 +12,7 @@
 #include "platform/objects/type.h"
 #include "platform/render/color.h"
 #include "platform/ui/image.h"
+#include "story/presentation/dicing.h"
 #include "story/presentation/lib/parser_utility.h"
 #include "story/presentation/lib/story_event.h"
 #include "story/presentation/lib/timer.h"
@@ -23,6 +24,7 @@ namespace story {
 class AdvEngine;
 class GraphicLayer;
 struct GraphicOperationArg;
+struct TransitionArgs;
 
 /// The four colours and the fade alpha of an object, multiplied together.
 class EffectColor : public yk::Component {
@@ -65,23 +67,47 @@ public:
     virtual void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) = 0;
     virtual void Scale(const GraphicInfo& graphic) = 0;
     virtual void Alignment(Alignments alignment, const GraphicInfo& graphic) = 0;
+    /// Mirrors the picture about its centre; neither flag keeps a flip set earlier.
     virtual void Flip(bool flipX, bool flipY);
     virtual void ChangePattern(const std::string& /*pattern*/) {}
+    /// Shows (or hides) the picture through the effect manager's rule texture of `data.TextureName`.
+    virtual void RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete);
+    virtual void RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete);
 
 private:
+    void RuleFade(AdvEngine& engine, const TransitionArgs& data, bool fadeIn, std::function<void()> onComplete);
+
     yk::Ref<GraphicObject> _parentObject;
 };
 
-/// A raw-image element showing the file's texture, cross-fading from the previous texture of equal size.
-class GraphicObjectRawImage : public GraphicBase {
+/// A kind that draws into its layer's canvas: sized, aligned and scaled as a UI rectangle.
+class GraphicObjectCanvasBase : public GraphicBase {
 public:
-    yk::ui::RawImage* RawImage() const { return _rawImage.Get(); }
     void Init(GraphicObject& parentObject) override;
-    bool CheckFailedCrossFade(const GraphicInfo& graphic) const override { return !EnableCrossFade(graphic); }
-    void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
     void Scale(const GraphicInfo& graphic) override;
     void Alignment(Alignments alignment, const GraphicInfo& graphic) override;
+    virtual std::shared_ptr<render::Material> Material() const = 0;
+    virtual void SetMaterial(std::shared_ptr<render::Material> material) = 0;
+
+protected:
+    virtual void AddGraphicComponentOnInit() = 0;
+};
+
+/// Marks a story picture as one that clicks may reach; it does nothing itself.
+class AdvClickEvent : public yk::Component {};
+
+/// A raw-image element showing the file's texture, cross-fading from the previous texture of equal size.
+class GraphicObjectRawImage : public GraphicObjectCanvasBase {
+public:
+    yk::ui::RawImage* RawImage() const { return _rawImage.Get(); }
+    bool CheckFailedCrossFade(const GraphicInfo& graphic) const override { return !EnableCrossFade(graphic); }
+    void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
     void OnEffectColorsChange(const EffectColor& color) override;
+    std::shared_ptr<render::Material> Material() const override;
+    void SetMaterial(std::shared_ptr<render::Material> material) override;
+
+protected:
+    void AddGraphicComponentOnInit() override;
 
 private:
     bool EnableCrossFade(const GraphicInfo& graphic) const;
@@ -90,6 +116,46 @@ private:
 
     yk::Ref<yk::ui::RawImage> _rawImage;
     yk::Ref<yk::Component> _crossFadeReference;
+};
+
+/// One pattern of a diced texture (the row's sub-file name), cross-fading between patterns of equal size.
+class GraphicObjectDicing : public GraphicObjectCanvasBase {
+public:
+    DicingImage* GetDicingImage() const { return _dicingImage.Get(); }
+    bool CheckFailedCrossFade(const GraphicInfo& graphic) const override { return !EnableCrossFade(graphic); }
+    void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
+    void ChangePattern(const std::string& pattern) override;
+    std::shared_ptr<render::Material> Material() const override;
+    void SetMaterial(std::shared_ptr<render::Material> material) override;
+
+    /// The diced texture of a row's file, or none when the file holds none.
+    static std::shared_ptr<DicingTexture> DicingTextureOf(const GraphicInfo& graphic);
+
+protected:
+    void AddGraphicComponentOnInit() override;
+
+private:
+    bool EnableCrossFade(const GraphicInfo& graphic) const;
+    bool TryCreateCrossFadeImage(const GraphicInfo& graphic);
+    void ReleaseCrossFadeReference();
+
+    yk::Ref<DicingImage> _dicingImage;
+    yk::Ref<yk::Component> _crossFadeReference;
+};
+
+/// The hook through which a character's mouth animation asks whether the text now shown is its own.
+class LipSynchBase : public yk::Component {
+public:
+    const std::string& CharacterLabel() const { return _characterLabel; }
+    void SetCharacterLabel(std::string label) { _characterLabel = std::move(label); }
+    bool EnableTextLipSync() const { return _enableTextLipSync; }
+    void SetEnableTextLipSync(bool value) { _enableTextLipSync = value; }
+    StoryEvent<LipSynchBase&>& OnCheckTextLipSync() { return _onCheckTextLipSync; }
+
+private:
+    std::string _characterLabel;
+    bool _enableTextLipSync = false;
+    StoryEvent<LipSynchBase&> _onCheckTextLipSync;
 };
 
 /// Fetches a graphic row's file and says when it is there.
@@ -130,6 +196,9 @@ public:
     void SetCommandPostion(const CommandBase& command);
     void FadeIn(float fadeTime, std::function<void()> onComplete);
     void FadeOut(float time, std::function<void()> onComplete);
+    /// Not carried out: the kinds' own rule fades are reached through `TargetObject`.
+    void RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete);
+    void RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete);
     /// Fades out, then destroys itself.
     void FadeOut(float time);
     /// Destroys the object at once.

@@ -7,6 +7,7 @@
 #include "story/presentation/effect_manager.h"
 #include "story/presentation/novel_camera.h"
 #include "story/scenario/adv_engine.h"
+#include "story/scenario/external_resources_file.h"
 
 namespace story {
 
@@ -66,7 +67,9 @@ void VideoManager::Play(const std::string& label, const std::string& cameraName,
     yk::GameObject* target =
         engine ? engine->EffectManager().FindTarget(EffectTargetTypes::Camera, cameraName) : nullptr;
     auto* camera = target ? target->GetComponentInChildren<yk::stage::Camera>(true) : nullptr;
-    auto asset = file ? std::static_pointer_cast<const render::VideoAsset>(file->EngineObject()) : nullptr;
+    // Only a video file holds a video: a data file at the address plays nothing.
+    const auto* videoFile = dynamic_cast<const ExternalResourcesEngineObjectFile*>(file.get());
+    auto asset = videoFile ? videoFile->Video() : nullptr;
     auto video = asset ? render::TheoraVideo::Open(asset->bytes) : nullptr;
     if (!camera || !video) {
         LogError("Video " + label + (camera ? " cannot be played" : " has no camera " + cameraName));

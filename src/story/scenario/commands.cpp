@@ -288,8 +288,7 @@ CommandVideo::CommandVideo(std::shared_ptr<StringGridRow> row, SettingDataManage
 
 void CommandVideo::RegisterFile(SettingDataManager& dataManager) {
     const std::string path = PathUtility::Combine({dataManager.BootSettingData().ResourceDir, "Video", _label});
-    auto file = AddLoadFile(path, std::make_shared<CommandSetting>(shared_from_this()));
-    if (std::dynamic_pointer_cast<OrvLib::Modules::ExternalResources::OrvAssetFile>(file)) _file = file;
+    _file = AddLoadFile(path, std::make_shared<CommandSetting>(shared_from_this()));
 }
 
 yk::GameObject* CommandVideo::FindCamera(AdvEngine& engine) const {

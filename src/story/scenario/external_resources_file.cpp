@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/render/content_assets.h"
 #include "platform/render/texture.h"
+#include "platform/render/theora_video.h"
 #include "resources/asset_file_manager.h"
 
 namespace story {
@@ -59,6 +60,52 @@ ExternalResourcesSoundAssetFile::ExternalResourcesSoundAssetFile(ER::AssetFileMa
     if (_resourcesPath.empty()) _resourcesPath = FileInfo.FileName;
 }
 
+ExternalResourcesEngineObjectFile::ExternalResourcesEngineObjectFile(ER::AssetFileManager* manager,
+                                                                     ER::AssetFileInfo info,
+                                                                     ER::SettingDataPtr settingData)
+    : AssetFileBase(manager, std::move(info), std::move(settingData)) {
+    _resourcesPath = SettingData() ? std::string(SettingData()->CellText("FileName")) : FileInfo.FileName;
+    if (_resourcesPath.empty()) _resourcesPath = FileInfo.FileName;
+}
+
+yk::Routine ExternalResourcesEngineObjectFile::LoadAsync(ER::OnLoadComplete onComplete, ER::OnLoadFailed onFailed) {
+    return Load(std::static_pointer_cast<ExternalResourcesEngineObjectFile>(shared_from_this()), std::move(onComplete),
+                std::move(onFailed));
+}
+
+yk::Routine ExternalResourcesEngineObjectFile::Load(std::shared_ptr<ExternalResourcesEngineObjectFile> file,
+                                                    ER::OnLoadComplete onComplete, ER::OnLoadFailed onFailed) {
+    if (file->Priority() == ER::AssetFileLoadPrioritys::DownloadOnly) {
+        file->_isLoadEnd = true;
+        if (onComplete) onComplete();
+        co_return;
+    }
+    co_await yk::NextFrame{};
+    // The address names one content entry: a data file or a video, never both.
+    const std::string address = OrvLib::Extensions::Utility::PathUtility::GetPathWithoutExtension(file->_resourcesPath);
+    if (yk::Resources::Exists<yk::DataAsset>(address)) {
+        file->_data = yk::Resources::Load<yk::DataAsset>(address);
+        file->_engineObject = file->_data;
+    } else if (yk::Resources::Exists<render::VideoAsset>(address)) {
+        file->_video = yk::Resources::Load<render::VideoAsset>(address);
+        file->_engineObject = file->_video;
+    }
+    if (!file->_engineObject) {
+        file->_isLoadError = true;
+        file->_loadErrorMsg = "Load Error : " + file->_resourcesPath;
+        if (onFailed) onFailed();
+        co_return;
+    }
+    file->_isLoadEnd = true;
+    if (onComplete) onComplete();
+}
+
+void ExternalResourcesEngineObjectFile::Unload() {
+    _data.reset();
+    _video.reset();
+    _engineObject.reset();
+}
+
 namespace {
 
 class SoundFile final : public OrvLib::Modules::ISoundAssetFile {
@@ -96,6 +143,9 @@ void InstallExternalResourcesFiles() {
             if (info.FileType() == ER::AssetFileTypes::Sound)
                 return std::make_shared<ExternalResourcesSoundAssetFile>(manager, std::move(info),
                                                                          std::move(settingData));
+            if (info.FileType() == ER::AssetFileTypes::EngineObject)
+                return std::make_shared<ExternalResourcesEngineObjectFile>(manager, std::move(info),
+                                                                           std::move(settingData));
             return nullptr;
         });
 }

@@ -8,6 +8,13 @@
 #include "framework/sound/sound_manager_system.h"
 #include "resources/asset_file.h"
 
+namespace yk {
+struct DataAsset;
+}
+namespace render {
+struct VideoAsset;
+}
+
 namespace story {
 
 /// A file loaded by address; T is a texture or a sound clip.
@@ -55,11 +62,37 @@ protected:
     void OnLoadComplete(const std::shared_ptr<audio::AudioClip>& asset) override { _sound = asset; }
 };
 
+/// A data file or a video, loaded by address: a diced texture, or what a video row plays.
+class ExternalResourcesEngineObjectFile : public OrvLib::Modules::ExternalResources::AssetFileBase {
+public:
+    ExternalResourcesEngineObjectFile(OrvLib::Modules::ExternalResources::AssetFileManager* manager,
+                                      OrvLib::Modules::ExternalResources::AssetFileInfo info,
+                                      OrvLib::Modules::ExternalResources::SettingDataPtr settingData);
+
+    const std::string& ResourcesPath() const { return _resourcesPath; }
+    /// The loaded data file, or none (not loaded, or a video).
+    const std::shared_ptr<const yk::DataAsset>& Data() const { return _data; }
+    /// The loaded video, or none.
+    const std::shared_ptr<const render::VideoAsset>& Video() const { return _video; }
+    yk::Routine LoadAsync(OrvLib::Modules::ExternalResources::OnLoadComplete onComplete,
+                          OrvLib::Modules::ExternalResources::OnLoadFailed onFailed) override;
+    bool CheckCacheOrLocal() const override { return true; }
+    void Unload() override;
+
+private:
+    static yk::Routine Load(std::shared_ptr<ExternalResourcesEngineObjectFile> file,
+                            OrvLib::Modules::ExternalResources::OnLoadComplete onComplete,
+                            OrvLib::Modules::ExternalResources::OnLoadFailed onFailed);
+    std::string _resourcesPath;
+    std::shared_ptr<const yk::DataAsset> _data;
+    std::shared_ptr<const render::VideoAsset> _video;
+};
+
 /// The file as the sound front plays it: its clip, its sound row, and its load by the story file manager.
 std::shared_ptr<OrvLib::Modules::ISoundAssetFile> ToSoundFile(
     const std::shared_ptr<OrvLib::Modules::ExternalResources::AssetFileBase>& file);
 
-/// Makes the story file manager create these two kinds for texture and sound paths.
+/// Makes the story file manager create these kinds for texture, sound and engine-object paths.
 void InstallExternalResourcesFiles();
 
 }  // namespace story

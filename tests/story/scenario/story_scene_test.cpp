@@ -5,6 +5,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/objects/runtime.h"
 #include "shell/core/scene_args.h"
+#include "story/presentation/dicing.h"
 #include "story/presentation/graphic_manager.h"
 #include "story/presentation/page.h"
 #include "story/scenario/adv_engine.h"
@@ -106,6 +107,65 @@ TEST_F(StorySceneTest, EverySheetCommandPlaysByTapsThenBySkipTwiceInOneRun) {
     }
     EXPECT_TRUE(again.LeftForStageSelect());
     EXPECT_LT(frames, 300) << "skip sends every page at once";
+}
+
+/// The game from its title, as a player reaches a story: through a stage list.
+class StoryFromStageListTest : public yk::testing::DriverTest {
+protected:
+    bool InScene(std::string_view name) {
+        auto* active = Drive().Rt().ActiveScene();
+        return active && active->Name().find(name) != std::string::npos;
+    }
+
+    /// From home to the lantern fair's story stage, and into the story.
+    void OpenFairStory() {
+        ASSERT_TRUE(Run("tap Valentine\nwait-scene Valentine\nframes 30"));
+        // The fair's tutorial greets the first visit.
+        if (Drive().Find("Tutorial/Right"))
+            ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close"));
+        ASSERT_TRUE(Run("tap Stages\nwait StoryStageButton\nframes 10\ntap StoryStageButton\nwait-scene Story"));
+    }
+};
+
+TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackTwice) {
+    ASSERT_TRUE(
+        Run("wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\n"
+            "tap Ok\nwait Yes\ntap Yes\nwait-scene Story\nrestart\nwait-scene Title\nframes 240\ntap Tap\n"
+            "wait Yes\ntap Yes\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\n"
+            "wait-gone CloseBonus\nframes 30"));
+
+    // Read by taps: every page, the film and the diced lantern, to the stage select.
+    OpenFairStory();
+    int taps = 0;
+    bool shotLantern = false;
+    Drive().RunFrames(150);
+    Drive().Shot(::testing::TempDir() + "story_fair_video.png");
+    while (!InScene("Sortie") && taps < MaxTaps) {
+        if (Drive().Find("Story/Engine/UI/Background")) Drive().Tap("Story/Engine/UI/Background");
+        ++taps;
+        Drive().RunFrames(40);
+        const auto* lantern = Drive().Rt().FindObjectOfType<DicingImage>();
+        if (!shotLantern && lantern && lantern->PatternName() == "lantern_lit") {
+            Drive().RunFrames(40);
+            Drive().Shot(::testing::TempDir() + "story_fair_lantern.png");
+            shotLantern = true;
+        }
+    }
+    ASSERT_TRUE(InScene("Sortie")) << "after " << taps << " taps";
+    EXPECT_GT(taps, 8);
+    EXPECT_TRUE(shotLantern) << "the lit lantern was drawn";
+
+    // And once more, skipped, after going home.
+    ASSERT_TRUE(Run("frames 60\ntap Home\nwait-scene Home\nframes 30"));
+    OpenFairStory();
+    ASSERT_TRUE(Run("frames 60\ntap Story/Engine/UI/Skip"));
+    int frames = 0;
+    while (!InScene("Sortie") && frames < 1200) {
+        Drive().RunFrames(10);
+        frames += 10;
+    }
+    EXPECT_TRUE(InScene("Sortie"));
+    EXPECT_LT(frames, 600) << "skip sends every page at once";
 }
 
 }  // namespace

@@ -45,5 +45,24 @@ TEST_F(StoryStepTest, BadRowsAndMissingPicturesFailTheBuildWithSheetAndRow) {
     EXPECT_TRUE(Mentions(problems, "first:4")) << "a parameter that no sheet declares";
 }
 
+TEST_F(StoryStepTest, VideosAndDicedTexturesMustBeInTheBuild) {
+    Write("Video/opening.video",
+          "width: 32\nheight: 16\nframesPerSecond: 8\nseconds: 0.5\nsky: [\"#000000\", \"#ffffff\"]\nlanterns: 1\n"
+          "seed: 1\n");
+    Write("Data/Dicing/face.yaml", "texture: Texture/Dicing/none\nsources: []\nblocks: []\n");
+    Write("Story/Chapter.txt", "# a chapter\nLayer.tsv\nTexture.tsv\nCharacter.tsv\nfirst.tsv\n");
+    Write(
+        "Story/Character.tsv",
+        "CharacterName\tPattern\tFileName\tFileType\tSubFileName\nKit\tsmile\tData/Dicing/face.asset\tDicing\tsmile\n");
+    Write("Story/first.tsv",
+          "Command\tArg1\tArg2\tText\nVideo\topening\tSpriteCamera\nVideo\tgone\tSpriteCamera\n"
+          "Character\tKit\tsmile\n");
+    const auto problems = Build();
+    EXPECT_FALSE(Mentions(problems, "Video/opening")) << "the recipe made the video";
+    EXPECT_TRUE(Mentions(problems, "no data file or video at \"Video/gone\"")) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(Mentions(problems, "no atlas picture for the diced texture \"Data/Dicing/face.asset\""));
+    EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+}
+
 }  // namespace
 }  // namespace yk::content
