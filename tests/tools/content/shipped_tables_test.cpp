@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "battle/formulas/battle_utility.h"
 #include "platform/os/files.h"
@@ -95,6 +96,46 @@ TEST_F(ShippedTablesTest, EveryHeroRunsAtAFittingSpeedWithItsGear) {
             EXPECT_LE(speed, 125) << character.ID << " at level " << level;
         }
     }
+}
+
+// What one pass of the campaign is sure to give a new account, set against one try of each shop, upgrade and limit
+// break: the starting gold and orbs, the welcome mail, and the bosses' boxes, which always drop. The bosses' boxes
+// carry every hero's first rune, so that no limit break waits on luck.
+TEST_F(ShippedTablesTest, ANewAccountEarnsOnItsWayATryOfEveryShopUpgradeAndLimitBreak) {
+    const server::NewAccountSettings start;
+    std::uint64_t gold = start.gold + start.mailGold;
+    std::map<std::uint32_t, std::uint64_t> items;
+    for (auto [id, num] : start.items) items[id] += num;
+    for (std::uint32_t boss : {2006001u, 2005001u}) {  // the two chapters' bosses
+        const auto drop = Db().MonsterDropTable().FindByID(Db().MonsterStatusTable().FindByID(boss)->DropMasterID);
+        ASSERT_EQ(drop->Box01Chance, 100u) << boss;
+        const auto box = Db().TreasureTable().FindByID(drop->Box01TreasureID);
+        gold += box->MinGold;
+        for (auto [type, id, chance, num] :
+             {std::tuple{box->Item01Type, box->Item01ID, box->Item01Chance, box->Item01Num},
+              std::tuple{box->Item02Type, box->Item02ID, box->Item02Chance, box->Item02Num},
+              std::tuple{box->Item03Type, box->Item03ID, box->Item03Chance, box->Item03Num}})
+            if (type == 1 && chance >= 100) items[id] += num;
+    }
+
+    std::map<std::uint8_t, std::uint32_t> cheapest;  // by shop and category
+    for (const master::FashionShop& offer : Db().FashionShopTable().All())
+        if (auto [at, fresh] = cheapest.try_emplace(offer.Category, offer.PriceGold); !fresh)
+            at->second = std::min(at->second, offer.PriceGold);
+    for (const master::OtherShop& offer : Db().OtherShopTable().All())
+        if (auto [at, fresh] = cheapest.try_emplace(100 + offer.Category, offer.PriceGold); !fresh)
+            at->second = std::min(at->second, offer.PriceGold);
+    std::uint64_t cost = 0;
+    for (auto [shop, price] : cheapest) cost += price;
+    EXPECT_EQ(cheapest.size(), 4u) << "weapons, costumes, battle items and the rest";
+    EXPECT_GE(gold, cost);
+    EXPECT_GE(start.freeOrbs, Db().GoldShopTable().All()[0].PriceOrb);
+
+    EXPECT_GE(items[301], 1u) << "a weapon upgrade";
+    EXPECT_GE(items[302], 1u) << "a costume upgrade";
+    EXPECT_GE(items[303], 1u) << "an upgrade under protection";
+    for (const master::Character& character : Db().CharacterTable().All())
+        EXPECT_GE(items[character.LimitBreakItemID], 1u) << "the first limit break of " << character.ID;
 }
 
 }  // namespace
