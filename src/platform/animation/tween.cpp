@@ -110,10 +110,16 @@ glm::vec3 Tween::Read() const {
 void Tween::Write(glm::vec3 value) {
     auto& t = GetTransform();
     if (PositionKind()) {
+        const glm::vec3 before = t.LocalPosition();
         if (_local)
             t.SetLocalPosition(value);
         else
             t.SetPosition(value);
+        // A UI rectangle takes its place from its anchored position at every layout: move that along with it.
+        if (auto* rect = dynamic_cast<RectTransform*>(&t)) {
+            const glm::vec3 moved = t.LocalPosition() - before;
+            rect->anchoredPosition += glm::vec2(moved.x, moved.y);
+        }
     } else if (RotationKind()) {
         if (_local || !t.Parent())
             t.SetLocalEulerAngles(value);

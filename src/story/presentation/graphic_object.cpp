@@ -405,10 +405,13 @@ void GraphicObject::SetCommandPostion(const CommandBase& command) {
     const bool hasY = command.RowData()->TryParseCellTypeOptional<float>(
         command.RowData()->Grid()->TryGetColumnIndex("Arg5").value_or(-1), 0, y);
     if (!hasX && !hasY) return;
-    glm::vec3 position = GetTransform().LocalPosition();
+    const glm::vec3 before = GetTransform().LocalPosition();
+    glm::vec3 position = before;
     if (hasX) position.x = x;
     if (hasY) position.y = y;
     GetTransform().SetLocalPosition(position);
+    // The layer's layout places the object by its anchored position: move that with it, or the move is undone.
+    if (auto* rect = Owner().GetRectTransform()) rect->anchoredPosition += glm::vec2(position - before);
 }
 
 void GraphicObject::FadeIn(float fadeTime, std::function<void()> onComplete) {

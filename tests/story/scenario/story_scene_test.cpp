@@ -4,10 +4,15 @@
 #include "framework/sound/novel_sound_manager.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/objects/runtime.h"
+#include "platform/render/image.h"
+#include "platform/stage/camera.h"
 #include "shell/core/scene_args.h"
 #include "story/presentation/dicing.h"
+#include "story/presentation/effect_manager.h"
 #include "story/presentation/graphic_manager.h"
+#include "story/presentation/image_effects.h"
 #include "story/presentation/page.h"
+#include "story/presentation/tween_player.h"
 #include "story/scenario/adv_engine.h"
 #include "story/scenario/scenario_player.h"
 #include "story/scenario/story_scene.h"
@@ -107,6 +112,98 @@ TEST_F(StorySceneTest, EverySheetCommandPlaysByTapsThenBySkipTwiceInOneRun) {
     }
     EXPECT_TRUE(again.LeftForStageSelect());
     EXPECT_LT(frames, 300) << "skip sends every page at once";
+}
+
+/// How much two pictures differ: the mean of every channel's difference, 0 to 255.
+double Difference(const render::Image& a, const render::Image& b) {
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    return sum / static_cast<double>(a.pixels.size());
+}
+
+TEST_F(StorySceneTest, EachImageEffectChangesThePicture) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    Drive().Tap("Story/Engine/UI/Background");  // past the opening film
+    Frames(60);
+    const std::string folder = ::testing::TempDir();
+    Drive().Shot(folder + "effect_none.png");
+    const render::Image plain = render::LoadImage(folder + "effect_none.png");
+    yk::GameObject* camera = scene.Engine()->EffectManager().FindTarget(EffectTargetTypes::Camera, "SpriteCamera");
+    ASSERT_NE(camera, nullptr);
+    auto* cameraObject = &camera->GetComponentInChildren<yk::stage::Camera>(true)->Owner();
+    for (const char* type : {"ColorFade", "Bloom", "Blur", "Mosaic", "GrayScale", "MotionBlur", "ScreenOverlay",
+                             "Sepia", "NegaPosi", "FishEye", "Twirl", "Vortex", "Fog"}) {
+        bool alreadyEnabled = true;
+        ImageEffectBase* effect =
+            ImageEffectUtility::TryGetComonentCreateIfMissing(type, alreadyEnabled, *cameraObject);
+        ASSERT_NE(effect, nullptr) << type;
+        EXPECT_FALSE(alreadyEnabled) << type;
+        if (auto* fade = dynamic_cast<ColorFade*>(effect)) fade->SetColor({0.9f, 0.3f, 0.1f, 1});
+        effect->SetStrength(1);
+        effect->SetEnabled(true);
+        Frames(6);
+        const std::string file = folder + "effect_" + type + ".png";
+        Drive().Shot(file);
+        // A still picture blurred by motion is the same picture.
+        if (std::string_view(type) != "MotionBlur")
+            EXPECT_GT(Difference(render::LoadImage(file), plain), 0.5) << type << " leaves the picture as it was";
+        yk::Runtime::Current().DestroyImmediate(*effect);
+        Frames(1);
+    }
+}
+
+TEST_F(StorySceneTest, EachTweenKindMovesTurnsScalesOrColoursItsTarget) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    Drive().Tap("Story/Engine/UI/Background");
+    Frames(60);
+    yk::GameObject* target = scene.Engine()->GraphicManager().FindObjectOrLayer("Dovi");
+    ASSERT_NE(target, nullptr);
+    struct Case {
+        const char *type, *arg;
+    };
+    const Case cases[] = {
+        {"ColorFrom", "color=red"},   {"ColorTo", "color=blue"},     {"MoveAdd", "x=120"},
+        {"MoveBy", "y=80"},           {"MoveFrom", "x=-200"},        {"MoveTo", "x=0 y=100"},
+        {"PunchPosition", "x=60"},    {"PunchRotation", "z=30"},     {"PunchScale", "x=0.5 y=0.5"},
+        {"RotateAdd", "z=45"},        {"RotateBy", "z=90"},          {"RotateFrom", "z=-60"},
+        {"RotateTo", "z=30"},         {"ScaleAdd", "x=0.5 y=0.5"},   {"ScaleBy", "x=1.5 y=1.5"},
+        {"ScaleFrom", "x=0.5 y=0.5"}, {"ScaleTo", "x=1.4 y=0.8"},    {"ShakePosition", "x=40 y=20"},
+        {"ShakeRotation", "z=20"},    {"ShakeScale", "x=0.3 y=0.3"},
+    };
+    const auto state = [target] {
+        const auto& t = target->GetTransform();
+        const auto color = target->GetComponent<EffectColor>()->MulColor();
+        return std::vector<float>{t.LocalPosition().x,
+                                  t.LocalPosition().y,
+                                  t.LocalScale().x,
+                                  t.LocalScale().y,
+                                  t.LocalEulerAngles().z,
+                                  color.r,
+                                  color.g,
+                                  color.b};
+    };
+    for (const auto& c : cases) {
+        const auto before = state();
+        auto& player = target->AddComponent<TweenPlayer>();
+        bool done = false;
+        player.Init(std::make_shared<TweenData>(c.type, std::string(c.arg) + " time=1", "", ""), true,
+                    scene.Engine()->GraphicManager().PixelsToUnits(), 0, [&done](TweenPlayer&) { done = true; });
+        player.Play();
+        Frames(20);
+        EXPECT_NE(state(), before) << c.type << " changed nothing part-way";
+        Drive().Shot(::testing::TempDir() + "tween_" + c.type + ".png");
+        Frames(60);
+        EXPECT_TRUE(done) << c.type;
+        // Back to the start for the next kind.
+        if (auto* rect = target->GetRectTransform()) rect->anchoredPosition = {0, 0};
+        target->GetTransform().SetLocalPosition({before[0], before[1], target->GetTransform().LocalPosition().z});
+        target->GetTransform().SetLocalScale({before[2], before[3], 1});
+        target->GetTransform().SetLocalEulerAngles({0, 0, before[4]});
+        target->GetComponent<EffectColor>()->SetTweenColor(render::Color::White());
+    }
 }
 
 /// The game from its title, as a player reaches a story: through a stage list.
