@@ -13,6 +13,7 @@
 #include "engine/world/world.h"
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/collection/event/valentine_stage_select.h"
 #include "outgame/sortie/result/battle_dialogs.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/animation/animator.h"
@@ -83,6 +84,7 @@ void BattleScene::Describe(yk::Type<BattleScene>& type) {
         .Inject(&BattleScene::_userCharacterListEntity)
         .Inject(&BattleScene::_userEquipmentListEntity)
         .Inject(&BattleScene::_userStageListEntity)
+        .Inject(&BattleScene::_userEventStageListEntity)
         .Inject(&BattleScene::_systemDataEntity)
         .Inject(&BattleScene::_userRepository)
         .Inject(&BattleScene::_userEntity)
@@ -91,8 +93,18 @@ void BattleScene::Describe(yk::Type<BattleScene>& type) {
 }
 
 void BattleScene::SetArgument(OrvLib::Modules::SceneManagement::SceneArgument argument) {
-    const auto* battle = dynamic_cast<const sortie::BattleArgument*>(argument.get());
-    _arg = battle ? std::optional(*battle) : std::nullopt;
+    _arg.reset();
+    if (const auto* battle = dynamic_cast<const sortie::BattleArgument*>(argument.get())) {
+        _arg = *battle;
+    } else if (const auto* event =
+                   dynamic_cast<const collection::ValentineStandbyWindow::BattleSceneArg*>(argument.get())) {
+        sortie::BattleArgument arg;
+        arg.StageData = collection::EventStageAsStage(event->StageData);
+        arg.UseHpUp = event->UseHpUp;
+        arg.UseAttackUp = event->UseAttackUp;
+        arg.UseSpeedUp = event->UseSpeedUp;
+        _arg = std::move(arg);
+    }
 }
 
 yk::Observable<yk::Unit> BattleScene::Initialize() {
@@ -104,6 +116,10 @@ yk::Observable<yk::Unit> BattleScene::Prepare(bool) {
     if (!_arg) throw std::logic_error("the battle scene was given no battle argument");
     const master::Stage& stage = _arg->StageData;
     if (auto* popups = PopupManager::Instance(); popups && _popupCanvas) popups->CreateInSceneParent(*_popupCanvas);
+    // An event stage is played like any other; the pause window, the result and its restart find it as the
+    // stage being played.
+    _event = static_cast<bool>(_masterDbEntity->DB()->ValentineStageTable().TryFindByID(stage.ID));
+    if (auto* manager = GameManager::Instance(); manager && _event) manager->SetCurrentStageData(stage);
 
     _stage = yk::Ref<yk::GameObject>(yk::Instantiate(kStageFolder + Text(stage.StageAssetName)));
     if (!_stage) throw std::runtime_error("no stage " + Text(stage.StageAssetName));
@@ -341,6 +357,10 @@ yk::Routine BattleScene::ClearSequence() {
 }
 
 std::optional<std::array<bool, 3>> BattleScene::ClearedMissions() const {
+    if (_event)
+        return _userEventStageListEntity
+                   ? battle::ClearedMissions(*_userEventStageListEntity->List(), _arg->StageData.ID)
+                   : std::nullopt;
     if (!_userStageListEntity) return std::nullopt;
     return battle::ClearedMissions(*_userStageListEntity->List(), _arg->StageData.ID);
 }

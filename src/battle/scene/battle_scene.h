@@ -72,6 +72,8 @@ public:
     bool IsGoal() const { return _goal; }
     /// True once the clear has been reported and the result opened.
     bool IsReported() const { return _reported; }
+    /// True for a stage of the event.
+    bool IsEventStage() const { return _event; }
 
 private:
     void LoadCharacterWF();
@@ -111,11 +113,13 @@ private:
     std::shared_ptr<userdata::UserCharacterListEntity> _userCharacterListEntity;
     std::shared_ptr<userdata::UserEquipmentListEntity> _userEquipmentListEntity;
     std::shared_ptr<userdata::UserStageListEntity> _userStageListEntity;
+    std::shared_ptr<userdata::UserEventStageListEntity> _userEventStageListEntity;
     std::shared_ptr<userdata::SystemDataEntity> _systemDataEntity;
     std::shared_ptr<userdata::IUserRepository> _userRepository;
     std::shared_ptr<userdata::UserEntity> _userEntity;
 
-    std::optional<sortie::BattleArgument> _arg;
+    std::optional<sortie::BattleArgument> _arg;  // an event's argument is kept with its row as a stage
+    bool _event = false;
     yk::Ref<yk::GameObject> _stage;
     glm::vec3 _stageEnterPos{0.0f};
     std::vector<yk::Ref<TorvaneEngine::GamePlay::Player>> _players;

@@ -3,9 +3,26 @@
 #include "platform/assets/content.h"
 #include "platform/render/content_assets.h"
 #include "shell/core/app_popups.h"
+#include "shell/core/app_scene.h"
 #include "shell/core/game_manager.h"
 
 namespace sortie {
+
+bool IsEventStage(std::uint32_t stageID) {
+    const auto* manager = GameManager::Instance();
+    const auto db = manager ? manager->DB() : nullptr;
+    return db && db->ValentineStageTable().TryFindByID(stageID);
+}
+
+void LeaveBattle(std::uint32_t stageID, bool toStageSelect) {
+    auto& scenes = AppSceneManager::Instance();
+    if (IsEventStage(stageID))
+        scenes.Transition(Constants::SceneArgs::ToValentine{}, false);
+    else if (toStageSelect)
+        scenes.Transition(Constants::SceneArgs::ToStageSelect{}, false);
+    else
+        scenes.Transition(Constants::SceneArgs::ToSortie{}, false);
+}
 
 Mirrorleaf::NovelSoundManager* Sound() {
     auto* manager = GameManager::Instance();

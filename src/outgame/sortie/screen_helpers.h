@@ -22,6 +22,14 @@ class NovelSoundManager;
 
 namespace sortie {
 
+/// Whether the stage is one of the event's: its id is in the event's stage table (the ids of the two tables never
+/// meet). False before the master data is there.
+bool IsEventStage(std::uint32_t stageID);
+
+/// Leaves a battle or its result for where its stage was chosen: the event scene for an event stage, otherwise the
+/// chapter map (with its stage list open when `toStageSelect`).
+void LeaveBattle(std::uint32_t stageID, bool toStageSelect);
+
 /// The game's sound front, or none before the game manager has found it.
 Mirrorleaf::NovelSoundManager* Sound();
 

@@ -24,9 +24,11 @@ std::string Orbs(std::int64_t count) {
     return "X " + std::to_string(count);
 }
 
+// Back to the chapter map, or to the event scene from an event stage.
 void LeaveForTheMap() {
-    Constants::SceneArgs::ToSortie sortie;
-    AppSceneManager::Instance().Transition(std::move(sortie), false);
+    const auto* manager = GameManager::Instance();
+    const auto& stage = manager ? manager->CurrentStageData() : std::nullopt;
+    sortie::LeaveBattle(stage ? stage->ID : 0, false);
 }
 
 }  // namespace

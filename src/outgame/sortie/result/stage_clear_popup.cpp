@@ -319,7 +319,7 @@ void StageClearPopup::OnTapEndResult() {
 }
 
 void StageClearPopup::Transition() {
-    AppSceneManager::Instance().Transition(Constants::SceneArgs::ToStageSelect{}, false);
+    sortie::LeaveBattle(_data ? _data->ID : 0, true);
 }
 
 namespace {

@@ -1,0 +1,293 @@
+// Stages played by key presses against the real server, from the stand-by window to the one clear report: the
+// stage whose every enemy must fall and the boss stage, with the experience and the mission flags the play earns.
+// A pilot reads where the party and the enemies stand and presses keys as a player would; nothing is moved or
+// hurt from outside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "battle/scene/battle_scene.h"
+#include "engine/player/player.h"
+#include "engine/player/player_manager.h"
+#include "engine/world/actors/enemy.h"
+#include "engine/world/gameplay_system.h"
+#include "engine/world/world.h"
+#include "outgame/sortie/result/battle_dialogs.h"
+#include "outgame/sortie/result/stage_clear_popup.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "shell/core/game_manager.h"
+#include "support/driver_test.h"
+
+namespace battle {
+namespace {
+
+using TorvaneEngine::Enemy;
+using TorvaneEngine::GameplaySystem;
+using TorvaneEngine::GamePlay::Player;
+
+constexpr const char* kToTheMap = R"(
+wait-scene Title
+frames 240
+tap Tap
+wait Agree
+tap Agree
+wait Ok
+tap Name
+type Aki
+tap Ok
+wait Yes
+tap Yes
+wait-scene Story
+frames 240
+tap Story/Engine/UI/Skip
+wait-scene Sortie
+frames 240
+)";
+
+class BattleJourney : public yk::testing::DriverTest {
+protected:
+    template <class T>
+    void Await(const yk::Task<T>& task) {
+        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) Drive().RunFrames(1);
+        ASSERT_TRUE(task.IsDone());
+        task.Result();
+    }
+    /// Back to the map through home, so that it shows what the server now holds; the day's first visit home
+    /// shows the login bonus.
+    void ReloadTheMap() {
+        ASSERT_TRUE(Run("tap Home\nwait-scene Home\nframes 60"));
+        if (Drive().Find("CloseBonus")) ASSERT_TRUE(Run("frames 40\ntap CloseBonus\nframes 60"));
+        ASSERT_TRUE(Run("tap Sortie\nwait \"ストーリー\"\ntap \"ストーリー\"\nwait-scene Sortie\nframes 600"));
+    }
+    static GameManager& Manager() { return *GameManager::Instance(); }
+    static const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
+
+    /// The stages before `stage` as the server records a play of them: each battle entered and cleared with no
+    /// mission, each story read.
+    void PlayTheRoadTo(std::uint32_t stage) {
+        const auto& repository = Manager().UserRepository();
+        const auto db = Manager().DB();
+        for (std::uint32_t id = 2; id < stage; ++id) {
+            const auto row = db->StageTable().FindByID(id);
+            if (row->StageType == 0) {
+                Await(repository->ReadStoryAsync(UserID(), id,
+                                                 row->OpenCharacterIDs.value_or(std::vector<std::uint32_t>{})));
+                continue;
+            }
+            Await(repository->EnterStageAsync(UserID(), StageRecordID(id), Manager().CurrentParty().ID(),
+                                              row->ConsumeStamina, false, false, false, {1}));
+            Await(repository->ClearStageAsync(UserID(), 1, 0, {}, id + 1, {false, false, false}));
+        }
+    }
+    static userdata::Text StageRecordID(std::uint32_t id) {
+        for (const auto& stage : *Manager().Stages()->List())
+            if (stage && stage->MasterID() == id) return stage->ID();
+        return userdata::Text("");
+    }
+    static const userdata::UserStageEntity* StageRecord(std::uint32_t id) {
+        for (const auto& stage : *Manager().Stages()->List())
+            if (stage && stage->MasterID() == id) return stage.get();
+        return nullptr;
+    }
+
+    static BattleScene& Scene() {
+        auto* scene = yk::Runtime::Current().FindObjectOfType<BattleScene>();
+        if (!scene) throw std::logic_error("no battle scene");
+        return *scene;
+    }
+    static Player* Current() {
+        auto* party = dynamic_cast<TorvaneEngine::GamePlay::Systems::PlayerManager*>(GameplaySystem::PlayerManager());
+        return party ? party->CurrentPlayer() : nullptr;
+    }
+    static std::vector<Enemy*> LivingEnemies() {
+        std::vector<Enemy*> living;
+        for (auto* enemy : yk::Runtime::Current().FindObjectsOfType<Enemy>())
+            if (enemy->IsAlive() && enemy->Owner().ActiveInHierarchy()) living.push_back(enemy);
+        return living;
+    }
+
+    void Keys(const std::string& line) { Drive().Execute(line); }
+    /// Holds the run key towards `direction` (+1 right, -1 left, 0 none).
+    void Hold(int direction) {
+        if (direction == _held) return;
+        if (_held > 0) Keys("key-up Right");
+        if (_held < 0) Keys("key-up Left");
+        if (direction > 0) Keys("key-down Right");
+        if (direction < 0) Keys("key-down Left");
+        _held = direction;
+    }
+
+    /// Plays until the stage is won or `frames` have gone: runs at the nearest living enemy, jumps what stops it,
+    /// strikes within reach (jumping twice at a foe above), fires itself out of a cannon, uses its skill once, takes
+    /// the continue when the whole party is down, and swaps in the second member once the boss's health is below
+    /// `swapBelow`.
+    void Pilot(int frames, float swapBelow = 0) {
+        bool skillUsed = false;
+        float lastX = std::numeric_limits<float>::lowest();
+        int stuck = 0;
+        const auto start = Drive().FrameCount();
+        while (Drive().FrameCount() - start < frames && !Scene().IsGoal()) {
+            if (Drive().Find("\"復活する\"")) {
+                ++continues;
+                Keys("tap \"復活する\"");
+                Drive().RunFrames(60);
+                continue;
+            }
+            Player* player = Current();
+            if (swapBelow > 0 && !swapped && BossHealth() < swapBelow) {
+                Keys("key 1");
+                swapped = true;
+            }
+            if (!player || !player->IsAlive()) {
+                Hold(0);
+                Drive().RunFrames(10);
+                continue;
+            }
+            if (player->CharacterState().IsInBambooCannon()) {
+                Hold(0);
+                Drive().RunFrames(20);
+                Keys("key Space");
+                continue;
+            }
+            const glm::vec2 at = player->Position();
+            Enemy* target = nullptr;
+            for (auto* enemy : LivingEnemies())
+                if (!target || std::abs(enemy->Position().x - at.x) < std::abs(target->Position().x - at.x))
+                    target = enemy;
+            if (!target) {
+                Hold(0);
+                Drive().RunFrames(10);
+                continue;
+            }
+            const glm::vec2 foe = target->Position();
+            const float dx = foe.x - at.x;
+            const int toward = dx > 0 ? 1 : -1;
+            if (std::abs(dx) > 2.2f) {
+                Hold(toward);
+                stuck = std::abs(at.x - lastX) < 0.05f ? stuck + 1 : 0;
+                lastX = at.x;
+                if (stuck > 6) {
+                    Keys("key Space 18");
+                    stuck = 0;
+                }
+                Drive().RunFrames(2);
+                continue;
+            }
+            // Within reach: face it and strike.
+            Hold(0);
+            if (static_cast<int>(player->CurrentFacingDirection()) != toward)
+                Keys(toward > 0 ? "key Right" : "key Left");
+            if (!skillUsed) {
+                Keys("key U");
+                skillUsed = true;
+                Drive().RunFrames(30);
+                continue;
+            }
+            if (foe.y - at.y > 3.0f) {
+                // A flier: a jump and a second one in the air bring it within the blade's reach.
+                Keys("key Space 14");
+                Keys("key Space 14");
+            }
+            Keys("key J");
+            Drive().RunFrames(6);
+        }
+        Hold(0);
+    }
+
+    /// The result's mission marks show the flags reported.
+    void ExpectMarks(std::array<bool, 3> flags) {
+        ASSERT_TRUE(Run("frames 60"));
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            const std::string mark = "Mission" + std::to_string(i + 1) + "/Mark";
+            EXPECT_TRUE(Run((flags[i] ? "expect " : "wait-gone ") + mark)) << mark;
+        }
+    }
+    /// Through the result back to the map, leaving any box unopened.
+    void LeaveTheResult() {
+        ASSERT_TRUE(Run("frames 300\ntap Gains/Next\nwait \"おわる\"\ntap \"おわる\"\nframes 30"));
+        if (Drive().Find("\"はい\"")) ASSERT_TRUE(Run("tap \"はい\""));
+        ASSERT_TRUE(Run("wait-scene Sortie\nframes 120"));
+    }
+
+    /// The health left to the stage's boss, as a fraction; 1 without one.
+    static float BossHealth() {
+        for (auto* enemy : yk::Runtime::Current().FindObjectsOfType<Enemy>())
+            if (enemy->EnemyType() == TorvaneEngine::EnemyType::Boss && enemy->Health())
+                return enemy->Health()->PercentHealth();
+        return 1;
+    }
+
+    int _held = 0;
+    int continues = 0;
+    bool swapped = false;
+};
+
+TEST_F(BattleJourney, EveryEnemyOfTheLanternRowFallsToKeysAndTheClearIsReportedOnce) {
+    ASSERT_TRUE(Run(kToTheMap));
+    PlayTheRoadTo(3);
+    ReloadTheMap();
+    ASSERT_TRUE(
+        Run("tap StageNode2\nwait Stage3\ntap Stage3\nwait \"出撃準備\"\ntap \"出撃\"\nwait-scene Battle\n"
+            "frames 200"));
+    ASSERT_EQ(Scene().Argument()->StageData.ID, 3u);
+    ASSERT_EQ(LivingEnemies().size(), 3u);
+    const auto levelBefore = Manager().Characters()->List()->front()->Level();
+
+    Pilot(60 * 240);
+    ASSERT_TRUE(Scene().IsGoal()) << "enemies left: " << LivingEnemies().size();
+    EXPECT_EQ(GameplaySystem::World()->EnemyCount(), 0);
+    ASSERT_TRUE(Run("wait \"ステージクリア\"\nexpect \"+99\""));  // 70 for the stage, 9 + 11 + 9 for the fallen
+    EXPECT_EQ(yk::Runtime::Current().FindObjectsOfType<StageClearPopup>().size(), 1u);
+    EXPECT_GT(Manager().Characters()->List()->front()->Level(), levelBefore);
+    // Its missions: nobody fell, no damage taken, a skill used.
+    const bool nobodyFell = GameplaySystem::PlayerDeathCount == 0;
+    const bool unhurt = GameplaySystem::PlayerDamageCount == 0;
+    EXPECT_GT(GameplaySystem::PlayerSkillCount, 0);
+    ExpectMarks({nobodyFell, unhurt, true});
+
+    LeaveTheResult();
+    const auto* record = StageRecord(3);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Mission01Flag(), nobodyFell);
+    EXPECT_EQ(record->Mission02Flag(), unhurt);
+    EXPECT_TRUE(record->Mission03Flag());
+    EXPECT_NE(StageRecord(4), nullptr) << "the clear opened the next stage";
+}
+
+TEST_F(BattleJourney, AnEventStageIsPlayedAndItsResultLeadsBackToTheEvent) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ASSERT_TRUE(Run(
+        "tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\n"
+        "frames 30\ntap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10\ntap Tutorial/Right\n"
+        "frames 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 30\ntap Stages\nwait BattleStageButton\n"
+        "frames 10\ntap BattleStageButton\nwait \"梅の夜祭\"\nframes 10\ntap \"出撃\"\nwait-scene Battle\nframes 200"));
+    ASSERT_EQ(Scene().Argument()->StageData.ID, 1020u);
+    EXPECT_TRUE(Scene().IsEventStage());
+    ASSERT_EQ(Manager().CurrentStageData()->ID, 1020u);
+    ASSERT_EQ(LivingEnemies().size(), 5u);
+
+    Pilot(60 * 120);
+    ASSERT_TRUE(Scene().IsGoal()) << "enemies left: " << LivingEnemies().size();
+    ASSERT_TRUE(
+        Run("wait \"ステージクリア\"\nexpect \"梅の夜祭\"\nexpect \"+165\""));  // 100, and 13 for each ghost, 12 + 14
+    const bool nobodyFell = GameplaySystem::PlayerDeathCount == 0;
+    const bool unhurt = GameplaySystem::PlayerDamageCount == 0;
+    ExpectMarks({nobodyFell, unhurt, true});
+    ASSERT_TRUE(Run("frames 300\ntap Gains/Next\nwait \"おわる\"\ntap \"おわる\"\nframes 30"));
+    if (Drive().Find("\"はい\"")) ASSERT_TRUE(Run("tap \"はい\""));
+    ASSERT_TRUE(Run("wait-scene Valentine\nframes 120"));
+    std::shared_ptr<userdata::UserEventStageEntity> record;
+    for (const auto& stage : *Manager().EventStages()->List())
+        if (stage && stage->MasterID() == 1020) record = stage;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Mission01Flag(), nobodyFell);
+    EXPECT_EQ(record->Mission02Flag(), unhurt);
+    EXPECT_TRUE(record->Mission03Flag());
+}
+
+}  // namespace
+}  // namespace battle
