@@ -7,6 +7,8 @@
 #include "platform/render/image.h"
 #include "platform/stage/camera.h"
 #include "shell/core/scene_args.h"
+#include "story/presentation/adv_config.h"
+#include "story/presentation/backlog.h"
 #include "story/presentation/dicing.h"
 #include "story/presentation/effect_manager.h"
 #include "story/presentation/graphic_manager.h"
@@ -112,6 +114,36 @@ TEST_F(StorySceneTest, EverySheetCommandPlaysByTapsThenBySkipTwiceInOneRun) {
     }
     EXPECT_TRUE(again.LeftForStageSelect());
     EXPECT_LT(frames, 300) << "skip sends every page at once";
+}
+
+TEST_F(StorySceneTest, TextIsSentAtTheReadersSpeedAndReadPagesShowInTheBacklog) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    AdvEngine& engine = *scene.Engine();
+    engine.Config().SetMessageSpeed(0.5f);
+    const float perCharacter = engine.Config().GetTimeSendChar(false);
+    ASSERT_GT(perCharacter, 0);
+    Drive().Tap("Story/Engine/UI/Background");  // past the opening film to the first page
+    Frames(4);
+    const int start = engine.Page().CurrentTextLength();
+    Frames(30);
+    const float expected = 30.0f / 60.0f / perCharacter;
+    EXPECT_NEAR(static_cast<float>(engine.Page().CurrentTextLength() - start), expected, 1.5f)
+        << "characters sent in half a second";
+    const std::string folder = ::testing::TempDir();
+    // The pages with ruby, an emoji and emphasis marks, each once it is sent.
+    for (const char* name :
+         {"story_text_first", "story_text_ruby", "story_text_plain", "story_text_emoji", "story_text_emphasis"}) {
+        Frames(120);
+        Drive().Shot(folder + name + ".png");
+        Drive().Tap("Story/Engine/UI/Background");
+    }
+    Frames(60);
+    Drive().Tap("Story/Engine/UI/MessageWindowManager/MessageWindow/Root/Log");
+    Drive().WaitFor("the backlog", [this] { return Drive().Find("Story/Engine/UI/Backlog") != nullptr; });
+    Frames(30);
+    Drive().Shot(folder + "story_backlog.png");
+    EXPECT_GE(engine.BacklogManager().Backlogs().size(), 5u);
 }
 
 /// How much two pictures differ: the mean of every channel's difference, 0 to 255.
