@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "framework/debug.h"
 #include "loopback_server.h"
 #include "platform/objects/field_codec.h"
 #include "platform/os/files.h"
@@ -57,6 +58,9 @@ AssetInfo Entry(const std::string& path, const std::string& group, const std::st
 class ExternalResourcesTest : public yk::testing::RuntimeTest {
 protected:
     ExternalResourcesTest() {
+        // The load errors that the tests count are logged only with the game's log on, as a debug build has it.
+        Debug::SetEngineFlag(true);
+        Debug::ResetForNewRun();
         AESExtension::Configure("vo3FoMmcxgq2Sw9o", "49priyU3jENOjdfb");
         ExternalResources::ConfigurePackagePassword(kPassword);
         _server.Routes().Get("/(.*)", [this](const httplib::Request& request, httplib::Response& response) {
