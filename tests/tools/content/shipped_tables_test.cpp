@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "battle/formulas/battle_utility.h"
+#include "platform/assets/content.h"
 #include "platform/os/files.h"
 #include "server/master_catalog.h"
 #include "server/new_account_settings.h"
@@ -136,6 +137,27 @@ TEST_F(ShippedTablesTest, ANewAccountEarnsOnItsWayATryOfEveryShopUpgradeAndLimit
     EXPECT_GE(items[303], 1u) << "an upgrade under protection";
     for (const master::Character& character : Db().CharacterTable().All())
         EXPECT_GE(items[character.LimitBreakItemID], 1u) << "the first limit break of " << character.ID;
+}
+
+// Every battle of the campaign and of the event names a stage template that the content build made, and the map
+// that the template builds.
+TEST_F(ShippedTablesTest, EveryBattleHasItsStageAndMap) {
+    Content::Mount(ContentFolderBesideProgram());
+    std::vector<std::string> names;
+    for (const master::Stage& stage : Db().StageTable().All())
+        if (stage.StageType == 1) names.emplace_back(stage.StageAssetName.View());
+    for (const master::ValentineStage& stage : Db().ValentineStageTable().All())
+        if (stage.StageType == 1) names.emplace_back(stage.StageAssetName.View());
+    EXPECT_EQ(names.size(), 14u);
+    for (const std::string& name : names) {
+        const ContentEntry* stage = Content::Find("Battle/Stages/MainStory/Episode1/" + name);
+        ASSERT_NE(stage, nullptr) << name;
+        EXPECT_EQ(stage->kind, "template") << name;
+        const std::vector<std::uint8_t> bytes = Content::Read(*stage);
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Stage/Episode1/" + name), std::string::npos) << name;
+        EXPECT_NE(Content::Find("Stage/Episode1/" + name), nullptr) << name;
+    }
+    Content::Unmount();
 }
 
 }  // namespace
