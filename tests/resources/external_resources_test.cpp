@@ -278,6 +278,20 @@ TEST_F(ExternalResourcesTest, LoadsThatCannotBeServedFailOrDeliverNone) {
     (void)resources;
 }
 
+TEST_F(ExternalResourcesTest, ADependencyMissingFromTheCatalogueMakesTheLoadDeliverNone) {
+    Publish({Entry("Lonely/x.asset", "Lonely", "lonely", {"ghost"})},
+            {{"lonely", {{"Assets/Ext/Lonely/x.asset", "x"}}}});
+    Start();
+    auto outcome = Wait(ExternalResources::LoadAsset<yk::TextAsset>("Lonely/x.asset", false));
+    ASSERT_FALSE(outcome.error);
+    ASSERT_EQ(outcome.values.size(), 1u);
+    EXPECT_FALSE(outcome.values[0]);
+    EXPECT_TRUE(Loaded().empty()) << "nothing stays open for a load that delivered none";
+    // The update reports the unknown dependency; the load logs it again and delivers none.
+    EXPECT_EQ(_errors.size(), 1u);
+    ExpectErrors(2);
+}
+
 TEST_F(ExternalResourcesTest, TwoUpdatesOfOnePackageShareOneDownload) {
     auto& resources = Start();
     auto first = ExternalResources::UpdateAsset("Common/base.asset");

@@ -381,6 +381,14 @@ yk::Routine AssetBundleManager::AcquirePackage(std::weak_ptr<AssetBundleManager>
         list.push_back(name);
         for (auto& dependency : self->GetDependencies(name)) list.push_back(dependency);
         if (!self->GetCachedInfo(name)) {
+            // A package the catalogue does not know cannot be opened: nothing is started for the others either.
+            for (const auto& each : list) {
+                if (self->_assetBundleCache.contains(each) || self->_cacheQueueing.contains(each)) continue;
+                if (!self->FirstEntryOf(each)) {
+                    Debug::LogErrorFormat("AssetInfo not found.\n{0}", each);
+                    co_return;
+                }
+            }
             for (const auto& each : list) {
                 if (self->_assetBundleCache.contains(each)) continue;
                 auto opening = self->_cacheQueueing.find(each);
@@ -389,10 +397,6 @@ yk::Routine AssetBundleManager::AcquirePackage(std::weak_ptr<AssetBundleManager>
                     continue;
                 }
                 const AssetInfo* first = self->FirstEntryOf(each);
-                if (!first) {
-                    Debug::LogErrorFormat("AssetInfo not found.\n{0}", each);
-                    co_return;
-                }
                 opens.push_back(
                     std::make_unique<Networking::HeldAwait<LoadedPackage>>(self->OpenFromCache(*first, each)));
             }

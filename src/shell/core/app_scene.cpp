@@ -1,5 +1,6 @@
 #include "shell/core/app_scene.h"
 
+#include "resources/external_resources/external_resources.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/fade_panel.h"
 
@@ -45,4 +46,12 @@ yk::Observable<yk::Unit> PhaseOf(yk::Task<> task) {
         });
         return yk::Subscription();
     });
+}
+
+std::vector<OrvLib::Modules::ExternalResources::AssetInfo> AppSceneBase::GetUpdateAssetBundles() {
+    using OrvLib::Modules::ExternalResources::AssetInfo;
+    std::vector<AssetInfo> packages;
+    for (auto& info : OrvLib::Modules::ExternalResources::ExternalResources::Instance().GetUpdateRequired("Characters"))
+        if (info.IsAssetBundle() && std::ranges::find(packages, info) == packages.end()) packages.push_back(info);
+    return packages;
 }

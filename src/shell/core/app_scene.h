@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/scenes/scene_base.h"
 #include "framework/scenes/scene_management.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/async/task.h"
+#include "resources/external_resources/asset_info.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/master_db_repository.h"
 #include "service/userdata/progress_entities.h"
@@ -46,6 +48,8 @@ public:
     /// Reloads the user's snapshot; a failure reaches the awaiter after the error filter has had its say.
     yk::Task<> GetUserDatas();
     void TransitionToTitle();
+    /// The characters' catalogue entries whose packages are out of date, once each.
+    std::vector<OrvLib::Modules::ExternalResources::AssetInfo> GetUpdateAssetBundles();
 
 protected:
     std::shared_ptr<userdata::IUserUseCase> _userUseCase;
