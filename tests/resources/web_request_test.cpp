@@ -149,6 +149,27 @@ TEST_F(WebRequestTest, OnlyTwoHundredToTwoHundredSixSucceed) {
     }
 }
 
+TEST_F(WebRequestTest, AStalledOrCutReplyFailsTheCall) {
+    struct QuickRequest : FlipRequest {
+        int TimeOutSeconds() const override { return 1; }
+    };
+    for (const char* path : {"/stall", "/cut"}) {
+        SCOPED_TRACE(path);
+        QuickRequest request;
+        request.Initialize(_server.Url(path), false);
+        auto failed = Wait(request.Get<Item>());
+        ASSERT_TRUE(failed.error);
+        EXPECT_TRUE(failed.values.empty());
+        try {
+            std::rethrow_exception(failed.error);
+        } catch (const EngineWebRequestErrorException& e) {
+            EXPECT_TRUE(e.RawErrorMessage()) << "the transport's error";
+        } catch (...) {
+            ADD_FAILURE() << yk::DescribeException(failed.error);
+        }
+    }
+}
+
 TEST(MyCertificateHandlerTest, ThePinnedKeyIsCheckedOverRealTls) {
     Testing::TemporaryFolder folder("yk-pin");
     auto key = (folder.path / "key.pem").string(), cert = (folder.path / "cert.pem").string(),
