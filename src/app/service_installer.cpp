@@ -3,6 +3,7 @@
 #include "app/game_host.h"
 #include "app/shell_hooks.h"
 #include "platform/assets/content.h"
+#include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/preferences.h"
 #include "resources/local_data_repository.h"
@@ -17,10 +18,29 @@ namespace yk {
 
 namespace {
 
+/// The hosted server's days and stamina follow the game's own wall clock, so that moving the game's clock (the
+/// driver does) moves the server's too. Its steady clock stays the system's.
+class HostServerClock final : public server::Clock {
+public:
+    explicit HostServerClock(const yk::Clock& clock) : _clock(clock) {}
+    server::WallTime Now() const override {
+        const Instant now = _clock.Now();
+        return server::WallTime(std::chrono::duration_cast<server::WallTime::duration>(
+            std::chrono::seconds(now.seconds) + std::chrono::nanoseconds(now.nanos)));
+    }
+    server::SteadyTime Steady() const override { return std::chrono::steady_clock::now(); }
+
+private:
+    const yk::Clock& _clock;
+};
+
 service::ServiceEndpoint Endpoint(GameHost& host) {
     if (const auto& server = host.Options().server) return {server->host, static_cast<std::uint16_t>(server->port)};
-    auto& hosted = host.Keep(std::make_unique<server::GameServer>());
     server::ServerOptions options;
+    // Kept before the server, so that it is there for as long as the server is.
+    if (const yk::Clock* clock = host.Settings().clock)
+        options.clock = &host.Keep(std::make_unique<HostServerClock>(*clock));
+    auto& hosted = host.Keep(std::make_unique<server::GameServer>());
     options.masterFile = host.Settings().content / "Master" / "Master.bin";
     options.debugServices = host.Options().debug;
     const int port = hosted.Start(Folders::Current().persistent, "127.0.0.1", 0, options);

@@ -33,15 +33,27 @@ double SystemClock::Steady() const {
 }
 
 Instant ManualClock::Now() const {
+    const std::scoped_lock lock(_mutex);
     double fraction = _wallFraction + _wall.nanos * 1e-9;
     double whole = std::floor(fraction);
     return {_wall.seconds + static_cast<std::int64_t>(whole),
             static_cast<std::int32_t>(std::lround((fraction - whole) * 1e9) % 1'000'000'000)};
 }
 
+double ManualClock::Steady() const {
+    const std::scoped_lock lock(_mutex);
+    return _steady;
+}
+
 void ManualClock::Advance(double seconds) {
+    const std::scoped_lock lock(_mutex);
     _steady += seconds;
     _wallFraction += seconds;
+}
+
+void ManualClock::SetWall(Instant wall) {
+    const std::scoped_lock lock(_mutex);
+    _wall = wall;
 }
 
 }  // namespace yk

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 namespace yk {
 
@@ -33,16 +34,18 @@ public:
     double Steady() const override;
 };
 
-/// A clock that moves only when told to. The wall time may start anywhere.
+/// A clock that moves only when told to. The wall time may start anywhere. It may be read from other threads (a
+/// hosted server reads the same time) while it is moved.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(Instant start = {1'700'000'000, 0}) : _wall(start) {}
     Instant Now() const override;
-    double Steady() const override { return _steady; }
+    double Steady() const override;
     void Advance(double seconds);
-    void SetWall(Instant wall) { _wall = wall; }
+    void SetWall(Instant wall);
 
 private:
+    mutable std::mutex _mutex;
     Instant _wall;
     double _wallFraction = 0;
     double _steady = 0;
