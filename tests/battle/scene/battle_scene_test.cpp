@@ -35,6 +35,10 @@ frames 240
 tap Story/Engine/UI/Skip
 wait-scene Sortie
 frames 240
+tap Tutorial/Right
+frames 5
+tap Tutorial/Close
+frames 10
 tap StageNode2
 wait Stage2
 tap Stage2

@@ -5,6 +5,7 @@
 
 #include "framework/sound/novel_sound_manager.h"
 #include "outgame/collection/characters/character_get_popup.h"
+#include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/map/chapter_select_popup.h"
 #include "outgame/sortie/map/map_rules.h"
 #include "outgame/sortie/map/stage_select_window.h"
@@ -18,6 +19,7 @@
 #include "shell/core/fade_panel.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
+#include "shell/core/tutorial_popup.h"
 
 YK_COMPONENT(StageNode)
 YK_COMPONENT(SortieSceneRigAnim)
@@ -285,6 +287,8 @@ void SortieScene::Enter(bool isSceneBack) {
     // Without a snapshot (a maintenance answer to the reload) there is no map to show; the error filter's popup leads
     // back to the title.
     if (!_userEntity || !_userEntity->Loaded() || !Db()) return;
+    if (_tutorialPanel)
+        if (auto* tutorial = _tutorialPanel->GetComponent<TutorialPopup>()) tutorial->Initialize(TUTORIAL_TYPE);
     if (_sortieSceneRigAnim) {
         _sortieSceneRigAnim->SetCharacterData();
         _sortieSceneRigAnim->LoadPreviewRig();
@@ -341,7 +345,7 @@ void SortieScene::SaveChangeChapter(std::uint32_t chapterID) {
     _selectedChapterID = chapterID;
     if (const auto db = Db())
         if (const auto chapter = db->ChapterTable().TryFindByID(chapterID))
-            sortie::LoadSpriteInto(_bg, chapter->StageImageName.Str());
+            collection::LoadSpriteInto(_bg, chapter->StageImageName.Str());
     // A build still revealing the old chapter would animate the nodes that go now and add its own to the new map.
     if (_buildRoutine) StopRoutine(_buildRoutine);
     _buildRoutine = {};
