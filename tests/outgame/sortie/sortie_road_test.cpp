@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/gameplay_system.h"
+#include "outgame/sortie/map/quest_clear_popup.h"
 #include "outgame/sortie/map/sortie_scene.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
+#include "platform/objects/runtime.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
@@ -26,7 +28,11 @@ wait-scene Story
 frames 240
 tap Story/Engine/UI/Skip
 wait-scene Sortie
-frames 240)";
+frames 240
+tap Tutorial/Right
+frames 5
+tap Tutorial/Close
+frames 10)";
 
 class SortieRoad : public yk::testing::DriverTest {
 protected:
@@ -131,6 +137,34 @@ TEST_F(SortieRoad, TheChapterListSwitchesTheMapToAnotherChapter) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->SelectedChapterID(), 102u);
     EXPECT_EQ(scene->MyNodeIndex(), 0);
+}
+
+TEST_F(SortieRoad, TheQuestClearPopupOpensAnUnpaidBoxQuestionClosesAndEndsOnTheMap) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ASSERT_TRUE(Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus"));
+    // No template holds the popup: it is put together here as a scene would.
+    const auto make = [] {
+        auto& object = yk::Runtime::Current().CreateObject("QuestClear", nullptr, true);
+        auto& popup = object.AddComponent<QuestClearPopup>();
+        PopupManager::Open(&popup, false, true).Subscribe([](const yk::Unit&) {});
+        return yk::Ref<QuestClearPopup>(popup);
+    };
+    const auto quest = make();
+    ASSERT_TRUE(Run("frames 5"));
+    quest->OpenTreasureBox();
+    ASSERT_TRUE(Run("wait \"ゴールドを使って宝箱を開けますか？\""));
+    auto* box = dynamic_cast<collection::OpenTreasureBoxPopup*>(quest->Popup());
+    ASSERT_NE(box, nullptr) << "the box question of the stage result";
+    EXPECT_TRUE(box->DeleteOnClose);
+    quest->OnTapClose();
+    ASSERT_TRUE(Run("frames 30"));
+    EXPECT_FALSE(quest) << "closing deletes the popup";
+    EXPECT_TRUE(Run("expect MenuButton")) << "home stays as it was";
+
+    const auto ending = make();
+    ASSERT_TRUE(Run("frames 5"));
+    ending->OnTapEnd();
+    ASSERT_TRUE(Run("wait-scene Sortie\nframes 120\nwait StageNode2"));
 }
 
 }  // namespace
