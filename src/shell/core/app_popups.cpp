@@ -14,6 +14,7 @@ YK_COMPONENT(PopupCameraCanvas)
 YK_COMPONENT(OKPopup)
 YK_COMPONENT(YesNoPopup)
 YK_COMPONENT(ErrorPopup)
+YK_COMPONENT(WebViewPopup)
 
 void PopupManager::Awake() {
     SingletonBehaviour::Awake();
@@ -146,4 +147,26 @@ void GetAllChildren::GetChildren(const yk::GameObject& target, std::vector<yk::G
         list.push_back(child.get());
         GetChildren(*child, list);
     }
+}
+
+void WebViewPopup::Describe(yk::Type<WebViewPopup>& type) {
+    type.Base<OrvLib::UI::Window>()
+        .Field("_webView", &WebViewPopup::_webView)
+        .Method("OnTapClose", &WebViewPopup::OnTapClose);
+}
+
+yk::Observable<yk::Unit> WebViewPopup::Prepare() {
+    return _webView ? _webView->Initialize() : yk::Return(yk::Unit{});
+}
+
+yk::Observable<yk::Unit> WebViewPopup::OnOpen() {
+    if (!_webView) return yk::Return(yk::Unit{});
+    _webView->Show();
+    // The page reports every frame once it has finished; the window is open at the first report.
+    return _webView->Load(_url).First();
+}
+
+void WebViewPopup::OnTapClose() {
+    DeleteOnClose = true;
+    Close(true).Subscribe([](yk::Unit) {});
 }

@@ -1,4 +1,5 @@
-// The game's popup layer and its stock dialogs: a one-button message, a yes/no question and a network error.
+// The game's popup layer and its stock dialogs: a one-button message, a yes/no question, a network error and a web
+// page.
 #pragma once
 
 #include <exception>
@@ -8,6 +9,7 @@
 
 #include "framework/popups/popup_manager.h"
 #include "framework/popups/window.h"
+#include "framework/runtime/web_view.h"
 #include "platform/objects/type.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
@@ -48,6 +50,7 @@ namespace shell {
 /// The template paths of the stock dialogs.
 inline constexpr const char* kOkPopupPath = "Prefab/Common/OKPopup";
 inline constexpr const char* kYesNoPopupPath = "Prefab/Common/YesNoPopup";
+inline constexpr const char* kWebViewPopupPath = "Prefab/Common/WebViewPopup";
 
 /// A failed HTTP request: the answer's body and status.
 class WebRequestErrorException : public std::runtime_error {
@@ -108,6 +111,24 @@ public:
 
 private:
     yk::Ref<yk::ui::Text> _errorText;
+};
+
+/// A web page in a window: the address is set before it opens, and the window counts as open once the page has
+/// loaded (or failed to, which the page then says).
+class WebViewPopup : public OrvLib::UI::Window {
+public:
+    static void Describe(yk::Type<WebViewPopup>& type);
+    void SetUrl(std::string url) { _url = std::move(url); }
+    const std::string& Url() const { return _url; }
+    void OnTapClose();
+
+protected:
+    yk::Observable<yk::Unit> Prepare() override;
+    yk::Observable<yk::Unit> OnOpen() override;
+
+private:
+    yk::Ref<OrvLib::Modules::WebView::WebView> _webView;
+    std::string _url;
 };
 
 /// Lists the descendants of an object.

@@ -19,7 +19,6 @@ namespace {
 
 using OrvLib::Extensions::Utility::EngineUtility;
 
-constexpr std::size_t kSlots = 4;
 constexpr std::uint8_t kWeapon = 1;
 constexpr std::uint8_t kCostume = 2;
 constexpr std::uint8_t kAccessory = 3;
@@ -28,11 +27,6 @@ constexpr const char* kBought = "購入しました";
 
 void Subscribe(yk::Observable<yk::Unit> stream) {
     stream.Subscribe([](const yk::Unit&) {});
-}
-
-void ClearTap(yk::ui::Button* button, int& subscription) {
-    if (button && subscription >= 0) button->onClick.RemoveListener(subscription);
-    subscription = -1;
 }
 
 /// Switched off first, so that a look-up later in this frame no longer finds what is about to go.
@@ -110,7 +104,7 @@ void FashonShopContent::OnEnable() {
 void FashonShopContent::Initialize(std::vector<master::FashionShop> rows, FashionShopParent* parent) {
     _parent = yk::Ref<FashionShopParent>(parent);
     _rows = std::move(rows);
-    _page = {0, PageCount(_rows.size(), kSlots)};
+    _page = {0, PageCount(_rows.size(), kShopSlots)};
     WritePage();
     RefreshNodes();
 }
@@ -120,38 +114,20 @@ void FashonShopContent::WritePage() {
 }
 
 void FashonShopContent::RefreshNodes() {
-    for (std::size_t slot = 0; slot < kSlots && slot < _nodes.size(); ++slot) {
-        FashionShopNode* node = _nodes[slot].Get();
-        if (!node) continue;
-        ClearTap(node->Button(), _tapSubscriptions[slot]);
-        const std::size_t index = _page.First(kSlots) + slot;
-        if (index >= _rows.size()) {
-            node->Owner().SetActive(false);
-            continue;
-        }
-        node->Owner().SetActive(true);
-        const master::FashionShop row = _rows[index];
-        node->Initialize(row);
-        if (!node->Button()) continue;
-        yk::Ref<FashonShopContent> self(this);
-        _tapSubscriptions[slot] = node->Button()->onClick.AddListener([self, row] {
-            if (self) self->OnTapIcon(row);
-        });
-    }
+    yk::Ref<FashonShopContent> self(this);
+    FillShopSlots(_nodes, _tapSubscriptions, _page, _rows, [self](const master::FashionShop& row) {
+        if (self) self->OnTapIcon(row);
+    });
 }
 
 void FashonShopContent::OnTapRight() {
-    if (_page.count == 0) return;
-    shell::PlayPageSE();
-    _page.Next();
+    if (!TurnShopPage(_page, true)) return;
     WritePage();
     RefreshNodes();
 }
 
 void FashonShopContent::OnTapLeft() {
-    if (_page.count == 0) return;
-    shell::PlayPageSE();
-    _page.Previous();
+    if (!TurnShopPage(_page, false)) return;
     WritePage();
     RefreshNodes();
 }

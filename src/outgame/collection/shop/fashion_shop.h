@@ -12,6 +12,7 @@
 
 #include "masterdata/master_db_entity.h"
 #include "outgame/collection/common/page_cursor.h"
+#include "outgame/collection/shop/shop_popup.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/objects/type.h"
 #include "platform/ui/image.h"
@@ -76,7 +77,7 @@ private:
     yk::Ref<FashionShopParent> _parent;
     std::vector<master::FashionShop> _rows;
     PageCursor _page;
-    std::array<int, 4> _tapSubscriptions{-1, -1, -1, -1};
+    std::array<int, kShopSlots> _tapSubscriptions{-1, -1, -1, -1};
 };
 
 /// The section: three lists, the gold buy panel, the purchase, and the preview models, which it holds weakly (a

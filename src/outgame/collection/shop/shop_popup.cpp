@@ -23,7 +23,6 @@ namespace {
 
 using OrvLib::Extensions::Utility::EngineUtility;
 
-constexpr std::size_t kSlots = 4;
 constexpr std::uint32_t kBattleItems = 1;
 constexpr std::uint32_t kOtherItems = 3;
 constexpr const char* kGoldIcon = "Sprite/Item/Othres/icon_gold128.png";
@@ -31,14 +30,11 @@ constexpr const char* kGreeting = "Sound/Voice/Quilla/sys_0508quilla_061.wav";
 constexpr const char* kGoodbye = "Sound/Voice/Quilla/sys_0508quilla_062.wav";
 constexpr const char* kItemsLine = "Sound/Voice/Quilla/sys_0508quilla_064.wav";
 constexpr const char* kBought = "購入しました";
+constexpr const char* kShopSettings = "Settings/Shop";
+constexpr const char* kLegalPage = "tokutei.html";
 
 void Subscribe(yk::Observable<yk::Unit> stream) {
     stream.Subscribe([](const yk::Unit&) {});
-}
-
-void ClearTap(yk::ui::Button* button, int& subscription) {
-    if (button && subscription >= 0) button->onClick.RemoveListener(subscription);
-    subscription = -1;
 }
 
 void PlayTreasureSE() {
@@ -46,6 +42,23 @@ void PlayTreasureSE() {
 }
 
 }  // namespace
+
+std::optional<std::string> LegalPageAddress(std::string_view published) {
+    if (published.empty()) return std::nullopt;
+    std::string address(published);
+    if (address.back() != '/') address += '/';
+    return address + kLegalPage;
+}
+
+bool TurnShopPage(PageCursor& page, bool forward) {
+    if (page.count == 0) return false;
+    shell::PlayPageSE();
+    if (forward)
+        page.Next();
+    else
+        page.Previous();
+    return true;
+}
 
 std::uint32_t OrbTotal(const userdata::UserEntity& user) {
     return user.Orb() + user.FreeOrb();
@@ -124,7 +137,7 @@ void ItemShopContent::Initialize(std::vector<master::GoldShop> rows, ItemShopPar
 }
 
 void ItemShopContent::Paginate(std::size_t count) {
-    _page = {0, std::max(PageCount(count, kSlots), 1)};
+    _page = {0, std::max(PageCount(count, kShopSlots), 1)};
     WritePage();
     RefreshNodes();
 }
@@ -139,48 +152,25 @@ void ItemShopContent::WritePage() {
 }
 
 void ItemShopContent::RefreshNodes() {
-    for (std::size_t slot = 0; slot < kSlots && slot < _nodes.size(); ++slot) {
-        ItemShopNode* node = _nodes[slot].Get();
-        if (!node) continue;
-        ClearTap(node->Button(), _tapSubscriptions[slot]);
-        const std::size_t index = _page.First(kSlots) + slot;
-        if (index >= RowCount()) {
-            node->Owner().SetActive(false);
-            continue;
-        }
-        node->Owner().SetActive(true);
-        yk::Ref<ItemShopContent> self(this);
-        // The gold packs take precedence when both kinds were given.
-        if (_goldShops) {
-            const master::GoldShop row = (*_goldShops)[index];
-            node->Initialize(row);
-            if (node->Button())
-                _tapSubscriptions[slot] = node->Button()->onClick.AddListener([self, row] {
-                    if (self) self->OnTapIcon(row);
-                });
-        } else {
-            const master::OtherShop row = (*_otherShops)[index];
-            node->Initialize(row);
-            if (node->Button())
-                _tapSubscriptions[slot] = node->Button()->onClick.AddListener([self, row] {
-                    if (self) self->OnTapIcon(row);
-                });
-        }
-    }
+    yk::Ref<ItemShopContent> self(this);
+    const auto tapped = [self](const auto& row) {
+        if (self) self->OnTapIcon(row);
+    };
+    // The gold packs take precedence when both kinds were given.
+    if (_goldShops)
+        FillShopSlots(_nodes, _tapSubscriptions, _page, *_goldShops, tapped);
+    else
+        FillShopSlots(_nodes, _tapSubscriptions, _page, _otherShops.value_or(std::vector<master::OtherShop>{}), tapped);
 }
 
 void ItemShopContent::OnTapRight() {
-    if (_page.count == 0) return;
-    shell::PlayPageSE();
-    _page.Next();
+    if (!TurnShopPage(_page, true)) return;
     WritePage();
     RefreshNodes();
 }
 
 void ItemShopContent::OnTapLeft() {
-    if (_page.count == 0) return;
-    shell::PlayPageSE();
-    _page.Previous();
+    if (!TurnShopPage(_page, false)) return;
     WritePage();
     RefreshNodes();
 }
@@ -310,6 +300,7 @@ void ShopPopup::Describe(yk::Type<ShopPopup>& type) {
         .Field("_tabPanels", &ShopPopup::_tabPanels)
         .Inject(&ShopPopup::_userEntity)
         .Method("OnTapBtnItem", &ShopPopup::OnTapBtnItem)
+        .Method("OnTapKiyaku", &ShopPopup::OnTapKiyaku)
         .Method("OnTapClose", &ShopPopup::OnTapClose)
         .Method("ShowTab", &ShopPopup::ShowTab);
 }
@@ -346,6 +337,24 @@ void ShopPopup::OnGoldValueChange(std::uint32_t) {
 
 void ShopPopup::OnTapBtnItem() {
     PlayClerkVoice(kItemsLine, shell::PlayTapSE);
+}
+
+void ShopPopup::OnTapKiyaku() {
+    shell::PlayTapSE();
+    std::string published;
+    if (yk::Resources::Exists<yk::DataAsset>(kShopSettings))
+        if (const auto settings = yk::Resources::Load<yk::DataAsset>(kShopSettings))
+            if (const yk::Data* value = settings->data.Find("LegalPages"); value && value->IsString())
+                published = value->AsString();
+    const auto address = LegalPageAddress(published);
+    if (!address) {
+        Debug::LogWarning("the shop's settings give no address for the legal notices");
+        return;
+    }
+    auto* page = EngineUtility::Instantiate<WebViewPopup>(nullptr, std::string_view(shell::kWebViewPopupPath));
+    if (!page) throw std::runtime_error(std::string("no ") + shell::kWebViewPopupPath);
+    page->SetUrl(*address);
+    Subscribe(PopupManager::Open(page, false, true));
 }
 
 void ShopPopup::ShowTab(std::int32_t index) {

@@ -29,6 +29,38 @@ class ItemShopParent;
 
 inline constexpr const char* kShopPopupPath = "Prefab/Home/ShopPopup";
 
+/// The address of the legal-notice page: the page "tokutei.html" under the published address (a "/" is put between
+/// when missing), or none when the address is not set.
+std::optional<std::string> LegalPageAddress(std::string_view published);
+
+/// The slots of a page of a shop list.
+inline constexpr std::size_t kShopSlots = 4;
+
+/// Turns a shop list's page with the page sound; a list without pages stays. True when the page turned.
+bool TurnShopPage(PageCursor& page, bool forward);
+
+/// Shows the rows of the page on the slots of a shop list: a slot past the rows is hidden, a shown one is filled
+/// from its row, and its tap, in place of the one it had, hands that row to `tapped`.
+template <class Node, class Row, class Tapped>
+void FillShopSlots(const std::vector<yk::Ref<Node>>& nodes, std::array<int, kShopSlots>& taps, const PageCursor& page,
+                   const std::vector<Row>& rows, Tapped tapped) {
+    for (std::size_t slot = 0; slot < kShopSlots && slot < nodes.size(); ++slot) {
+        Node* node = nodes[slot].Get();
+        if (!node) continue;
+        if (auto* button = node->Button(); button && taps[slot] >= 0) button->onClick.RemoveListener(taps[slot]);
+        taps[slot] = -1;
+        const std::size_t index = page.First(kShopSlots) + slot;
+        if (index >= rows.size()) {
+            node->Owner().SetActive(false);
+            continue;
+        }
+        node->Owner().SetActive(true);
+        const Row row = rows[index];
+        node->Initialize(row);
+        if (auto* button = node->Button()) taps[slot] = button->onClick.AddListener([tapped, row] { tapped(row); });
+    }
+}
+
 /// Orbs as the player sees and spends them: paid and free together.
 std::uint32_t OrbTotal(const userdata::UserEntity& user);
 
@@ -90,7 +122,7 @@ private:
     std::optional<std::vector<master::OtherShop>> _otherShops;
     std::optional<std::vector<master::GoldShop>> _goldShops;
     PageCursor _page;
-    std::array<int, 4> _tapSubscriptions{-1, -1, -1, -1};
+    std::array<int, kShopSlots> _tapSubscriptions{-1, -1, -1, -1};
 };
 
 /// The item section: battle items and other items for gold, gold packs for orbs, and the two buy panels. A buy
@@ -144,6 +176,8 @@ public:
     void Start() override;
     void Update() override;
     void OnTapBtnItem();
+    /// Opens the legal notices ("tokutei.html" under the address of the shop's settings) in a web-page window.
+    void OnTapKiyaku();
     void OnTapClose();
     void OnOrbValueChange(std::uint32_t value);
     void OnGoldValueChange(std::uint32_t value);
