@@ -42,19 +42,6 @@ void CloseWindow(OrvLib::UI::Window& window, bool deleteOnClose) {
     Subscribe(window.Close(true));
 }
 
-void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, bool opaqueWhite,
-                    std::function<void(yk::ui::Image&)> then) {
-    if (address.empty()) return;
-    yk::Resources::LoadAsync<render::Sprite>(std::move(address))
-        .Then([image, opaqueWhite, then = std::move(then)](const yk::Task<std::shared_ptr<render::Sprite>>& loaded) {
-            const auto& sprite = loaded.Result();
-            if (!sprite || !image) return;
-            image->SetSprite(sprite);
-            if (opaqueWhite) image->SetColor(render::Color::White());
-            if (then) then(*image);
-        });
-}
-
 InputBlock::InputBlock() {
     if (auto* manager = GameManager::Instance()) {
         manager->EnableLoadingPanel();

@@ -1,5 +1,5 @@
-// What the sortie screens share: making a window from its template and opening it, the sound front, and pictures
-// that arrive after the object that asked for them may be gone.
+// What the sortie screens share: making a window from its template and opening it, the sound front, an input
+// block around server calls, and the digit grouping of counters.
 #pragma once
 
 #include <functional>
@@ -49,12 +49,6 @@ T& MakeFromTemplate(std::string_view path) {
 void OpenWindow(OrvLib::UI::Window& window, bool isGlobal = false);
 /// Closes it with input protection, deleting it afterwards when asked.
 void CloseWindow(OrvLib::UI::Window& window, bool deleteOnClose);
-
-/// Loads the picture at `address` on a later frame and, if the image still exists then, shows it (and makes the
-/// image opaque white when asked). A missing picture leaves the image as it was. `then` runs after a successful
-/// set, with the image alive.
-void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, bool opaqueWhite = false,
-                    std::function<void(yk::ui::Image&)> then = {});
 
 /// Keeps every touch off the screen for as long as it lives: around a server call, on every way out of it.
 class InputBlock {

@@ -8,16 +8,6 @@ namespace {
 
 using Area = sortie::RewardTally::Area;
 
-TEST(ResultRules, BoxRanksAndPrices) {
-    const std::pair<std::int32_t, std::int32_t> ranks[] = {{30001, 3}, {40001, 4}, {20001, 2}, {20007, 2},
-                                                           {20008, 0}, {10001, 1}, {10008, 1}, {10009, 0},
-                                                           {30002, 0}, {0, 0},     {-1, 0}};
-    for (const auto& [id, rank] : ranks) EXPECT_EQ(sortie::TreasureRankCheck(id), rank) << id;
-    EXPECT_EQ(sortie::OpeningCost(0), 0u);
-    EXPECT_EQ(sortie::OpeningCost(1), 10u);
-    EXPECT_EQ(sortie::OpeningCost(3), 30u);
-}
-
 TEST(ResultRules, TheRankGaugeIsFullAtTheHighestRank) {
     auto builder = master::MemoryDatabase().ToImmutableBuilder();
     std::vector<master::UserRank> ranks(2);

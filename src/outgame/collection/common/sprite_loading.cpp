@@ -36,7 +36,7 @@ void SupersedeSpriteLoads(const yk::ui::Image& image) {
 }
 
 void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArrived arrived) {
-    if (!image) return;
+    if (!image || address.empty()) return;
     const std::uint64_t token = NextToken();
     const yk::ui::Image* key = image.Get();
     Requests()[key] = token;
@@ -56,6 +56,14 @@ void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArr
             else
                 image->SetSprite(std::move(sprite));
         });
+}
+
+SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image) {
+    return [image](std::shared_ptr<render::Sprite> sprite) {
+        if (!image) return;
+        image->SetSprite(std::move(sprite));
+        image->SetColor(render::Color::White());
+    };
 }
 
 void LoadSprite(std::string address, SpriteArrived arrived) {

@@ -18,8 +18,12 @@ using SpriteArrived = std::function<void(std::shared_ptr<render::Sprite>)>;
 /// Loads the sprite at `address` on a later frame and hands it to `arrived`, or, without one, sets it on the image.
 /// The result is dropped when the image has been destroyed meanwhile, or has since been given another request or
 /// another sprite: a cell reused for another row never shows the old row's picture. A picture that does not load
-/// leaves the image as it is.
+/// leaves the image as it is; an empty address asks for nothing.
 void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArrived arrived = {});
+
+/// For `LoadSpriteInto`: sets the picture on the image and makes the image opaque white, for images that wait
+/// blank and clear until their picture comes.
+SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image);
 
 /// Loads a sprite for no image; `arrived` runs even when the opener is gone (it captures what it needs by value).
 void LoadSprite(std::string address, SpriteArrived arrived);

@@ -69,15 +69,6 @@ bool RewardReached(const std::vector<master::RewardList>& rewards, std::size_t i
     return index < reached.size() && reached[index] >= rewards[index].Point;
 }
 
-float RankFill(const master::MemoryDatabase* db, std::int32_t level, std::uint32_t currentExp) {
-    if (!db) return 1.0f;
-    const auto& rows = db->UserRankTable().Rows();
-    const auto next = std::ranges::find_if(
-        rows, [&](const master::UserRank& row) { return static_cast<std::int32_t>(row.Level) == level + 1; });
-    if (next == rows.end() || next->NextExp == 0) return 1.0f;
-    return static_cast<float>(currentExp) / static_cast<float>(next->NextExp);
-}
-
 void ValentineBanner::Describe(yk::Type<ValentineBanner>& type) {
     type.Method("OnTapBanner", &ValentineBanner::OnTapBanner);
 }

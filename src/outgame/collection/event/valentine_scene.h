@@ -10,6 +10,7 @@
 
 #include "framework/popups/window.h"
 #include "masterdata/master_db_entity.h"
+#include "outgame/collection/common/user_rank.h"
 #include "platform/assets/template.h"
 #include "platform/objects/type.h"
 #include "platform/ui/image.h"
@@ -34,10 +35,6 @@ std::vector<master::RewardList> RewardsAhead(const std::vector<master::RewardLis
 /// Whether the reward row `index` shows as earned: the `index`-th reward reached at the total (points at most the
 /// total) needs at least that row's points.
 bool RewardReached(const std::vector<master::RewardList>& rewards, std::size_t index, std::int32_t point);
-
-/// The fill of a rank gauge: the points towards the next rank over what it needs; full at the top rank or when the
-/// next rank needs nothing.
-float RankFill(const master::MemoryDatabase* db, std::int32_t level, std::uint32_t currentExp);
 
 /// The banner on the home hub that leads to the event.
 class ValentineBanner : public yk::Component {

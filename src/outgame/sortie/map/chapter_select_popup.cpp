@@ -1,5 +1,6 @@
 #include "outgame/sortie/map/chapter_select_popup.h"
 
+#include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/map/map_rules.h"
 #include "outgame/sortie/map/sortie_scene.h"
 #include "outgame/sortie/screen_helpers.h"
@@ -39,7 +40,7 @@ void ChapterSelectPopup::SetScene(SortieScene& scene) {
 
 void ChapterSelectPopup::ShowChapter(const master::Chapter& chapter) {
     if (_txtChapterName) _txtChapterName->SetText(chapter.Name.Str());
-    sortie::LoadSpriteInto(_imgStage, chapter.StageImageName.Str());
+    collection::LoadSpriteInto(_imgStage, chapter.StageImageName.Str());
 }
 
 void ChapterSelectPopup::Start() {

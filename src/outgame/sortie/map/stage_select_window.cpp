@@ -1,6 +1,7 @@
 #include "outgame/sortie/map/stage_select_window.h"
 
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/map/map_rules.h"
 #include "outgame/sortie/map/stand_by_window.h"
 #include "outgame/sortie/screen_helpers.h"
@@ -80,9 +81,11 @@ void StageSelectWindow::CreateStageButtons(std::vector<master::Stage> stages, ma
 
 yk::Observable<yk::Unit> StageSelectWindow::OnOpen() {
     _canTapBtn = true;
-    sortie::LoadSpriteInto(_imgTitle, "Sprite/StoryTitle/storytitle0" + std::to_string(_stageNode.ChapterID) + ".png",
-                           true);
-    if (!_stageNode.StageImageName.View().empty()) sortie::LoadSpriteInto(_imgStage, _stageNode.StageImageName.Str());
+    collection::LoadSpriteInto(_imgTitle,
+                               "Sprite/StoryTitle/storytitle0" + std::to_string(_stageNode.ChapterID) + ".png",
+                               collection::ShowOpaque(_imgTitle));
+    if (!_stageNode.StageImageName.View().empty())
+        collection::LoadSpriteInto(_imgStage, _stageNode.StageImageName.Str());
 
     const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
     const auto records = _userStageListEntity ? _userStageListEntity->List() : nullptr;
@@ -95,7 +98,8 @@ yk::Observable<yk::Unit> StageSelectWindow::OnOpen() {
             if (!button) throw std::runtime_error("no stage button template");
             button->SetName("Stage" + std::to_string(stage.ID));
             if (auto* title = TitleImage(*button))
-                sortie::LoadSpriteInto(yk::Ref<yk::ui::Image>(title), stage.StageTitleImageName.Str(), true);
+                collection::LoadSpriteInto(yk::Ref<yk::ui::Image>(title), stage.StageTitleImageName.Str(),
+                                           collection::ShowOpaque(yk::Ref<yk::ui::Image>(title)));
             SetClearStatus(stage, *record, *button, stage.StageType);
             if (auto* click = button->GetComponent<yk::ui::Button>()) {
                 yk::Ref<StageSelectWindow> self(this);
@@ -170,7 +174,8 @@ void FadeAnimPopup::SelectStage(master::Stage stage) {
     _selectedStageData = std::move(stage);
     const std::size_t shown = _selectedStageData.StageType != 0 ? 1 : 0;
     if (shown < StageImage.size() && StageImage[shown]) StageImage[shown]->SetActive(true);
-    sortie::LoadSpriteInto(StageNameImage, _selectedStageData.StageTitleImageName.Str(), true);
+    collection::LoadSpriteInto(StageNameImage, _selectedStageData.StageTitleImageName.Str(),
+                               collection::ShowOpaque(StageNameImage));
 }
 
 void FadeAnimPopup::OnStandBySe() {

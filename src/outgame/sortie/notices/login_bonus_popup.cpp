@@ -1,5 +1,6 @@
 #include "outgame/sortie/notices/login_bonus_popup.h"
 
+#include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/screen_helpers.h"
 #include "platform/objects/runtime.h"
 #include "shell/core/app_popups.h"
@@ -119,7 +120,8 @@ void LoginBonusPopupUseCase::Open(const master::LoginBonus& campaign) {
         const bool filled = day < rows.size();
         node->SetGotSpriteActive(filled && DayMarked(day, claimed));
         if (!filled) continue;
-        if (const auto picture = RewardPicture(*db, rows[day])) sortie::LoadSpriteInto(node->Icon(), *picture, true);
+        if (const auto picture = RewardPicture(*db, rows[day]))
+            collection::LoadSpriteInto(node->Icon(), *picture, collection::ShowOpaque(node->Icon()));
     }
 }
 

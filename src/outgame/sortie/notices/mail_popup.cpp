@@ -1,5 +1,6 @@
 #include "outgame/sortie/notices/mail_popup.h"
 
+#include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/notices/paging.h"
 #include "outgame/sortie/screen_helpers.h"
 #include "platform/objects/runtime.h"
@@ -211,7 +212,7 @@ void MailPopupUseCase::OpenContent(const std::shared_ptr<userdata::UserMailEntit
         } catch (const std::exception&) {
             continue;
         }
-        sortie::LoadSpriteInto(icon->Image(), picture, true);
+        collection::LoadSpriteInto(icon->Image(), picture, collection::ShowOpaque(icon->Image()));
     }
 }
 

@@ -2,28 +2,15 @@
 
 #include <algorithm>
 
+#include "outgame/collection/common/user_rank.h"
+
 namespace sortie {
-
-std::int32_t TreasureRankCheck(std::int32_t treasureId) {
-    if (treasureId == 30001) return 3;
-    if (treasureId == 40001) return 4;
-    if (treasureId >= 20001 && treasureId <= 20007) return 2;
-    if (treasureId >= 10001 && treasureId <= 10008) return 1;
-    return 0;
-}
-
-std::uint32_t OpeningCost(std::int32_t openedBefore) {
-    return openedBefore <= 0 ? 0 : static_cast<std::uint32_t>(openedBefore) * 10;
-}
 
 RankView RankViewOf(const master::MemoryDatabase& db, std::int32_t level, std::uint32_t currentExp) {
     RankView view;
     view.level = "Lv." + std::to_string(level);
-    const auto& rows = db.UserRankTable().Rows();
-    const auto next = std::ranges::find_if(rows, [&](const master::UserRank& row) {
-        return static_cast<std::int64_t>(row.Level) == std::int64_t{level} + 1;
-    });
-    if (next == rows.end() || next->NextExp == 0) {
+    const auto next = collection::NextUserRank(db, level);
+    if (!next) {
         view.points = "MAX";
         view.gauge = 1;
         return view;

@@ -1,5 +1,4 @@
-// What the stage result works out without the screen: box ranks, the price of a box, the rank gauge, and where each
-// reward lands among the cells.
+// What the stage result works out without the screen: the rank gauge, and where each reward lands among the cells.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +9,6 @@
 #include "masterdata/memory_database.h"
 
 namespace sortie {
-
-/// The look of a treasure box by its id: 1 to 4 for the special boxes, 0 for every other.
-std::int32_t TreasureRankCheck(std::int32_t treasureId);
-/// The first box is free; each further one costs 10 gold more.
-std::uint32_t OpeningCost(std::int32_t openedBefore);
 
 /// The user rank as the result shows it. At the highest rank (no next row, or one that needs nothing) the gauge is
 /// full and the points read "MAX".

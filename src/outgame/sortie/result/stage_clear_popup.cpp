@@ -3,6 +3,7 @@
 #include "engine/world/gameplay_system.h"
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/screen_helpers.h"
 #include "platform/animation/animator.h"
 #include "platform/os/random.h"
@@ -22,6 +23,16 @@ constexpr double kRankedOpeningWait = 0.5;
 constexpr float kEndSoundFade = 0.8f;
 constexpr const char* kLeaveUnopenedQuestion = "宝箱を開けずに\n画面を移動しますか？";
 constexpr const char* kRecoveryPath = "Prefab/Home/RecoveryStaminaItemPopup";
+
+/// Puts a box's picture on it once loaded. Its animator sets pictures of its own meanwhile, so a newer picture does
+/// not stop this one; only the box's going does.
+void WearBoxPicture(yk::ui::Image* box, std::string address) {
+    if (!box) return;
+    collection::LoadSprite(std::move(address),
+                           [image = yk::Ref<yk::ui::Image>(box)](std::shared_ptr<render::Sprite> sprite) {
+                               if (image && sprite) image->SetSprite(std::move(sprite));
+                           });
+}
 
 std::uint32_t Between(std::uint32_t low, std::uint32_t high) {
     if (high <= low) return low;
@@ -139,8 +150,8 @@ void StageClearPopup::CreateItems() {
                 if (self) self->UseOrbPopup(id, handle);
             });
             // Closed, each box already wears the picture of its rank; its animator takes the rank when it opens.
-            sortie::LoadSpriteInto(yk::Ref<yk::ui::Image>(button->Owner().GetComponent<yk::ui::Image>()),
-                                   "Sprite/Treasure/box" + std::to_string(sortie::TreasureRankCheck(id)));
+            WearBoxPicture(button->Owner().GetComponent<yk::ui::Image>(),
+                           "Sprite/Treasure/box" + std::to_string(collection::TreasureRank(id)));
         }
         auto* system = System();
         if (system && system->ResultTempTreasureID == 0) {
@@ -208,7 +219,7 @@ void StageClearPopup::OnTapOpenTreasure(std::int32_t treasureId, yk::ui::Button*
 
 yk::Task<> StageClearPopup::OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui::Button> btn1) {
     if (!_canOpen || _opening) co_return;
-    const std::uint32_t cost = sortie::OpeningCost(_treasureOpenCount);
+    const std::uint32_t cost = collection::TreasureBoxCost(_treasureOpenCount).value_or(0);
     if (_shownGold < cost) {
         if (_buttonEnd) _buttonEnd->SetInteractable(true);
         co_return;
@@ -217,7 +228,7 @@ yk::Task<> StageClearPopup::OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui
     _canEndResult = false;
     if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
     if (btn1) btn1->SetInteractable(false);
-    const std::int32_t rank = sortie::TreasureRankCheck(treasureId);
+    const std::int32_t rank = collection::TreasureRank(treasureId);
     yk::Ref<yk::anim::Animator> animator;
     if (btn1 && btn1->Owner().Parent()) animator = btn1->Owner().Parent()->GetComponent<yk::anim::Animator>();
     if (animator) animator->SetInteger("AnimIndex", rank);
@@ -234,8 +245,8 @@ yk::Task<> StageClearPopup::OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui
     _canOpen = true;
     if (animator) animator->SetTrigger("Open");
     if (btn1)
-        sortie::LoadSpriteInto(yk::Ref<yk::ui::Image>(btn1->Owner().GetComponent<yk::ui::Image>()),
-                               "Sprite/Treasure/box" + std::to_string(rank) + "_open");
+        WearBoxPicture(btn1->Owner().GetComponent<yk::ui::Image>(),
+                       "Sprite/Treasure/box" + std::to_string(rank) + "_open");
     if (_buttonEnd) _buttonEnd->SetInteractable(true);
     if (auto* system = System()) {
         system->ResultTempTreasureID = 0;
