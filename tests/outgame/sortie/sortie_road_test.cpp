@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/gameplay_system.h"
+#include "masterdata/immutable_builder.h"
 #include "outgame/sortie/map/quest_clear_popup.h"
 #include "outgame/sortie/map/sortie_scene.h"
+#include "outgame/sortie/notices/login_bonus_popup.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/objects/runtime.h"
+#include "platform/ui/slider.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
@@ -99,6 +102,59 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     const std::uint32_t afterFirst = result->ShownGold();
     EXPECT_GE(afterFirst, goldBefore + 20) << "the first box is free and gives 20 to 50 gold";
     EXPECT_LE(afterFirst, goldBefore + 50);
+}
+
+TEST_F(SortieRoad, AtTheHighestRankTheResultShowsAFullGaugeAndMax) {
+    ASSERT_TRUE(Run(kToTheMap));
+    auto& manager = Manager();
+    manager.SetCurrentStageData(*manager.DB()->StageTable().FindByID(2));
+    TorvaneEngine::GameplaySystem::DropTreasureIDs = {};
+    auto* result = OrvLib::Extensions::Utility::EngineUtility::Instantiate<StageClearPopup>(
+        nullptr, "Prefab/Battle/Popup/PopupStageClear");
+    ASSERT_NE(result, nullptr);
+    // The shipped ranks end at 100: no row lies above it.
+    auto user = manager.UserEntity()->ToAPIData();
+    user.Level = 100;
+    user.CurrentExp = 40;
+    auto hero = manager.Characters()->List()->front();
+    result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {hero}, {0}, {1}, "宵の参道",
+                    user);
+    PopupManager::Open(result, false, true).Subscribe([](const yk::Unit&) {});
+    ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10"));
+    EXPECT_TRUE(Run("expect \"MAX\"\nexpect \"Lv.100\""));
+    auto* rank = static_cast<yk::Component&>(*result).Owner().GetTransform().Find("Content/Gains/Rank/Gauge");
+    ASSERT_NE(rank, nullptr);
+    auto* gauge = rank->Owner().GetComponent<yk::ui::Slider>();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->Value(), gauge->MaxValue());
+}
+
+TEST_F(SortieRoad, ALoginBonusOfFewerThanTenDaysLeavesTheOtherDaysBlank) {
+    ASSERT_TRUE(Run(kToTheMap));
+    // The game's tables with only the first three days of the bonus; the server keeps its own ten.
+    const auto db = Manager().DB();
+    std::vector<master::LoginBonusDetail> days;
+    for (const auto& row : db->LoginBonusDetailTable().Rows())
+        if (days.size() < 3) days.push_back(row);
+    auto builder = db->ToImmutableBuilder();
+    builder.ReplaceAll(days);
+    auto shorter = std::make_shared<const master::MemoryDatabase>(builder.Build());
+    yk::Runtime::Current().Services().Resolve<master::IMasterDbEntity>()->UpdateDataBase(shorter);
+
+    ASSERT_TRUE(Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 60"));
+    using Popup::LoginBonusPopup::Presentation::View::LoginBonusNodeView;
+    auto* popup =
+        yk::Runtime::Current().FindObjectOfType<Popup::LoginBonusPopup::Presentation::View::LoginBonusPopupView>();
+    ASSERT_NE(popup, nullptr);
+    const auto* parent = popup->Owner().GetTransform().Find("Content/Days");
+    ASSERT_NE(parent, nullptr);
+    std::vector<LoginBonusNodeView*> nodes;
+    for (const auto& child : parent->Owner().Children())
+        if (auto* node = child->GetComponent<LoginBonusNodeView>()) nodes.push_back(node);
+    ASSERT_EQ(nodes.size(), 10u) << "ten days are always laid out";
+    for (std::size_t day = 0; day < nodes.size(); ++day)
+        EXPECT_EQ(nodes[day]->Icon()->Sprite() != nullptr, day < 3) << "day " << day + 1;
+    ASSERT_TRUE(Run("tap CloseBonus\nwait-gone CloseBonus\nframes 30"));
 }
 
 TEST_F(SortieRoad, TooLittleStaminaOpensTheRecoveryAndSendsNothing) {
