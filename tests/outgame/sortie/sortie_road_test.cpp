@@ -11,7 +11,9 @@
 #include "platform/objects/runtime.h"
 #include "platform/ui/slider.h"
 #include "shell/core/app_popups.h"
+#include "shell/core/fade_panel.h"
 #include "shell/core/game_manager.h"
+#include "shell/core/recovery_stamina_popup.h"
 #include "support/driver_test.h"
 
 namespace {
@@ -48,6 +50,21 @@ protected:
     }
     GameManager& Manager() { return *GameManager::Instance(); }
     const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
+
+    /// Gives the game tables in which `change` has replaced some, as if the data fell short of what the screens
+    /// expect.
+    template <class F>
+    void ShortenTables(F change) {
+        const auto db = Manager().DB();
+        auto builder = db->ToImmutableBuilder();
+        change(*db, builder);
+        yk::Runtime::Current().Services().Resolve<master::IMasterDbEntity>()->UpdateDataBase(
+            std::make_shared<const master::MemoryDatabase>(builder.Build()));
+    }
+    template <class Row>
+    static std::vector<Row> FirstRows(const std::vector<Row>& rows, std::size_t count) {
+        return {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(std::min(count, rows.size()))};
+    }
 
     /// Plays stage 2 as the battle reports it: entered, then cleared with all three missions.
     void ClearStageTwoWithEveryMission() {
@@ -132,14 +149,9 @@ TEST_F(SortieRoad, AtTheHighestRankTheResultShowsAFullGaugeAndMax) {
 TEST_F(SortieRoad, ALoginBonusOfFewerThanTenDaysLeavesTheOtherDaysBlank) {
     ASSERT_TRUE(Run(kToTheMap));
     // The game's tables with only the first three days of the bonus; the server keeps its own ten.
-    const auto db = Manager().DB();
-    std::vector<master::LoginBonusDetail> days;
-    for (const auto& row : db->LoginBonusDetailTable().Rows())
-        if (days.size() < 3) days.push_back(row);
-    auto builder = db->ToImmutableBuilder();
-    builder.ReplaceAll(days);
-    auto shorter = std::make_shared<const master::MemoryDatabase>(builder.Build());
-    yk::Runtime::Current().Services().Resolve<master::IMasterDbEntity>()->UpdateDataBase(shorter);
+    ShortenTables([](const master::MemoryDatabase& db, master::ImmutableBuilder& builder) {
+        builder.ReplaceAll(FirstRows(db.LoginBonusDetailTable().Rows(), 3));
+    });
 
     ASSERT_TRUE(Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 60"));
     using Popup::LoginBonusPopup::Presentation::View::LoginBonusNodeView;
@@ -155,6 +167,25 @@ TEST_F(SortieRoad, ALoginBonusOfFewerThanTenDaysLeavesTheOtherDaysBlank) {
     for (std::size_t day = 0; day < nodes.size(); ++day)
         EXPECT_EQ(nodes[day]->Icon()->Sprite() != nullptr, day < 3) << "day " << day + 1;
     ASSERT_TRUE(Run("tap CloseBonus\nwait-gone CloseBonus\nframes 30"));
+}
+
+TEST_F(SortieRoad, WithoutTipsAndWithTwoItemRowsTheScreensShowWhatThereIs) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ShortenTables([](const master::MemoryDatabase& db, master::ImmutableBuilder& builder) {
+        builder.ReplaceAll(FirstRows(db.ItemTable().Rows(), 2));
+        builder.ReplaceAll(std::vector<master::Tips>{});
+    });
+    ASSERT_EQ(Manager().DB()->ItemTable().Rows().back().ID, 102u);
+
+    // Ten points spent, so that the recovery opens.
+    Await(Manager().UserRepository()->EnterStageAsync(UserID(), "", Manager().CurrentParty().ID(), 10, false, false,
+                                                      false, {1}));
+    // The change of scene shows no tip; the stamina recovery lists the one stamina item held among the two rows.
+    ASSERT_TRUE(Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus"));
+    ASSERT_NE(FadePanel::Instance(), nullptr);
+    EXPECT_EQ(FadePanel::Instance()->TipText(), "");
+    ASSERT_TRUE(Run("frames 60\ntap StaminaPlus\nwait \"スタミナ回復\"\nframes 10"));
+    EXPECT_EQ(yk::Runtime::Current().FindObjectsOfType<ItemNode>().size(), 1u);
 }
 
 TEST_F(SortieRoad, TooLittleStaminaOpensTheRecoveryAndSendsNothing) {

@@ -14,6 +14,7 @@
 #include "outgame/collection/items/bag_popup.h"
 #include "outgame/collection/items/equipment_popup.h"
 #include "outgame/collection/shop/shop_popup.h"
+#include "platform/objects/runtime.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
@@ -209,6 +210,25 @@ TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
     EXPECT_FALSE(manager->LoadingPanelBlocks());
     ASSERT_TRUE(Run(kAfterRestart));
     EXPECT_EQ(TextOf("Home/Screen/Gold/Value"), "1,200") << "the day's bonus of 500 gold is in";
+}
+
+TEST_F(EconomyJourney, TheShopOpensItsLegalNoticesInAWebPageWindow) {
+    ASSERT_TRUE(Run(kToHome));
+    ASSERT_TRUE(Run("tap MenuButton\nwait Menu/Grid/Shop\ntap Menu/Grid/Shop\nwait TabWeapon\nframes 30\ntap Legal"));
+    auto* page = yk::Runtime::Current().FindObjectOfType<WebViewPopup>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Url(), "https://www.yoiakari.jp/legal/tokutei.html") << "the page under the shop's setting";
+    // The page shows its text, or why it could not be fetched; either way the window opens and closes.
+    auto* view = page->Owner().GetComponentInChildren<OrvLib::Modules::WebView::WebView>();
+    ASSERT_TRUE(view);
+    for (int frame = 0; frame < 600 && (!view->Native() || view->Native()->ShownText().empty()); ++frame)
+        ASSERT_TRUE(Run("frames 1"));
+    ASSERT_TRUE(view->Native());
+    EXPECT_FALSE(view->Native()->ShownText().empty());
+    const yk::Ref<WebViewPopup> handle(page);
+    page->OnTapClose();
+    ASSERT_TRUE(Run("frames 30\nexpect TabWeapon"));
+    EXPECT_FALSE(handle) << "the window is deleted on close, the shop stays";
 }
 
 TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {

@@ -74,5 +74,11 @@ TEST(ShopCounters, OrbsArePaidAndFreeTogetherAndGroupedInThrees) {
     EXPECT_EQ(CounterText(1000000), "1,000,000");
 }
 
+TEST(ShopLegalPage, ThePageLiesUnderThePublishedAddress) {
+    EXPECT_EQ(LegalPageAddress("https://example.jp/legal/"), "https://example.jp/legal/tokutei.html");
+    EXPECT_EQ(LegalPageAddress("https://example.jp/legal"), "https://example.jp/legal/tokutei.html");
+    EXPECT_EQ(LegalPageAddress(""), std::nullopt) << "no address set: nothing to open";
+}
+
 }  // namespace
 }  // namespace collection
