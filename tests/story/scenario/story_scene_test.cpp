@@ -284,8 +284,10 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
     EXPECT_GT(taps, 8);
     EXPECT_TRUE(shotLantern) << "the lit lantern was drawn";
 
-    // And once more, skipped, after going home.
-    ASSERT_TRUE(Run("frames 60\ntap Home\nwait-scene Home\nframes 30"));
+    // And once more, skipped, after going home; the map's tutorial shows on this first visit.
+    ASSERT_TRUE(
+        Run("frames 60\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10\ntap Home\nwait-scene "
+            "Home\nframes 30"));
     OpenFairStory();
     ASSERT_TRUE(Run("frames 60\ntap Story/Engine/UI/Skip"));
     int frames = 0;
