@@ -14,7 +14,9 @@ namespace {
 constexpr std::string_view kToStory =
     "wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\ntap Ok\nwait Yes\n"
     "tap Yes\nwait-scene Story\nframes 240\n";
-constexpr std::string_view kStoryToMap = "tap Story/Engine/UI/Skip\nwait-scene Sortie\nframes 240\n";
+constexpr std::string_view kStoryToMap =
+    "tap Story/Engine/UI/Skip\nwait-scene Sortie\nframes 240\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes "
+    "10\n";
 constexpr std::string_view kMapToBattle =
     "tap StageNode2\nwait Stage2\ntap Stage2\nwait \"出撃準備\"\ntap \"出撃\"\nwait-scene Battle\nframes 200\n";
 constexpr std::string_view kMapToHome =

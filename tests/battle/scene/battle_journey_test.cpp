@@ -46,6 +46,10 @@ frames 240
 tap Story/Engine/UI/Skip
 wait-scene Sortie
 frames 240
+tap Tutorial/Right
+frames 5
+tap Tutorial/Close
+frames 10
 )";
 
 class BattleJourney : public yk::testing::DriverTest {
