@@ -13,8 +13,10 @@
 #include "outgame/collection/event/valentine_stage_select.h"
 #include "outgame/collection/items/bag_popup.h"
 #include "outgame/collection/items/equipment_popup.h"
+#include "outgame/collection/items/equipment_upgrade_popup.h"
 #include "outgame/collection/shop/shop_popup.h"
 #include "platform/objects/runtime.h"
+#include "platform/ui/canvas.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
@@ -157,6 +159,16 @@ TEST_F(EconomyJourney, EveryOutcomeOfAnUpgradeWithAndWithoutProtectionAndTheGrad
     EXPECT_EQ(plain.size(), 4u) << "all four outcomes without protection, in " << attempts << " attempts";
     EXPECT_EQ(protectedOutcomes.size(), 2u) << "a rise and no change with protection";
     const std::string grade = TextOf("Content/Grade/Before");
+    // Once the answer is in, the result has played in: the panel and its message show in full.
+    ASSERT_TRUE(Run("frames 60"));
+    auto* upgrade = yk::Runtime::Current().FindObjectOfType<EquipmentUpgradePopup>();
+    ASSERT_TRUE(upgrade);
+    for (const char* part : {"Content/Result", "Content/Result/Message"}) {
+        const auto* shown = upgrade->Owner().GetTransform().Find(part);
+        ASSERT_TRUE(shown) << part;
+        ASSERT_TRUE(shown->Owner().GetComponent<yk::ui::CanvasGroup>()) << part;
+        EXPECT_EQ(shown->Owner().GetComponent<yk::ui::CanvasGroup>()->Alpha(), 1.0f) << part;
+    }
 
     ASSERT_TRUE(Run(kAfterRestart));
     ASSERT_TRUE(Run(kToUpgrade));
