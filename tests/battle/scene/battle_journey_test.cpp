@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/formulas/battle_utility.h"
 #include "battle/scene/battle_scene.h"
 #include "engine/player/player.h"
 #include "engine/player/player_manager.h"
@@ -19,6 +20,7 @@
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
+#include "service/userdata/server_use_cases.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
 
@@ -70,22 +72,40 @@ protected:
     static GameManager& Manager() { return *GameManager::Instance(); }
     static const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
 
-    /// The stages before `stage` as the server records a play of them: each battle entered and cleared with no
-    /// mission, each story read.
+    /// The stages before `stage` as the game reports a play of them to the server: each battle entered and cleared
+    /// by the goal alone (the stage's base experience to every member, no mission), each story read; a character
+    /// a story brings joins the party.
     void PlayTheRoadTo(std::uint32_t stage) {
         const auto& repository = Manager().UserRepository();
         const auto db = Manager().DB();
+        auto& user = *Manager().UserEntity();
         for (std::uint32_t id = 2; id < stage; ++id) {
             const auto row = db->StageTable().FindByID(id);
             if (row->StageType == 0) {
                 Await(repository->ReadStoryAsync(UserID(), id,
                                                  row->OpenCharacterIDs.value_or(std::vector<std::uint32_t>{})));
+                Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
+                JoinEveryone();
                 continue;
             }
             Await(repository->EnterStageAsync(UserID(), StageRecordID(id), Manager().CurrentParty().ID(),
                                               row->ConsumeStamina, false, false, false, {1}));
-            Await(repository->ClearStageAsync(UserID(), 1, 0, {}, id + 1, {false, false, false}));
+            auto members = BattleUtility::CalcCharacterExp(*db, Manager().CurrentParty(),
+                                                           *Manager().Characters()->List(), row->BaseGetExp);
+            BattleUtility::CalcUserExp(*db, user, row->GetUserRankPoint);
+            Await(repository->ClearStageAsync(UserID(), static_cast<std::uint32_t>(user.Level()), user.CurrentExp(),
+                                              std::move(members), id + 1, {false, false, false}));
         }
+        Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
+    }
+    /// Up to three of the user's characters make the current party, in the order they joined.
+    void JoinEveryone() {
+        std::vector<userdata::Text> members;
+        for (const auto& character : *Manager().Characters()->List())
+            if (members.size() < 3) members.push_back(character->ID());
+        members.resize(3, userdata::Text(""));
+        Await(Manager().UserRepository()->UpdatePartyAsync(Manager().CurrentParty().ID(), members));
+        Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
     }
     static userdata::Text StageRecordID(std::uint32_t id) {
         for (const auto& stage : *Manager().Stages()->List())
@@ -142,9 +162,11 @@ protected:
                 continue;
             }
             Player* player = Current();
-            if (swapBelow > 0 && !swapped && BossHealth() < swapBelow) {
+            if (swapBelow > 0 && !swapped && BossHealth() < swapBelow && player && player->IsAlive() &&
+                player->CharacterState().IsGrounded()) {
+                const int before = Scene().CurrentPlayerIndex();
                 Keys("key 1");
-                swapped = true;
+                swapped = Scene().CurrentPlayerIndex() != before && Current() != player;
             }
             if (!player || !player->IsAlive()) {
                 Hold(0);
@@ -191,10 +213,14 @@ protected:
                 Drive().RunFrames(30);
                 continue;
             }
-            if (foe.y - at.y > 3.0f) {
-                // A flier: a jump and a second one in the air bring it within the blade's reach.
-                Keys("key Space 14");
-                Keys("key Space 14");
+            if (foe.y - at.y > 4.0f) {
+                // A flier: a jump and a second one in the air bring it within the blade's reach; strike on the way
+                // up and at the top.
+                Keys("key Space 10");
+                Keys("key J");
+                Keys("key Space 8");
+                Keys("key J");
+                Keys("key U");
             }
             Keys("key J");
             Drive().RunFrames(6);
@@ -291,6 +317,42 @@ TEST_F(BattleJourney, AnEventStageIsPlayedAndItsResultLeadsBackToTheEvent) {
     EXPECT_EQ(record->Mission01Flag(), nobodyFell);
     EXPECT_EQ(record->Mission02Flag(), unhurt);
     EXPECT_TRUE(record->Mission03Flag());
+}
+
+TEST_F(BattleJourney, TheLordOfTheBlackMistFallsToAPartyOfTwoThatSwapsMidFight) {
+    ASSERT_TRUE(Run(kToTheMap));
+    PlayTheRoadTo(8);
+    ReloadTheMap();
+    // The story of stage 4 brought a second character, who joined the party.
+    ASSERT_TRUE(Run("wait \"OK\"\nframes 30\ntap \"OK\"\nframes 60\nwait-gone \"OK\""));
+    ASSERT_TRUE(
+        Run("wait StageNode6\ntap StageNode6\nwait Stage8\ntap Stage8\nwait \"出撃準備\"\nframes 20\ntap HpUp\ntap "
+            "AtkUp\ntap \"出撃\"\n"
+            "wait-scene Battle\nframes 200"));
+    ASSERT_EQ(Scene().Argument()->StageData.ID, 8u);
+    ASSERT_EQ(Scene().Players().size(), 2u);
+
+    if (getenv("BJ_SHOTS")) {
+        ASSERT_TRUE(Run("dump"));
+        std::cerr << TakeOutput();
+    }
+    Pilot(60 * 1200, 0.7f);
+    ASSERT_TRUE(Scene().IsGoal()) << "the boss has " << BossHealth() << " of its health";
+    EXPECT_TRUE(swapped) << "the second member came on at the swap key";
+    EXPECT_GT(continues, 0) << "the boss's blows felled the party, and the continue brought it back";
+    EXPECT_EQ(GameplaySystem::World()->BossKillCount(), 1);
+    ASSERT_TRUE(Run("frames 600\nwait \"ステージクリア\"\nexpect \"+170\""));  // 110 for the stage, 60 for the boss
+    // Its missions: the boss defeated, nobody fell, no damage taken.
+    const bool nobodyFell = GameplaySystem::PlayerDeathCount == 0;
+    const bool unhurt = GameplaySystem::PlayerDamageCount == 0;
+    ExpectMarks({true, nobodyFell, unhurt});
+    LeaveTheResult();
+    const auto* record = StageRecord(8);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->Mission01Flag());
+    EXPECT_EQ(record->Mission02Flag(), nobodyFell);
+    EXPECT_EQ(record->Mission03Flag(), unhurt);
+    EXPECT_NE(StageRecord(9), nullptr);
 }
 
 }  // namespace
