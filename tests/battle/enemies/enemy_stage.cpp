@@ -1,47 +1,20 @@
 #include "enemy_stage.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 
-#include "content/yaml_reader.h"
 #include "engine/world/combat/combat_manager.h"
 #include "engine/world/physics/isolated_physics.h"
 #include "masterdata/master_db_entity.h"
-#include "platform/assets/content.h"
-#include "platform/assets/data_io.h"
 #include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
-#include "platform/os/files.h"
 #include "platform/os/random.h"
-#include "platform/physics/collider_2d.h"
-#include "platform/physics/layers.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/render/content_assets.h"
 
 namespace enemies_test {
 namespace {
 
 using namespace TorvaneEngine;
-
-std::filesystem::path CompiledContent() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
-}
-
-yk::Data ReadYamlText(const std::string& text, const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() / ("yk-enemies-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, text);
-    yk::Data data = yk::content::ReadYaml(path, name);
-    std::filesystem::remove(path);
-    return data;
-}
-
-bool SameAddress(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 constexpr const char* kSystem = R"(
 components:
@@ -176,24 +149,12 @@ void StandInPlayer::MoveTo(glm::vec2 feet) {
 YK_COMPONENT(StandInPlayer)
 YK_COMPONENT(StandInParty)
 
-EnemyStage::EnemyStage(std::vector<Row> rows) {
-    yk::Content::Mount(CompiledContent());
-    yk::UseMountedContent();
-    render::RegisterContentLoaders();
-    yk::Layers::Load(yk::Resources::Load<yk::DataAsset>("Settings/Layers")->data);
+EnemyStage::EnemyStage(std::vector<Row> rows) : StageTest(true) {
     yk::Physics2D::SetGravity({0.0f, 0.0f});
     yk::Random::Shared().Seed(11);
     GameplaySystem::DropTreasureIDs.clear();
     GameplaySystem::StageClearType = 0;
 
-    yk::TemplateLibrary::Instance().Clear();
-    yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
-        for (auto& [name, data] : _files)
-            if (SameAddress(name, address)) return data;
-        const yk::ContentEntry* entry = yk::Content::Find(address);
-        if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
-        return yk::DecodeData(yk::Content::Read(*entry));
-    });
     Template("Test/System", kSystem);
     Template("Test/Player", kPlayer);
 
@@ -224,16 +185,9 @@ EnemyStage::EnemyStage(std::vector<Row> rows) {
     Ground(0, 0, {200, 1});
 }
 
+// Objects go while the window, and so its pictures, still stands.
 EnemyStage::~EnemyStage() {
     _runtime.reset();
-    yk::TemplateLibrary::Instance().SetSource(nullptr);
-    yk::TemplateLibrary::Instance().Clear();
-    yk::Content::Unmount();
-}
-
-void EnemyStage::Template(const std::string& address, const std::string& yaml) {
-    _files[address] = ReadYamlText(yaml, address + ".yaml");
-    yk::TemplateLibrary::Instance().Clear();
 }
 
 yk::GameObject& EnemyStage::Place(const std::string& address, glm::vec2 at, std::uint32_t statusID) {
@@ -249,15 +203,6 @@ yk::GameObject& EnemyStage::Place(const std::string& address, glm::vec2 at, std:
     yk::GameObject* object = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(placed), options);
     if (!object) throw std::logic_error("no instance of " + address);
     return *object;
-}
-
-void EnemyStage::Ground(float x, float top, glm::vec2 size) {
-    yk::GameObject& object = Rt().CreateObject("Ground");
-    object.SetLayer(yk::Layers::NameToLayer("Platforms"));
-    object.GetTransform().SetPosition({x, top - size.y * 0.5f, 0.0f});
-    auto& box = object.AddComponent<yk::BoxCollider2D>();
-    box.SetSize(size);
-    box.SetFriction(0.8f);
 }
 
 StandInPlayer& EnemyStage::Player(glm::vec2 at) {
@@ -279,18 +224,6 @@ std::vector<std::string>& EnemyStage::Record(Enemy& enemy) {
     animation->AnimationSet.Add(
         [&names](const void*, const AnimationEventArgs& args) { names.push_back(args.Data.Name); });
     return names;
-}
-
-yk::Data EnemyStage::Yaml(const std::string& text, const std::string& name) {
-    return ReadYamlText(text, name);
-}
-
-bool EnemyStage::Until(const std::function<bool()>& done, float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
-        if (done()) return true;
-        Frames(1);
-    }
-    return done();
 }
 
 }  // namespace enemies_test

@@ -16,7 +16,7 @@
 #include "engine/world/gameplay_system.h"
 #include "platform/assets/data.h"
 #include "platform/render/window.h"
-#include "platform/runtime_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace enemies_test {
 
@@ -89,14 +89,12 @@ struct Row {
     float mult1 = 1, mult2 = 1;
 };
 
-class EnemyStage : public yk::testing::RuntimeTest {
+class EnemyStage : public yk::testing::StageTest {
 protected:
     /// The rows every test has; `rows` adds more.
     explicit EnemyStage(std::vector<Row> rows = {});
     ~EnemyStage() override;
 
-    /// Adds or replaces a template of the test, as YAML text; other addresses come from the compiled content.
-    void Template(const std::string& address, const std::string& yaml);
     /// The content's enemy template at `address`, with `_statusID` of `component` set to `statusID`.
     yk::GameObject& Place(const std::string& address, glm::vec2 at, std::uint32_t statusID = 0);
     template <class T>
@@ -105,19 +103,12 @@ protected:
         if (!found) throw std::logic_error("template without the component");
         return *found;
     }
-    /// A static box on "Platforms" whose top is at `top`.
-    void Ground(float x, float top, glm::vec2 size);
     /// The party member on the field, standing with its feet at `at`.
     StandInPlayer& Player(glm::vec2 at);
     /// A hit of `damage` from the left of the target through the combat manager, as the player's blows are.
     void Hit(TorvaneEngine::ITarget& target, int damage, glm::vec2 from = {-50, 0});
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Records the names of the animations the enemy is asked for, in order.
     std::vector<std::string>& Record(TorvaneEngine::Enemy& enemy);
-    /// YAML text as data, as the content build reads it.
-    static yk::Data Yaml(const std::string& text, const std::string& name = "Test.yaml");
-    /// Runs frames until `done` holds or `seconds` have passed; true when it held.
-    bool Until(const std::function<bool()>& done, float seconds);
 
     yk::GameObject* hub = nullptr;
     StandInParty* party = nullptr;
@@ -125,7 +116,6 @@ protected:
 private:
     // Effects load their pictures, which need a drawing context.
     render::Window _window{{.offscreen = true}};
-    std::map<std::string, yk::Data> _files;
     int _placed = 0;
     std::vector<std::unique_ptr<std::vector<std::string>>> _records;
 };

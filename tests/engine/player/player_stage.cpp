@@ -1,31 +1,19 @@
 #include "player_stage.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "battle/scene/battle_rules.h"
-#include "content/yaml_reader.h"
 #include "engine/player/movement/player_input.h"
 #include "engine/world/combat/combat_manager.h"
 #include "engine/world/physics/character_physics.h"
 #include "masterdata/master_db_entity.h"
-#include "platform/assets/content.h"
-#include "platform/assets/data_io.h"
 #include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/transform.h"
-#include "platform/os/files.h"
 #include "platform/os/random.h"
-#include "platform/physics/collider_2d.h"
-#include "platform/physics/layers.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/render/content_assets.h"
 #include "platform/stage/stage.h"
 #include "platform/stage/tiled_map.h"
 
@@ -33,22 +21,6 @@ namespace player_test {
 namespace {
 
 using namespace TorvaneEngine;
-
-std::filesystem::path CompiledContent() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
-}
-
-yk::Data ReadYamlText(const std::string& text, const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() / ("yk-player-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, text);
-    yk::Data data = yk::content::ReadYaml(path, name);
-    std::filesystem::remove(path);
-    return data;
-}
-
-bool SameAddress(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 constexpr const char* kSystem = R"(
 components:
@@ -154,24 +126,12 @@ void StandInBattle::Update() {
     }
 }
 
-PlayerStage::PlayerStage() {
-    yk::Content::Mount(CompiledContent());
-    yk::UseMountedContent();
-    render::RegisterContentLoaders();
-    yk::Layers::Load(yk::Resources::Load<yk::DataAsset>("Settings/Layers")->data);
+PlayerStage::PlayerStage() : StageTest(true) {
     yk::Physics2D::SetGravity({0.0f, 0.0f});
     yk::Random::Shared().Seed(5);
     GameplaySystem::PlayerDeathCount = 0;
     GameplaySystem::PlayerDamageCount = 0;
 
-    yk::TemplateLibrary::Instance().Clear();
-    yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
-        for (auto& [name, data] : _files)
-            if (SameAddress(name, address)) return data;
-        const yk::ContentEntry* entry = yk::Content::Find(address);
-        if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
-        return yk::DecodeData(yk::Content::Read(*entry));
-    });
     Template("Test/System", kSystem);
     Template("Test/Screen", kScreen);
     // The continue dialog needs the popup layer and the user's account; the tests answer it themselves.
@@ -192,17 +152,10 @@ PlayerStage::PlayerStage() {
     party->SetScene(battle);
 }
 
+// Objects go while the window, and so its pictures, still stands.
 PlayerStage::~PlayerStage() {
     input.reset();
     _runtime.reset();
-    yk::TemplateLibrary::Instance().SetSource(nullptr);
-    yk::TemplateLibrary::Instance().Clear();
-    yk::Content::Unmount();
-}
-
-void PlayerStage::Template(const std::string& address, const std::string& yaml) {
-    _files[address] = ReadYamlText(yaml, address + ".yaml");
-    yk::TemplateLibrary::Instance().Clear();
 }
 
 void PlayerStage::Yard() {
@@ -210,16 +163,6 @@ void PlayerStage::Yard() {
     std::stringstream json;
     json << file.rdbuf();
     yk::stage::Stage::Build(yk::stage::CompileTiledMap(json.str(), "yard.json"));
-}
-
-void PlayerStage::Ground(float x, float top, glm::vec2 size, const char* tag) {
-    yk::GameObject& object = Rt().CreateObject("Ground");
-    object.SetLayer(yk::Layers::NameToLayer("Platforms"));
-    if (tag) object.SetTag(tag);
-    object.GetTransform().SetPosition({x, top - size.y * 0.5f, 0.0f});
-    auto& box = object.AddComponent<yk::BoxCollider2D>();
-    box.SetSize(size);
-    box.SetFriction(0.8f);
 }
 
 Player& PlayerStage::Party(const std::vector<std::string>& characters, glm::vec2 at, int health,
@@ -259,14 +202,6 @@ void PlayerStage::Hold(yk::input::Key key, float seconds) {
     Press(key);
     Seconds(seconds);
     Release(key);
-}
-
-bool PlayerStage::Until(const std::function<bool()>& done, float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
-        if (done()) return true;
-        Frames(1);
-    }
-    return done();
 }
 
 glm::vec2 PlayerStage::Feet() const {

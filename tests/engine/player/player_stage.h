@@ -3,8 +3,6 @@
 // the real loop.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +12,7 @@
 #include "platform/assets/data.h"
 #include "platform/input/input.h"
 #include "platform/render/window.h"
-#include "platform/runtime_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace player_test {
 
@@ -33,17 +31,13 @@ public:
     int swaps = 0;
 };
 
-class PlayerStage : public yk::testing::RuntimeTest {
+class PlayerStage : public yk::testing::StageTest {
 public:
     PlayerStage();
     ~PlayerStage() override;
 
-    /// Adds or replaces a template of the test, as YAML text; other addresses come from the compiled content.
-    void Template(const std::string& address, const std::string& yaml);
     /// Builds the test yard (floor top at y = 2).
     void Yard();
-    /// A static box on "Platforms" whose top is at `top`.
-    void Ground(float x, float top, glm::vec2 size, const char* tag = nullptr);
     /// Loads the characters as the battle does, at `at`, the first on the field; runs one frame.
     TorvaneEngine::Player& Party(const std::vector<std::string>& characters, glm::vec2 at = {10, 2}, int health = 100,
                                  const std::vector<TorvaneEngine::GamePlay::OwnedCharacterSkills>& skills = {});
@@ -54,9 +48,6 @@ public:
     /// Presses the key for `frames` frames, then releases it.
     void Tap(yk::input::Key key, int frames = 1);
     void Hold(yk::input::Key key, float seconds);
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-    /// Runs frames until `done` holds or `seconds` have passed; true when it held.
-    bool Until(const std::function<bool()>& done, float seconds);
     void Settle() { Seconds(0.5f); }
 
     glm::vec2 Feet() const;
@@ -72,7 +63,6 @@ public:
 
 private:
     render::Window _window{{.offscreen = true}};
-    std::map<std::string, yk::Data> _files;
 };
 
 }  // namespace player_test

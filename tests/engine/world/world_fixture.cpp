@@ -1,35 +1,15 @@
 #include "world_fixture.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
-#include "content/yaml_reader.h"
 #include "engine/world/combat/combat_manager.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/objects/runtime.h"
-#include "platform/os/files.h"
 #include "platform/os/random.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_2d.h"
 
 namespace TorvaneEngine::testing {
 namespace {
-
-yk::Data ReadYamlText(const std::string& text, const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() / ("yk-world-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, text);
-    yk::Data data = yk::content::ReadYaml(path, name);
-    std::filesystem::remove(path);
-    return data;
-}
-
-bool SameAddress(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 constexpr const char* kSystem = R"(
 components:
@@ -166,7 +146,7 @@ void TestPlayer::BecomeInvulnerable(bool value) {
 YK_COMPONENT(TestPlayer)
 YK_COMPONENT(TestPlayerManager)
 
-WorldTest::WorldTest() {
+WorldTest::WorldTest() : StageTest(false) {
     std::array<std::string, yk::Layers::kCount> names;
     names[0] = "Default";
     names[5] = "UI";
@@ -183,12 +163,6 @@ WorldTest::WorldTest() {
     GameplaySystem::DropTreasureIDs.clear();
     GameplaySystem::StageClearType = 0;
 
-    yk::TemplateLibrary::Instance().Clear();
-    yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
-        for (auto& [name, data] : _files)
-            if (SameAddress(name, address)) return data;
-        return std::nullopt;
-    });
     Template("Test/System", kSystem);
     Template("Test/PlayerNumber", Number("DamageValueUI", "_damageText"));
     Template("Test/EnemyNumber", Number("EnemyDamageValueUI", "_enemyDamageText"));
@@ -254,35 +228,6 @@ components:
 
     hub = yk::Instantiate("Test/System");
     party = hub->GetComponent<TestPlayerManager>();
-}
-
-WorldTest::~WorldTest() {
-    _runtime.reset();
-    yk::TemplateLibrary::Instance().SetSource(nullptr);
-    yk::TemplateLibrary::Instance().Clear();
-}
-
-void WorldTest::Template(const std::string& address, const std::string& yaml) {
-    _files[address] = ReadYamlText(yaml, address + ".yaml");
-    yk::TemplateLibrary::Instance().Clear();
-}
-
-yk::GameObject& WorldTest::Spawn(const std::string& address, glm::vec2 at) {
-    yk::InstantiateOptions options;
-    options.position = glm::vec3(at, 0.0f);
-    yk::GameObject* object = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(address), options);
-    if (!object) throw std::logic_error("no instance of " + address);
-    return *object;
-}
-
-yk::BoxCollider2D& WorldTest::Ground(float x, float top, glm::vec2 size, const char* name) {
-    yk::GameObject& object = Rt().CreateObject(name);
-    object.SetLayer(yk::Layers::NameToLayer("Platforms"));
-    object.GetTransform().SetPosition({x, top - size.y * 0.5f, 0.0f});
-    auto& box = object.AddComponent<yk::BoxCollider2D>();
-    box.SetSize(size);
-    box.SetFriction(0.8f);
-    return box;
 }
 
 TestPlayer& WorldTest::Player(glm::vec2 at, float reduction) {

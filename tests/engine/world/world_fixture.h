@@ -2,7 +2,6 @@
 // enemy, a stand-in party member and party, and helpers that place ground and templates.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,7 @@
 #include "platform/assets/data.h"
 #include "platform/assets/template.h"
 #include "platform/physics/collider_2d.h"
-#include "platform/runtime_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace TorvaneEngine::testing {
 
@@ -100,31 +99,21 @@ public:
 };
 
 /// The stage: layers as the game names them, the hub, and templates written in YAML.
-class WorldTest : public yk::testing::RuntimeTest {
+class WorldTest : public yk::testing::StageTest {
 protected:
     WorldTest();
-    ~WorldTest() override;
 
-    /// Adds or replaces a template, as YAML text.
-    void Template(const std::string& address, const std::string& yaml);
-    yk::GameObject& Spawn(const std::string& address, glm::vec2 at);
     template <class T>
     T& SpawnWith(const std::string& address, glm::vec2 at) {
         auto* found = Spawn(address, at).GetComponentInChildren<T>(true);
         if (!found) throw std::logic_error("template without the component");
         return *found;
     }
-    /// A static box on "Platforms" whose top is at `top`.
-    yk::BoxCollider2D& Ground(float x, float top, glm::vec2 size, const char* name = "Ground");
     /// A party member at its feet position, made current; its hit box takes `reduction` of every blow off.
     TestPlayer& Player(glm::vec2 at, float reduction = 0);
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     yk::GameObject* hub = nullptr;
     TestPlayerManager* party = nullptr;
-
-private:
-    std::map<std::string, yk::Data> _files;
 };
 
 }  // namespace TorvaneEngine::testing

@@ -1,0 +1,96 @@
+#include "support/stage_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+#include "content/yaml_reader.h"
+#include "platform/assets/content.h"
+#include "platform/assets/data_io.h"
+#include "platform/assets/template.h"
+#include "platform/objects/game_object.h"
+#include "platform/os/files.h"
+#include "platform/physics/layers.h"
+#include "platform/render/content_assets.h"
+
+namespace yk::testing {
+namespace {
+
+std::filesystem::path BuiltContent() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
+bool SameAddress(const std::string& a, const std::string& b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+}  // namespace
+
+StageTest::StageTest(bool builtContent) : _builtContent(builtContent) {
+    if (_builtContent) {
+        Content::Mount(BuiltContent());
+        UseMountedContent();
+        render::RegisterContentLoaders();
+        Layers::Load(Resources::Load<DataAsset>("Settings/Layers")->data);
+    }
+    TemplateLibrary::Instance().Clear();
+    TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<Data> {
+        for (auto& [name, data] : _files)
+            if (SameAddress(name, address)) return data;
+        if (!_builtContent) return std::nullopt;
+        const ContentEntry* entry = Content::Find(address);
+        if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
+        return DecodeData(Content::Read(*entry));
+    });
+}
+
+StageTest::~StageTest() {
+    _runtime.reset();
+    TemplateLibrary::Instance().SetSource(nullptr);
+    TemplateLibrary::Instance().Clear();
+    if (_builtContent) Content::Unmount();
+}
+
+Data StageTest::Yaml(const std::string& text, const std::string& name) {
+    auto path = std::filesystem::temp_directory_path() / ("yk-stage-" + std::to_string(::getpid()) + ".yaml");
+    ReplaceFile(path, text);
+    Data data = content::ReadYaml(path, name);
+    std::filesystem::remove(path);
+    return data;
+}
+
+void StageTest::Template(const std::string& address, const std::string& yaml) {
+    _files[address] = Yaml(yaml, address + ".yaml");
+    TemplateLibrary::Instance().Clear();
+}
+
+GameObject& StageTest::Spawn(const std::string& address, glm::vec2 at) {
+    InstantiateOptions options;
+    options.position = glm::vec3(at, 0.0f);
+    GameObject* object = Instantiate(*TemplateLibrary::Instance().Get(address), options);
+    if (!object) throw std::logic_error("no instance of " + address);
+    return *object;
+}
+
+BoxCollider2D& StageTest::Ground(float x, float top, glm::vec2 size, const char* name) {
+    GameObject& object = Rt().CreateObject(name);
+    object.SetLayer(Layers::NameToLayer("Platforms"));
+    object.GetTransform().SetPosition({x, top - size.y * 0.5f, 0.0f});
+    auto& box = object.AddComponent<BoxCollider2D>();
+    box.SetSize(size);
+    box.SetFriction(0.8f);
+    return box;
+}
+
+bool StageTest::Until(const std::function<bool()>& done, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
+        if (done()) return true;
+        Frames(1);
+    }
+    return done();
+}
+
+}  // namespace yk::testing
