@@ -1,10 +1,19 @@
 #include "engine/player/on_screen_button.h"
 
+#include <cmath>
+
 #include "platform/input/keys.h"
 
 namespace TorvaneEngine {
+namespace {
+
+// A gamepad's stick presses its axis's button from half way.
+constexpr float kPressTilt = 0.5f;
+
+}  // namespace
 
 YK_COMPONENT(OnScreenButton)
+YK_COMPONENT(OnScreenStick)
 
 void OnScreenButton::Describe(yk::Type<OnScreenButton>& type) {
     type.Field("_button", &OnScreenButton::_button).Field("_keyText", &OnScreenButton::_keyText);
@@ -36,6 +45,44 @@ void OnScreenButton::OnPointerUp(yk::ui::PointerEventData&) {
 
 void OnScreenButton::OnDisable() {
     if (_virtual) _virtual->Release();
+}
+
+void OnScreenStick::Describe(yk::Type<OnScreenStick>& type) {
+    type.Base<OrvLib::Imput::VirtualJoystick>();
+}
+
+void OnScreenStick::OnDrag(yk::ui::PointerEventData& event) {
+    VirtualJoystick::OnDrag(event);
+    Feed(_horizontal, "Horizontal", InputVector.x);
+    Feed(_vertical, "Vertical", InputVector.z);
+}
+
+void OnScreenStick::OnPointerUp(yk::ui::PointerEventData& event) {
+    VirtualJoystick::OnPointerUp(event);
+    Let(_horizontal);
+    Let(_vertical);
+}
+
+void OnScreenStick::OnDisable() {
+    yk::ui::PointerEventData none;
+    OnPointerUp(none);
+}
+
+void OnScreenStick::Feed(Channel& channel, const char* name, float value) {
+    auto* input = yk::input::Input::Find();
+    if (!input) return;
+    if (!channel.axis) channel.axis = std::make_unique<yk::input::VirtualAxis>(*input, name);
+    if (!channel.button) channel.button = std::make_unique<yk::input::VirtualButton>(*input, name);
+    channel.axis->Update(value);
+    const bool held = std::abs(value) >= kPressTilt;
+    if (held && !channel.button->Held()) channel.button->Press();
+    if (!held && channel.button->Held()) channel.button->Release();
+}
+
+// Dropping the handles takes the stick's sources off the names.
+void OnScreenStick::Let(Channel& channel) {
+    channel.axis.reset();
+    channel.button.reset();
 }
 
 }  // namespace TorvaneEngine

@@ -1,10 +1,11 @@
 // The battle's touch controls: a button on the screen that presses a named button as its key would, and shows that
-// key on its face so the keyboard player learns it too.
+// key on its face so the keyboard player learns it too; and the stick, which steers through the named axes.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "framework/ui/virtual_joystick.h"
 #include "platform/input/input.h"
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
@@ -35,6 +36,29 @@ private:
     std::string _button;
     yk::Ref<yk::ui::Text> _keyText;
     std::unique_ptr<yk::input::VirtualButton> _virtual;
+};
+
+/// The on-screen stick. While it is dragged its direction feeds the named axes "Horizontal" and "Vertical", and
+/// pushed at least half way along one of them it holds that axis's button, as a gamepad's stick does, so that the
+/// member runs, crouches and breaks free by the same names as with keys. Letting go or switching it off gives both
+/// back.
+class OnScreenStick final : public OrvLib::Imput::VirtualJoystick {
+public:
+    static void Describe(yk::Type<OnScreenStick>& type);
+
+    void OnDrag(yk::ui::PointerEventData& event) override;
+    void OnPointerUp(yk::ui::PointerEventData& event) override;
+    void OnDisable() override;
+
+private:
+    struct Channel {
+        std::unique_ptr<yk::input::VirtualAxis> axis;
+        std::unique_ptr<yk::input::VirtualButton> button;
+    };
+    void Feed(Channel& channel, const char* name, float value);
+    void Let(Channel& channel);
+
+    Channel _horizontal, _vertical;
 };
 
 }  // namespace TorvaneEngine

@@ -369,6 +369,7 @@ void Player::TakeDamage(const AttackInfo& attackInfo) {
     if (!Owner().ActiveInHierarchy() || _characterState.IsDie() || !IsAlive()) return;
     if (_health) _health->Damage(attackInfo.Damage.damage);
     GameplaySystem::PlayerDamageCount += attackInfo.Damage.damage;
+    CallDamaged();
     if (auto* combat = GameplaySystem::CombatManager()) {
         glm::vec3 at = GetTransform().Position();
         if (Hitbox* first = FirstHitbox()) at = first->GetTransform().Position();

@@ -4,6 +4,7 @@
 
 #include "engine/player/player_controller.h"
 #include "engine/player/player_modules.h"
+#include "engine/world/actors/combat_character.h"
 #include "framework/runtime/timers.h"
 #include "platform/animation/animation_state.h"
 #include "platform/animation/skeleton_animation.h"
@@ -78,6 +79,7 @@ private:
     IPlayerAnimationState* _animationState = nullptr;
     IIsolatedTime* _time = nullptr;
     yk::Ref<yk::Component> _timeOwner;
+    yk::Ref<CombatCharacter> _self;
     yk::Ref<CharacterPhysics2D> _physics;
     CombatEventArgs _combatEventArgs;
     bool _hasAttacked = false;

@@ -56,6 +56,8 @@ public:
 
     /// Raises `TargetDamaged` with the record unchanged.
     void CallAttackerAttacked(const CombatConclusionEventArgs& args);
+    /// Raise `Attacks` (an attack or skill starts) and `Damaged` (a blow or tick was taken).
+    void CallAttacks();
     void CallDamaged();
 
     EventAction<EventActionArgs> Attacks, Damaged;

@@ -2,11 +2,14 @@
 // against a training dummy, and every hero's three skills firing, hurting and cooling down.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/player/combat/basic_attack.h"
 #include "engine/player/combat/combat_controller.h"
 #include "engine/player/combat/combo_skill.h"
 #include "engine/player/on_screen_button.h"
 #include "engine/player/player_animation.h"
+#include "engine/player/player_controller.h"
 #include "engine/player/player_hud.h"
 #include "engine/player/player_stage.h"
 #include "engine/player/player_voices.h"
@@ -20,6 +23,7 @@
 #include "platform/objects/runtime.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace player_test {
 namespace {
@@ -299,6 +303,48 @@ TEST_F(Combat, ADeathDuringASkillEndsItAndStartsTheCoolDown) {
     EXPECT_NE(Playing(), "sk0001_technique02");  // the death keeps its own animation
 }
 
+// A foe the combat check can see: a solid body on the enemies' layer (hit boxes are triggers and do not count).
+constexpr const char* kFoe = R"(
+layer: 9
+components:
+  Rigidbody2D: {gravityScale: 0, freezeX: true, freezeY: true, freezeRotation: true}
+  BoxCollider2D: {size: [1, 2], offset: [0, 1]}
+)";
+
+TEST_F(Combat, AnAttackOrABlowPutsTheMemberInCombatUntilACheckFindsNoFoeNear) {
+    Hero("001Vessa");
+    auto& tracker = *Current().Owner().GetComponentInChildren<PlayerCombatTracker>(true);
+    std::vector<bool> changes;
+    State().CombatModeChanged().Add(
+        [&changes](const void*, const CombatStateEventArgs& args) { changes.push_back(args.InCombat); });
+    EXPECT_FALSE(State().InCombat());
+    EXPECT_FALSE(tracker.Enabled());
+
+    // A swing starts the fight; a second one 1.5 s on does not put the check off.
+    Tap(Key::J);
+    EXPECT_TRUE(State().InCombat());
+    EXPECT_TRUE(tracker.Enabled());
+    Seconds(1.5f);
+    Tap(Key::J);
+    ASSERT_TRUE(State().IsAttacking());
+    Seconds(1.0f);
+    EXPECT_TRUE(State().InCombat());
+    Seconds(0.6f);  // three seconds after the first swing: nothing is near
+    EXPECT_FALSE(State().InCombat());
+    EXPECT_FALSE(tracker.Enabled());
+
+    // A blow with a foe within reach: the check finds it and the fight goes on.
+    Template("Test/Foe", kFoe);
+    yk::InstantiateOptions options;
+    options.position = glm::vec3(Feet().x + 8, 2, 0);
+    yk::Instantiate(*yk::TemplateLibrary::Instance().Get("Test/Foe"), options);
+    Hit(5, {Feet().x + 8, 2});
+    EXPECT_TRUE(State().InCombat());
+    Seconds(3.5f);
+    EXPECT_TRUE(State().InCombat());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
 /// The battle HUD over the yard, connected to the party as the battle screen's is.
 class Hud : public Combat {
 protected:
@@ -330,9 +376,54 @@ children:
         control.OnPointerUp(event);
         Frames(1);
     }
+    /// The mouse at a point of the screen (reference pixels from the bottom left), its left button down or up.
+    void Pointer(glm::vec2 at, std::optional<bool> down = std::nullopt) {
+        const glm::vec2 window = input->Screen().ToWindow(at);
+        input->Queue(yk::input::MouseMoveEvent{window});
+        if (down) input->Queue(yk::input::MouseButtonEvent{yk::input::MouseButton::Left, *down, window});
+    }
 
+    // Pointer events reach the canvas through the UI system, as in the game.
+    std::unique_ptr<yk::ui::UiSystem> ui = std::make_unique<yk::ui::UiSystem>(Rt());
     yk::GameObject* screen = nullptr;
 };
+
+TEST_F(Hud, DraggingTheStickRunsAndCrouchesTheMemberAndLettingGoStopsIt) {
+    Hero("001Vessa");
+    auto& knob = *Part("Hud/Stick/Knob").GetRectTransform();
+    // The stick is 200 across with its lower right corner at (480, 30).
+    const glm::vec2 middle{380, 130};
+    const float start = Feet().x;
+    Pointer(middle, true);
+    Frames(3);
+    EXPECT_NEAR(Feet().x, start, 0.01f);
+
+    // A push moves the member as soon as a key would, and a frame later: the stick's axis is read from the next
+    // frame on.
+    Pointer({middle.x + 100, middle.y});
+    Frames(3);
+    EXPECT_GT(Velocity().x, 0.0f);
+    Seconds(0.5f);
+    EXPECT_GT(Feet().x, start + 4.0f);
+    EXPECT_EQ(Current().CurrentFacingDirection(), HorizontalDirection::Right);
+    EXPECT_NEAR(knob.anchoredPosition.x, 80.0f, 0.5f);
+
+    Pointer({middle.x - 100, middle.y});
+    Seconds(0.5f);
+    EXPECT_LT(Velocity().x, 0.0f);
+    EXPECT_EQ(Current().CurrentFacingDirection(), HorizontalDirection::Left);
+
+    Pointer({middle.x, middle.y - 100});  // pulled down: a crouch
+    Seconds(0.3f);
+    EXPECT_TRUE(State().IsCrouched());
+
+    Pointer({middle.x, middle.y - 100}, false);
+    Seconds(0.5f);
+    EXPECT_FALSE(State().IsCrouched());
+    EXPECT_NEAR(Velocity().x, 0.0f, 0.01f);
+    EXPECT_EQ(knob.anchoredPosition, glm::vec2(0.0f));
+    EXPECT_FLOAT_EQ(yk::input::Input::Find()->GetAxis("Horizontal"), 0.0f);
+}
 
 TEST_F(Hud, TheControlsShowTheirKeys) {
     Hero("001Vessa");
