@@ -4,14 +4,20 @@
 #include <array>
 #include <memory>
 
+#include "engine/player/battle_debug.h"
 #include "engine/player/movement/player_input.h"
+#include "engine/player/player_animation.h"
+#include "engine/world/actors/pools.h"
+#include "engine/world/combat/combat_manager.h"
 #include "engine/world/combat/health.h"
 #include "engine/world/gameplay_system.h"
 #include "engine/world/physics/character_physics.h"
 #include "masterdata/master_db_entity.h"
 #include "masterdata/memory_database.h"
 #include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player_stage.h"
 
 namespace player_test {
@@ -240,6 +246,67 @@ TEST_F(WithASkill, TheCoolDownReachesTheHudAcrossASwap) {
     const float back = hud.last[0];
     Seconds(0.5f);
     EXPECT_LT(hud.last[0], back);
+}
+
+TEST_F(Party, EveryShippedStatusMarksTheMemberAndShowsItsVisual) {
+    using enum StatusEffectType;
+    const std::pair<StatusEffectType, const char*> table[] = {
+        {Poison, "Poison"}, {Paralysis, "Paralysis"}, {Silence, "Debuff"},  {Confuse, "Debuff"},
+        {Burn, "Burn"},     {Blind, "Debuff"},        {Weakness, "Debuff"}, {Slow, "Debuff"},
+        {BuildUp, "Buff"},  {SpeedUp, "Buff"},        {Stealth, "Buff"},    {Barrier, "Buff"}};
+    auto showing = [](const std::string& visual) {
+        int count = 0;
+        for (auto* fx : yk::Runtime::Current().FindObjectsOfType<FX>(true))
+            if (fx->FxName() == visual && fx->Owner().ActiveInHierarchy()) ++count;
+        return count;
+    };
+    auto* combat = dynamic_cast<CombatManager*>(GameplaySystem::CombatManager());
+    ASSERT_NE(combat, nullptr);
+    for (const auto& [kind, name] : table) {
+        const std::string visual = std::string("Prefab/Battle/Effect/") + name;
+        const int before = showing(visual);
+        combat->InflictStatusTo(Current(), kind);
+        Frames(1);
+        EXPECT_TRUE(Current().EffectState().IsInflictedWith(kind)) << name;
+        EXPECT_EQ(showing(visual), before + 1) << static_cast<int>(kind);
+    }
+}
+
+TEST_F(Trio, TheDebugOverlayFollowsTheMemberOnTheField) {
+    Template("Test/Overlay", R"(
+size: [1280, 720]
+components:
+  Canvas: {}
+  BattleDebug: {_mainCharacterAnimeStatesText: Animation, _mainCharacterIsGround: Ground, _statusEffectText: Status}
+children:
+  Animation: {size: [400, 30], components: {Text: {}}}
+  Ground: {size: [400, 30], components: {Text: {}}}
+  Status: {size: [400, 30], components: {Text: {}}}
+)");
+    yk::GameObject* overlay = yk::Instantiate("Test/Overlay");
+    auto text = [overlay](const char* name) {
+        return overlay->GetTransform().Find(name)->Owner().GetComponent<yk::ui::Text>();
+    };
+    auto* component = overlay->GetComponent<BattleDebug>();
+    ASSERT_NE(component, nullptr);
+    component->SetPlayerManager(party);
+    Frames(1);
+    EXPECT_EQ(text("Animation")->GetText(), "Animation:" + Current().Animation()->CurrentName());
+    EXPECT_EQ(text("Ground")->GetText(), "接地:True");
+    EXPECT_EQ(text("Status")->GetText(), "状態異常: ");
+
+    Current().EffectState().ChangeStatus(StatusEffectType::Slow, true);
+    Current().EffectState().ChangeStatus(StatusEffectType::Poison, true);
+    Tap(Key::Space);
+    Frames(5);
+    EXPECT_EQ(text("Ground")->GetText(), "接地:False");
+    EXPECT_EQ(text("Status")->GetText(), "状態異常: PoisonSlow");
+
+    Settle();
+    const Player* first = &Current();
+    Tap(Key::Alpha1);
+    ASSERT_NE(&Current(), first);
+    EXPECT_EQ(text("Status")->GetText(), "状態異常: ");
 }
 
 }  // namespace
