@@ -151,6 +151,28 @@ void EmitPieces(const Shape& shape, const Pose& pose, Emit&& emit) {
         shape);
 }
 
+bool SamePoints(const b2PolygonShape& a, const b2PolygonShape& b) {
+    if (a.m_count != b.m_count) return false;
+    // A mirror reverses the winding, so the same outline may start anywhere.
+    for (int i = 0; i < a.m_count; ++i) {
+        bool found = false;
+        for (int j = 0; j < b.m_count && !found; ++j) found = a.m_vertices[i] == b.m_vertices[j];
+        if (!found) return false;
+    }
+    return true;
+}
+
+bool SamePiece(const b2Shape& held, const b2Shape& piece) {
+    if (held.GetType() != piece.GetType() || held.m_radius != piece.m_radius) return false;
+    switch (held.GetType()) {
+        case b2Shape::e_circle:
+            return static_cast<const b2CircleShape&>(held).m_p == static_cast<const b2CircleShape&>(piece).m_p;
+        case b2Shape::e_polygon:
+            return SamePoints(static_cast<const b2PolygonShape&>(held), static_cast<const b2PolygonShape&>(piece));
+        default: return false;
+    }
+}
+
 }  // namespace
 
 Collider::Collider(PhysicsWorld& world, ColliderId id, const ColliderDef& def, physics::Body* body)
@@ -254,8 +276,24 @@ void Collider::SetBody(physics::Body* body, const Pose& pose) {
 
 void Collider::SetPose(const Pose& pose) {
     if (pose == _pose) return;
+    const bool unchanged = HoldsPiecesOf(pose);
     _pose = pose;
-    Rebuild();
+    // Rebuilding costs the solver a pass over everything moved since its last step: a character turning round
+    // would pay it for each of its colliders.
+    if (!unchanged) Rebuild();
+}
+
+bool Collider::HoldsPiecesOf(const Pose& pose) const {
+    if (_world == nullptr || !_enabled || _fixtures.empty()) return false;
+    std::size_t index = 0;
+    bool same = true;
+    for (const Shape& shape : _shapes) {
+        EmitPieces(shape, pose, [&](const b2Shape& piece) {
+            same = same && index < _fixtures.size() && SamePiece(*_fixtures[index]->GetShape(), piece);
+            ++index;
+        });
+    }
+    return same && index == _fixtures.size();
 }
 
 void Collider::SetShapes(std::vector<Shape> shapes) {

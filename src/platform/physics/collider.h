@@ -78,6 +78,9 @@ private:
     void CreateFixtures();
     void DestroyFixtures();
     void Rebuild();
+    /// Whether `pose` gives exactly the pieces the solver holds now (a mirror of a shape centred on the mirror
+    /// line does), so that nothing needs rebuilding.
+    bool HoldsPiecesOf(const Pose& pose) const;
     void Refilter();
     void Detach();
 
