@@ -229,7 +229,20 @@ void UiSystem::RunLayouts() {
 
 void UiSystem::Draw(render::DrawList& list) {
     _stats.graphicsDrawn = 0;
-    for (Canvas* canvas : RootCanvases()) DrawCanvas(list, *canvas);
+    const auto canvases = RootCanvases();
+    // Every mesh is built before any is added: a text that asks for new glyphs may repack its font's texture,
+    // which moves the glyphs of texts built before it. Those are rebuilt in a further pass, so that nothing goes
+    // into the list with old texture coordinates.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool rebuilt = false;
+        for (Canvas* canvas : canvases)
+            WalkCanvas(
+                canvas->Owner(), {.canvas = canvas},
+                [&](Graphic& graphic, const WalkState&) { rebuilt = graphic.RebuildIfDirty() || rebuilt; },
+                [](const render::Rect&) { return -1; });
+        if (!rebuilt) break;
+    }
+    for (Canvas* canvas : canvases) DrawCanvas(list, *canvas);
 }
 
 void UiSystem::DrawCanvas(render::DrawList& list, Canvas& canvas) {
@@ -238,7 +251,6 @@ void UiSystem::DrawCanvas(render::DrawList& list, Canvas& canvas) {
     WalkCanvas(
         canvas.Owner(), state,
         [&](Graphic& graphic, const WalkState& s) {
-            graphic.RebuildIfDirty();
             if (s.alpha <= 0) return;
             if (s.clip) {
                 const render::Rect bounds = WorldBounds(graphic.Rect());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/unicode.h"
 #include "platform/ui/mask.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace yk::ui::testing {
@@ -133,6 +135,43 @@ TEST_F(UiTest, AnUnchangedScreenRebuildsNothing) {
     box.Rect().sizeDelta = {120, 100};
     Step();
     EXPECT_EQ(ui->Stats().meshRebuilds, settled.meshRebuilds + 2) << "a new size rebuilds";
+}
+
+// A text built after another may ask for so many new glyphs that the font's texture grows and every glyph moves:
+// the earlier text must not be drawn with its old coordinates in that same frame.
+TEST_F(UiTest, AFontTextureThatGrowsMidFrameLeavesNoTextWithOldCoordinates) {
+    GameObject& canvas = MakeCanvas();
+    auto& early = MakeRect(canvas, "Early", {0, 200}, {1000, 120}).AddComponent<Text>();
+    early.SetFontSize(40);
+    early.SetText("あいうえおかきくけこ");
+    std::string many;
+    for (char32_t c = U'一'; c < U'一' + 120; ++c) many += text::EncodeUtf8(std::u32string(1, c));
+    auto& late = MakeRect(canvas, "Late", {0, -100}, {1200, 400}).AddComponent<Text>();
+    late.SetFontSize(48);
+    late.SetText(many);
+
+    text::Font& font = ui->Fonts().Get(early.Font());
+    const int rebuildsBefore = font.Rebuilds();
+    Step();
+    ASSERT_GT(font.Rebuilds(), rebuildsBefore) << "the second text grows the font's texture";
+    const int rebuildsAfter = font.Rebuilds();
+    const render::Image first = Shot();
+    Step();
+    const render::Image second = Shot();
+    ASSERT_EQ(font.Rebuilds(), rebuildsAfter) << "nothing new was asked for";
+
+    int lit = 0, differing = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x) {
+            lit += first.At(x, y).r > 128;
+            differing += first.At(x, y) != second.At(x, y);
+        }
+    EXPECT_GT(lit, 1000);
+    EXPECT_EQ(differing, 0) << "the first picture after the growth matches the next";
+    if (differing != 0) {
+        SavePicture(first, "glyphs-first.png");
+        SavePicture(second, "glyphs-second.png");
+    }
 }
 
 TEST_F(UiTest, ScalerExpandsToKeepTheReferenceInView) {
