@@ -29,6 +29,9 @@ void InstallUi(GameHost& host) {
         else
             pump.StopTextInput();
     };
+    ui.textCaretMoved = [&pump = host.Pump()](render::Rect caret) {
+        pump.SetTextInputArea({caret.x, caret.y, caret.width, caret.height});
+    };
     host.AddDrawSource([&ui](render::DrawList& list, std::vector<render::Camera>& cameras) {
         ui.Draw(list);
         cameras.push_back(ui.OverlayCamera());

@@ -321,13 +321,18 @@ std::uint32_t EventPump::WindowId() const {
 
 void EventPump::StartTextInput(glm::vec4 area) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SetTextInputArea(area);
+    SDL_StartTextInput();
+}
+
+void EventPump::SetTextInputArea(glm::vec4 area) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     const auto& screen = _input.Screen();
     const glm::vec2 topLeft = screen.ToWindow({area.x, area.y + area.w});
     const glm::vec2 bottomRight = screen.ToWindow({area.x + area.z, area.y});
     SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(bottomRight.x - topLeft.x),
                   static_cast<int>(bottomRight.y - topLeft.y)};
     SDL_SetTextInputRect(&rect);
-    SDL_StartTextInput();
 }
 
 void EventPump::StopTextInput() {

@@ -37,6 +37,8 @@ public:
 
     /// Asks the system for text entry (the IME shows its candidates near `area`, in reference pixels) or ends it.
     void StartTextInput(glm::vec4 area);
+    /// Moves the place where the IME shows its composition and candidates (the caret), in reference pixels.
+    void SetTextInputArea(glm::vec4 area);
     void StopTextInput();
     static std::string ClipboardText();
     static void SetClipboardText(const std::string& text);

@@ -257,8 +257,7 @@ void EventSystem::SetSelected(GameObject* object) {
     GameObject* old = _selected.Get();
     if (old == object) return;
     _selected = object;
-    if (old) ExecuteOn<ISelectHandler>(old, [](ISelectHandler& h) { h.OnDeselect(); });
-    if (object) ExecuteOn<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+    // The text entry starts over the whole field before the field, once selected, tells where its caret is.
     if (_system.textInputChanged) {
         const bool typing = HasHandler<ITextEntryHandler>(object);
         render::Rect area{};
@@ -266,6 +265,8 @@ void EventSystem::SetSelected(GameObject* object) {
             if (auto* rect = object->GetRectTransform()) area = WorldBounds(*rect);
         _system.textInputChanged(typing, area);
     }
+    if (old) ExecuteOn<ISelectHandler>(old, [](ISelectHandler& h) { h.OnDeselect(); });
+    if (object) ExecuteOn<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::HandleKeys() {

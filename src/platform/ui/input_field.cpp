@@ -234,6 +234,12 @@ void InputField::PlaceCaret(const std::u32string& shown, int at) {
         rect.anchoredPosition = at2;
         rect.MarkDirty();
     }
+    if (system->textCaretMoved) {
+        const glm::mat4 toWorld = label->GetTransform().LocalToWorld();
+        const glm::vec4 low = toWorld * glm::vec4(x, top - height, 0, 1);
+        const glm::vec4 high = toWorld * glm::vec4(x + caretWidth, top, 0, 1);
+        system->textCaretMoved({low.x, low.y, high.x - low.x, high.y - low.y});
+    }
 }
 
 YK_COMPONENT(InputField)

@@ -94,6 +94,9 @@ public:
     /// Told when a text field gains or loses the keyboard, with its screen rect: the owner of the event pump
     /// starts or stops the platform's text entry there, so that the IME shows its candidates by the field.
     std::function<void(bool active, render::Rect screenRect)> textInputChanged;
+    /// Told where the focused text field's caret is, in screen reference pixels, whenever it moves: the IME shows
+    /// its composition and candidates there.
+    std::function<void(render::Rect caretScreenRect)> textCaretMoved;
 
 private:
     void ReadInput();

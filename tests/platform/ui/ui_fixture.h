@@ -32,6 +32,10 @@ protected:
             else
                 pump.StopTextInput();
         };
+        ui->textCaretMoved = [this](render::Rect caret) {
+            caretAreas.push_back(caret);
+            pump.SetTextInputArea({caret.x, caret.y, caret.width, caret.height});
+        };
     }
 
     render::Window window{{.offscreen = true}};
@@ -40,6 +44,8 @@ protected:
     std::unique_ptr<UiSystem> ui = std::make_unique<UiSystem>(Rt());
     input::Input in{Rt()};
     input::EventPump pump{in};
+    /// Where the focused field told the IME its caret is, in order.
+    std::vector<render::Rect> caretAreas;
 
     /// Runs frames, each drawing into a fresh list.
     void Step(int count = 1) {

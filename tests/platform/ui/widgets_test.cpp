@@ -276,6 +276,35 @@ TEST_F(InputFieldTest, TheCaretBlinksAtTheInsertionPointAfterJapaneseAndInsideTh
     EXPECT_FALSE(caret().Any()) << "gone with the focus";
 }
 
+TEST_F(InputFieldTest, TellsTheImeWhereTheCaretIsAsItMoves) {
+    Tap(centre);
+    ASSERT_FALSE(caretAreas.empty()) << "told once it has focus";
+    const auto inField = [&](const render::Rect& area) {
+        return area.y >= centre.y - 28 && area.YMax() <= centre.y + 28 && area.height > 20;
+    };
+    EXPECT_NEAR(caretAreas.back().x, centre.x - 190, 1) << "at the text's left edge while it is empty";
+    EXPECT_TRUE(inField(caretAreas.back()));
+
+    pump.PushText("宵灯り");
+    Step();
+    ASSERT_EQ(text->Layout().glyphs.size(), 3u);
+    EXPECT_GE(caretAreas.back().x, centre.x + text->Layout().glyphs[2].rect.XMax() - 1) << "after what was typed";
+    EXPECT_LE(caretAreas.back().x, centre.x + text->Layout().glyphs[2].rect.XMax() + 8);
+
+    pump.PushComposition("よい", 1);
+    Step();
+    ASSERT_EQ(text->Layout().glyphs.size(), 5u);
+    EXPECT_GE(caretAreas.back().x, centre.x + text->Layout().glyphs[3].rect.XMax() - 1) << "at the IME's cursor";
+    EXPECT_LE(caretAreas.back().x, centre.x + text->Layout().glyphs[4].rect.x + 2);
+    EXPECT_TRUE(inField(caretAreas.back()));
+
+    const std::size_t told = caretAreas.size();
+    pump.PushKey(input::Key::Escape, true);
+    pump.PushKey(input::Key::Escape, false);
+    Step(3);
+    EXPECT_EQ(caretAreas.size(), told) << "nothing more once the edit ends";
+}
+
 TEST_F(InputFieldTest, TheLimitCountsCodePoints) {
     field->SetCharacterLimit(3);
     Tap(centre);
