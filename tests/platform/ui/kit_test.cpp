@@ -9,6 +9,7 @@
 #include "platform/render/content_assets.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace yk::ui::testing {
@@ -68,8 +69,18 @@ TEST_F(KitTest, AWindowOfTheKitLooksTheWayThePicturesSay) {
     GameObject& content = window.GetTransform().Find("Content")->Owner();
     GameObject& heading = Make("Prefab/Kit/TitleText", content, {0, 150});
     SetText(heading, ".", "1-1  宵の参道");
+    // Goals as the sortie screen shows them: a star before each, gold once it is earned.
     const char* goals[] = {"ステージをクリアする", "罠にかからない", "コンティニューしない"};
-    for (int i = 0; i < 3; ++i) SetText(Make("Prefab/Kit/Card", content, {0, 80 - 68.0f * i}), "Label", goals[i]);
+    for (int i = 0; i < 3; ++i) {
+        GameObject& card = Make("Prefab/Kit/Card", content, {0, 80 - 68.0f * i});
+        SetText(card, "Label", goals[i]);
+        RectTransform& label = *card.GetTransform().Find("Label")->Owner().GetRectTransform();
+        label.anchoredPosition.x += 24;
+        label.sizeDelta.x -= 48;
+        Image& star = MakeRect(card, "Star", {-172, 0}, {40, 40}).AddComponent<Image>();
+        star.SetSprite(Resources::Load<render::Sprite>(i < 2 ? "Sprite/Kit/star_on" : "Sprite/Kit/star_off"));
+        star.SetRaycastTarget(false);
+    }
     GameObject& back = Make("Prefab/Kit/SecondaryButton", content, {-100, -150});
     SetText(back, "Label", "もどる");
     GameObject& go = Make("Prefab/Kit/PrimaryButton", content, {100, -150});
@@ -77,14 +88,24 @@ TEST_F(KitTest, AWindowOfTheKitLooksTheWayThePicturesSay) {
     int sorties = 0;
     go.GetComponent<Button>()->onClick.AddListener([&] { ++sorties; });
 
-    Make("Prefab/Kit/GoldCounter", canvas, {-500, 320});
+    SetText(Make("Prefab/Kit/GoldCounter", canvas, {-500, 320}), "Value", "12,800");
     SetText(Make("Prefab/Kit/OrbCounter", canvas, {-260, 320}), "Value", "1,250");
     GameObject& gauge = Make("Prefab/Kit/Gauge", canvas, {-400, 200});
     gauge.GetTransform().Find("Fill")->Owner().GetComponent<Image>()->SetFillAmount(0.6f);
-    Make("Prefab/Kit/Tab", canvas, {-500, 120});
-    Make("Prefab/Kit/Tab", canvas, {-330, 120});
+    // The loose pieces on a paper panel under a row of tabs, as a screen holds them.
+    Image& sheet = MakeRect(canvas, "Sheet", {-330, -98}, {600, 380}).AddComponent<Image>();
+    sheet.SetSprite(Resources::Load<render::Sprite>("Sprite/Kit/panel"));
+    sheet.SetImageType(ImageType::Sliced);
+    GameObject& firstTab = Make("Prefab/Kit/Tab", canvas, {-500, 116});
+    SetText(firstTab, "Label", "装備");
+    firstTab.GetComponent<Toggle>()->SetIsOn(true);
+    SetText(Make("Prefab/Kit/Tab", canvas, {-330, 116}), "Label", "アイテム");
     SetText(Make("Prefab/Kit/ListRow", canvas, {-330, 30}), "Label", "お知らせ");
-    Make("Prefab/Kit/IconCell", canvas, {-520, -80});
+    GameObject& cell = Make("Prefab/Kit/IconCell", canvas, {-520, -80});
+    Image& icon = *cell.GetTransform().Find("Icon")->Owner().GetComponent<Image>();
+    icon.SetSprite(Resources::Load<render::Sprite>("Sprite/Kit/star_on"));
+    icon.SetColor(render::Color::White());
+    SetText(cell, "Count", "×3");
     Make("Prefab/Kit/Switch", canvas, {-380, -80});
     SetText(Make("Prefab/Kit/CheckToggle", canvas, {-300, -160}), "Label", "音を鳴らす");
     Make("Prefab/Kit/Slider", canvas, {-330, -240});
