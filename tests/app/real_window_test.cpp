@@ -1,5 +1,6 @@
-// The game binary on a real X display: it opens its window, answers the mouse and the keyboard that xdotool works,
-// and leaves cleanly when told to. Skipped where no X server can be started.
+// The game binary on a real X display: it opens its window, answers the mouse and the keyboard that xdotool works
+// through a first start (the title, the terms, a name typed into the name field), keeps the name, and leaves cleanly
+// when told to. Skipped where there is no X server to start.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -111,10 +112,12 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-bool WaitForText(const fs::path& log, const std::string& text, std::chrono::milliseconds limit) {
+/// Whether `text` shows in the log past its first `from` bytes within `limit`.
+bool WaitForText(const fs::path& log, const std::string& text, std::chrono::milliseconds limit, std::size_t from = 0) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (ReadFile(log).find(text) != std::string::npos) return true;
+        const std::string now = ReadFile(log);
+        if (now.size() > from && now.find(text, from) != std::string::npos) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -126,8 +129,9 @@ protected:
         scratch = fs::path(::testing::TempDir()) / ("yoiakari-window-" + std::to_string(getpid()));
         fs::create_directories(scratch);
         const auto xvfb = FindProgram("Xvfb");
+        if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
         xdotool = FindProgram("xdotool");
-        if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ASSERT_TRUE(xdotool) << "xdotool is not installed beside Xvfb";
 
         // Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
         int fds[2];
@@ -141,8 +145,7 @@ protected:
         char c;
         while (poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (!server->Started() || number.empty())
-            GTEST_SKIP() << "Xvfb did not start: " << ReadFile(scratch / "xvfb.txt");
+        ASSERT_TRUE(server->Started() && !number.empty()) << "Xvfb did not start: " << ReadFile(scratch / "xvfb.txt");
         display = ":" + number;
     }
     void TearDown() override {
@@ -166,15 +169,16 @@ protected:
 
 TEST_F(RealWindowTest, OpensAWindowAndAnswersTheMouseAndKeys) {
     const fs::path log = scratch / "game.txt";
+    const fs::path data = scratch / "data";
     // The system's message bus library keeps a buffer to the end, which the leak checker of a sanitized build would
     // otherwise take for the game's.
     const fs::path suppressions = scratch / "leaks.txt";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    game.emplace(std::vector<std::string>{(ProgramFolder() / "yoiakari").string(), "--debug", "--data-dir",
-                                          (scratch / "data").string()},
-                 std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                                          "LSAN_OPTIONS=suppressions=" + suppressions.string()},
-                 log);
+    game.emplace(
+        std::vector<std::string>{(ProgramFolder() / "yoiakari").string(), "--debug", "--data-dir", data.string()},
+        std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                 "LSAN_OPTIONS=suppressions=" + suppressions.string()},
+        log);
     ASSERT_TRUE(game->Started());
 
     const auto found = Xdotool({"search", "--sync", "--onlyvisible", "--classname", "yoiakari"});
@@ -182,27 +186,48 @@ TEST_F(RealWindowTest, OpensAWindowAndAnswersTheMouseAndKeys) {
     const std::string window = found->substr(0, found->find('\n'));
     ASSERT_FALSE(window.empty());
 
+    // Window pixels from the top left; the game's trace gives reference pixels from the bottom left.
+    const auto click = [&](int x, int y) {
+        return std::vector<std::vector<std::string>>{
+            {"mousemove", "0", "0"},
+            {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"}};
+    };
+    const auto traced = [](int x, int y) {
+        return "input: mouse left up at (" + std::to_string(x) + ", " + std::to_string(720 - y) + ")";
+    };
     // The window may show before the game reads its events: a press that comes too early is lost, as it would be
-    // for a player, so each is tried a few times.
-    auto answers = [&](const std::vector<std::vector<std::string>>& commands, const std::string& trace) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
+    // for a player, so the first is tried a few times. Later presses find the game reading, and each waits for its
+    // screen to settle (a window opening) before it is made.
+    auto answers = [&](const std::vector<std::vector<std::string>>& commands, const std::string& trace, int tries) {
+        const std::size_t seen = ReadFile(log).size();
+        for (int attempt = 0; attempt < tries; ++attempt) {
             for (const auto& command : commands)
                 if (!Xdotool(command)) return false;
-            if (WaitForText(log, trace, 2s)) return true;
+            if (WaitForText(log, trace, 3s, seen)) return true;
         }
         return false;
     };
+    const auto settle = [] { std::this_thread::sleep_for(2500ms); };
     ASSERT_TRUE(WaitForText(log, "Scenes/Title", 20s)) << ReadFile(log);
-    // The window's centre is the picture's centre: (640, 360) in reference pixels.
-    EXPECT_TRUE(answers({{"mousemove", "0", "0"}, {"mousemove", "--window", window, "640", "360", "click", "1"}},
-                        "input: mouse left up at (640, 360)"))
+    settle();
+
+    // The title answers a tap anywhere; the terms open over it.
+    ASSERT_TRUE(answers(click(640, 360), traced(640, 360), 5)) << ReadFile(log);
+    settle();
+    ASSERT_TRUE(answers(click(770, 592), traced(770, 592), 1)) << "agree to the terms\n" << ReadFile(log);
+    settle();
+    // The name field, which holds a suggestion, takes the keyboard; the keys are typed after it.
+    ASSERT_TRUE(answers(click(640, 360), traced(640, 360), 1)) << "the name field\n" << ReadFile(log);
+    ASSERT_TRUE(answers({{"windowfocus", "--sync", window}, {"type", "--delay", "80", "Aki"}}, "input: key I up", 1))
         << ReadFile(log);
-    EXPECT_TRUE(answers({{"windowfocus", "--sync", window}, {"key", "space", "j"}}, "input: key J up"))
-        << ReadFile(log);
-    EXPECT_NE(ReadFile(log).find("input: key Space down"), std::string::npos);
+    EXPECT_NE(ReadFile(log).find("input: key LeftShift down"), std::string::npos);
+    ASSERT_TRUE(answers(click(770, 486), traced(770, 486), 1)) << "register the name\n" << ReadFile(log);
+    settle();
 
     kill(game->Pid(), SIGTERM);  // as the desktop asks a program to close
     EXPECT_EQ(game->WaitFor(10s), 0) << ReadFile(log);
+    // The game's own server keeps the new player under the name as typed.
+    EXPECT_NE(ReadFile(data / "data/server/accounts.db").find("ヴェサAki"), std::string::npos) << ReadFile(log);
 }
 
 }  // namespace
