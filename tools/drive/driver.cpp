@@ -243,8 +243,11 @@ void Driver::Tap(std::string_view target) {
     GameObject* object = Find(target);
     const glm::vec2 point = RectOf(target).Center();
     // What the pointer reaches must be the target, a part of it, or what holds it (a label's button).
-    if (GameObject* top = _screen->TopAt(point); top && !OnOneBranch(*top, *object))
-        throw DriveError(fmt::format("{} is covered by {}", target, top->Path()));
+    GameObject* top = _screen->TopAt(point);
+    if (top && !OnOneBranch(*top, *object)) throw DriveError(fmt::format("{} is covered by {}", target, top->Path()));
+    if (!top && _screen->KnowsPointerTargets())
+        throw DriveError(
+            fmt::format("the pointer reaches nothing at the centre of {} (clipped, or not a target)", target));
     Pump().PushMouseMove(point);
     Pump().PushMouseButton(input::MouseButton::Left, true, point);
     RunFrames(1);

@@ -37,6 +37,7 @@ public:
         return Bounds(rect->WorldCorners(), [](glm::vec3 corner) { return std::optional(glm::vec2(corner)); });
     }
     GameObject* TopAt(glm::vec2) const override { return nullptr; }
+    bool KnowsPointerTargets() const override { return false; }
     std::vector<VisibleText> Texts() const override { return {}; }
     bool Tappable(GameObject&) const override { return false; }
 };
@@ -56,6 +57,7 @@ public:
     }
 
     GameObject* TopAt(glm::vec2 point) const override { return _system.Events().TopObjectAt(point); }
+    bool KnowsPointerTargets() const override { return true; }
 
     std::vector<VisibleText> Texts() const override {
         std::vector<VisibleText> texts;

@@ -37,6 +37,8 @@ public:
     virtual std::optional<ScreenRect> RectOf(GameObject& object) const = 0;
     /// The object that a pointer at this point would reach first; none when nothing would.
     virtual GameObject* TopAt(glm::vec2 point) const = 0;
+    /// Whether TopAt knows what the pointer reaches (without the UI toolkit nothing is known to).
+    virtual bool KnowsPointerTargets() const = 0;
     /// Texts that show.
     virtual std::vector<VisibleText> Texts() const = 0;
     /// Whether the object answers a tap (a button that is enabled and interactable, or any click handler).

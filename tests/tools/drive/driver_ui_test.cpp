@@ -1,6 +1,9 @@
-// The driver against canvases of the real UI: targets by name and by visible text, covers, greyed buttons and a
-// text field that takes Japanese through the IME.
+// The driver against canvases of the real UI: targets by name and by visible text, covers, greyed buttons, a list
+// that scrolls when dragged and a text field that takes Japanese through the IME.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <array>
 
 #include "app/installers.h"
 #include "platform/assets/data.h"
@@ -10,6 +13,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "support/driver_test.h"
@@ -21,6 +26,7 @@ using ::testing::HasSubstr;
 
 struct Clicks {
     int start = 0, hidden = 0, locked = 0;
+    std::array<int, 10> rows{};
 };
 
 GameObject& MakeRect(Runtime& runtime, GameObject& parent, std::string name, glm::vec2 at, glm::vec2 size) {
@@ -53,6 +59,22 @@ void BuildMenu(Runtime& runtime, Clicks& clicks) {
     MakeButton(runtime, canvas, "Hidden", {300, 0}, clicks.hidden);
     MakeRect(runtime, canvas, "Cover", {300, 0}, {400, 200}).AddComponent<ui::Image>();
     MakeButton(runtime, canvas, "Locked", {0, -200}, clicks.locked).SetInteractable(false);
+
+    // Ten rows of 50 in a view of 200 that scrolls vertically: rows 4 to 9 start out of view.
+    GameObject& view = MakeRect(runtime, canvas, "List", {-400, -200}, {240, 200});
+    view.AddComponent<ui::Image>().SetColor(render::Color::Black());
+    view.AddComponent<ui::RectMask2D>();
+    auto& scroll = view.AddComponent<ui::ScrollRect>();
+    GameObject& content = MakeRect(runtime, view, "Content", {0, 0}, {240, 500});
+    RectTransform& contentRect = *content.GetRectTransform();
+    contentRect.anchorMin = contentRect.anchorMax = contentRect.pivot = {0.5f, 1};
+    for (int i = 0; i < 10; ++i)
+        MakeButton(runtime, content, fmt::format("Row{}", i), {0, 225 - 50.0f * i}, clicks.rows[i])
+            .Owner()
+            .GetRectTransform()
+            ->sizeDelta = {240, 48};
+    scroll.SetContent(&contentRect);
+    scroll.SetAxes(false, true);
 
     GameObject& field = MakeRect(runtime, canvas, "Name", {0, 200}, {400, 56});
     field.AddComponent<ui::Image>();
@@ -93,6 +115,23 @@ TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
     EXPECT_THAT(dump, HasSubstr("  Canvas/Start at (340, 360) [tap]\n"));
     EXPECT_THAT(dump, HasSubstr("  Canvas/Locked at (640, 160)\n"));
     EXPECT_THAT(dump, HasSubstr("text \"はじめる\" on Canvas/Start/Label\n"));
+}
+
+TEST_F(DriverUiTest, DragsAListToScrollItAndTapsARowThatCameIntoView) {
+    ASSERT_TRUE(Run("wait-scene Menu\ntap Row1"));
+    EXPECT_EQ(clicks.rows[1], 1);
+    const auto clipped = Run("tap Row6");
+    EXPECT_FALSE(clipped);
+    EXPECT_THAT(clipped.message(), HasSubstr("the pointer reaches nothing at the centre of Row6"));
+    EXPECT_EQ(clicks.rows[6], 0);
+
+    ASSERT_TRUE(Run("drag Row3 Row0\nframes 90\ntap Row6"));
+    EXPECT_EQ(clicks.rows[6], 1);
+    EXPECT_EQ(clicks.rows[3], 0) << "a drag is not a tap";
+    EXPECT_EQ(clicks.rows[0], 0);
+    const float scrolled = Drive().Find("List/Content")->GetRectTransform()->anchoredPosition.y;
+    EXPECT_GE(scrolled, 150 - 1) << "the rows followed the pointer and glided on";
+    EXPECT_LE(scrolled, 300 + 1) << "and stopped inside the list's end";
 }
 
 TEST_F(DriverUiTest, TypesJapaneseIntoATextField) {
