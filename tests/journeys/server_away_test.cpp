@@ -1,0 +1,97 @@
+// The server going away in the middle of a battle: the clear at the goal asks whether to try again, and once the
+// server is back the one clear is kept, with its experience and the next stage open, also after a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "drive/driver.h"
+#include "server/game_server.h"
+#include "service/userdata/user_entities.h"
+#include "shell/shell_journey.h"
+
+namespace yk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The goal journey, cut where the battle starts and where its clear shows.
+struct GoalJourney {
+    std::string toBattle, toGoal, afterClear;
+};
+
+GoalJourney ReadGoalJourney() {
+    std::ifstream file(fs::path(__FILE__).parent_path() / "battle_goal.drive");
+    GoalJourney journey;
+    std::string* part = &journey.toBattle;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with('#')) continue;
+        if (line == "wait \"ステージクリア\"") part = &journey.afterClear;
+        *part += line + '\n';
+        if (line == "wait-scene Battle") part = &journey.toGoal;
+    }
+    return journey;
+}
+
+class ServerAwayTest : public ::testing::Test {
+protected:
+    ServerAwayTest() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _root = fs::path(::testing::TempDir()) / fmt::format("yoiakari-away-{}-{}", test->name(), ::getpid());
+        fs::remove_all(_root);
+        _serverOptions.masterFile = ContentBesideProgram() / "Master" / "Master.bin";
+        _port = _server.Start(_root / "server", "127.0.0.1", 0, _serverOptions);
+    }
+    ~ServerAwayTest() override {
+        _server.Stop();
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+
+    drive::DriverOptions Device() {
+        drive::DriverOptions device;
+        device.game.dataDir = _root / "device";
+        device.game.server = ServerAddress{"127.0.0.1", _port};
+        return device;
+    }
+
+    fs::path _root;
+    server::ServerOptions _serverOptions;
+    server::GameServer _server;
+    int _port = 0;
+    std::ostringstream _out;
+};
+
+TEST_F(ServerAwayTest, AClearMadeWhileTheServerIsAwayIsKeptOnceItIsBack) {
+    const GoalJourney journey = ReadGoalJourney();
+    ASSERT_FALSE(journey.toGoal.empty());
+    ASSERT_FALSE(journey.afterClear.empty());
+
+    drive::Driver device(Device(), _out);
+    ASSERT_TRUE(RunOn(device, journey.toBattle));
+    _server.Stop();
+    ASSERT_TRUE(RunOn(device, journey.toGoal));
+    ASSERT_TRUE(RunOn(device, "wait Content/Yes\ntap Yes\nwait Content/Yes"));
+
+    _server.Start(_root / "server", "127.0.0.1", _port, _serverOptions);
+    // The channel may wait out its reconnection back-off (up to a second) and ask once more, as it would a player.
+    for (int attempt = 0; attempt < 5 && device.Find("Yes"); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(RunOn(device, "tap Yes\nframes 30"));
+    }
+    ASSERT_TRUE(RunOn(device, journey.afterClear));
+
+    // The clear's rank points were granted once, and stay after a restart reads the account again.
+    ASSERT_TRUE(RunOn(device, "restart"));
+    ASSERT_TRUE(StartToHome(device));
+    EXPECT_EQ(device.Rt().Services().Resolve<userdata::UserEntity>()->CurrentExp(), 10u);
+}
+
+}  // namespace
+}  // namespace yk::testing
