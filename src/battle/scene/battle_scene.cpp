@@ -125,9 +125,13 @@ yk::Observable<yk::Unit> BattleScene::Prepare(bool) {
     if (!_stage) throw std::runtime_error("no stage " + Text(stage.StageAssetName));
     if (auto* background = _stage->GetComponentInChildren<TorvaneEngine::BackGroundController>(true))
         background->SetCamera(_camera.Get());
-    if (_confiner)
-        if (auto* bounds = _stage->GetComponentInChildren<yk::CompositeCollider2D>(true))
-            _confiner->SetConfiner(bounds);
+    if (_confiner) {
+        // A map's own camera outline holds the view inside the stage; a composite collider placed by hand wins.
+        yk::Collider2D* bounds = _stage->GetComponentInChildren<yk::CompositeCollider2D>(true);
+        if (auto* map = _stage->GetComponentInChildren<yk::stage::Stage>(true); !bounds && map)
+            bounds = map->CameraBounds();
+        if (bounds) _confiner->SetConfiner(bounds);
+    }
     auto* enter = _stage->GetComponentInChildren<StageEnterPoint>(true);
     if (!enter) throw std::runtime_error("the stage has no enter point");
     _stageEnterPos = enter->GetTransform().Position();
