@@ -190,15 +190,15 @@ public:
     void DoCommand(AdvEngine& engine) override;
 };
 
-/// The setting data of a file whose row is a command row.
+/// The command's row as a file's setting. It keeps the row, not the command: the command keeps its files, and a
+/// file that kept its command would keep both alive for ever.
 class CommandSetting : public IAssetFileSettingData {
 public:
-    explicit CommandSetting(std::shared_ptr<const CommandBase> command) : _command(std::move(command)) {}
-    const StringGridRow* RowData() const override { return _command->RowData().get(); }
-    const std::shared_ptr<const CommandBase>& Command() const { return _command; }
+    explicit CommandSetting(const CommandBase& command) : _row(command.RowData()) {}
+    const StringGridRow* RowData() const override { return _row.get(); }
 
 private:
-    std::shared_ptr<const CommandBase> _command;
+    std::shared_ptr<const StringGridRow> _row;
 };
 
 /// Rows to commands.

@@ -288,7 +288,7 @@ CommandVideo::CommandVideo(std::shared_ptr<StringGridRow> row, SettingDataManage
 
 void CommandVideo::RegisterFile(SettingDataManager& dataManager) {
     const std::string path = PathUtility::Combine({dataManager.BootSettingData().ResourceDir, "Video", _label});
-    _file = AddLoadFile(path, std::make_shared<CommandSetting>(shared_from_this()));
+    _file = AddLoadFile(path, std::make_shared<CommandSetting>(*this));
 }
 
 yk::GameObject* CommandVideo::FindCamera(AdvEngine& engine) const {
