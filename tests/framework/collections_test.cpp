@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/util/collections.h"
+#include "framework/util/engine_utility.h"
 #include "platform/os/log.h"
 
 namespace OrvLib::Extensions {
@@ -41,6 +42,11 @@ TEST(CollectionsTest, SequenceHelpers) {
     EXPECT_EQ(DictionaryExtensions::GetOrAdd(map, std::string("b"), [&](const std::string&) { return ++made; }), 1);
     EXPECT_EQ(DictionaryExtensions::GetOrAdd(map, std::string("b"), [&](const std::string&) { return ++made; }), 1);
     EXPECT_EQ(DictionaryExtensions::GetValueOrDefault(map, std::string("z"), 9), 9);
+
+    std::map<int, std::shared_ptr<std::string>> labels{{1, std::make_shared<std::string>("start")}};
+    EXPECT_EQ(*ExtensionMethods::GetValueOrGetNullIfMissing(labels, 1), "start");
+    EXPECT_EQ(ExtensionMethods::GetValueOrGetNullIfMissing(labels, 2), nullptr);
+    EXPECT_EQ(labels.size(), 1u);
 }
 
 TEST(CollectionsTest, PoolsReuseTheLastReleasedElement) {
@@ -96,6 +102,14 @@ TEST(CollectionsTest, SerialisableContainers) {
     array.CopyFrom({4, 5});
     EXPECT_TRUE(array.Remove(4));
     EXPECT_EQ(array.Clone(), std::vector<int>{5});
+
+    array.Add(6);
+    std::vector<int> target{0, 0, 0};
+    array.CopyTo(target, 1);
+    EXPECT_EQ(target, (std::vector<int>{0, 5, 6}));
+    EXPECT_THROW(array.CopyTo(target, 2), std::out_of_range);
+    EXPECT_THROW(array.CopyTo(target, -1), std::out_of_range);
+    EXPECT_EQ(target, (std::vector<int>{0, 5, 6}));
 }
 
 }  // namespace

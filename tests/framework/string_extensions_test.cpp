@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/util/string_extensions.h"
+#include "platform/render/content_assets.h"
+#include "platform/render/render_fixture.h"
 
 namespace OrvLib::Extensions {
 namespace {
@@ -77,6 +79,7 @@ TEST(StringExtensionsTest, BinaryBuffersRoundTripThroughBase64) {
 TEST(StringExtensionsTest, SmallValues) {
     using namespace std::chrono;
     EXPECT_EQ(TimeExtensions::ToUnixTime(system_clock::time_point(seconds(1))), 1000);
+    EXPECT_EQ(TimeExtensions::ToUnixTime(TimeExtensions::UNIX_EPOCH), 0);
 
     auto pixels = Utility::TextureUtility::ConvertToPixels({0, 0, 1, 1}, 256, 128, true);
     EXPECT_EQ(pixels, (render::Rect{0, 0, 256, 128}));
@@ -94,6 +97,44 @@ TEST(StringExtensionsTest, SmallValues) {
     EXPECT_EQ(five.ToNullable(), 5);
 
     for (int i = 0; i < 20; ++i) EXPECT_EQ(std::abs(MathfExtensions::RandomSign()), 1);
+}
+
+class TextureTest : public render::testing::RenderTest {};
+
+TEST_F(TextureTest, AnEmptyTextureIsTransparentBlack) {
+    auto texture = Utility::TextureUtility::CreateEmptyTexture(64, 32);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Size(), glm::ivec2(64, 32));
+    // Drawn over red, it leaves red.
+    AddBox({-100, -100, 200, 200}, render::Color{1, 0, 0, 1});
+    list.AddQuad(texture.get(), glm::mat4(1), {-100, -100, 200, 200}, {0, 0, 1, 1}, {});
+    EXPECT_TRUE(render::testing::Near(PixelAfterRender(640, 360), render::testing::red));
+}
+
+TEST_F(TextureTest, SpritesOfAnAtlasByName) {
+    auto texture = Utility::TextureUtility::CreateEmptyTexture(8, 8);
+    std::vector<render::Atlas> pages;
+    pages.emplace_back(
+        texture,
+        std::vector<render::Sprite>{
+            {.name = "btn_main"}, {.name = "Icon_Gold(Clone)"}, {.name = "icon_orb_big"}, {.name = "btn_sub"}});
+    pages.emplace_back(texture, std::vector<render::Sprite>{{.name = "orb_icon_small"}});
+    const render::SpriteAtlas atlas(std::move(pages));
+
+    auto sprites = SpriteAtlasExtensions::GetAllSprites(atlas);
+    ASSERT_EQ(sprites.size(), 5u);
+    EXPECT_EQ(sprites[1].name, "Icon_Gold");
+    EXPECT_EQ(atlas.Find("Icon_Gold(Clone)")->name, "Icon_Gold(Clone)") << "the atlas keeps its own names";
+
+    using Names = std::vector<std::string>;
+    struct Case {
+        std::string_view match;
+        Names names;
+    };
+    for (const Case& c : {Case{"", {"btn_main", "Icon_Gold", "icon_orb_big", "btn_sub", "orb_icon_small"}},
+                          Case{"ICON_GOLD", {"Icon_Gold"}}, Case{"btn_", {"btn_main", "btn_sub"}},
+                          Case{"  Orb  icon ", {"icon_orb_big", "orb_icon_small"}}, Case{"orb gold", {}}})
+        EXPECT_EQ(SpriteAtlasExtensions::GetListOfSprites(atlas, c.match), c.names) << c.match;
 }
 
 class CountingScope : public Scope {

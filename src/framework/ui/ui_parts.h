@@ -1,10 +1,13 @@
-// Small display pieces: a page dot with a small and a large look, and a text that plays its animation once and goes.
+// Small display pieces: a page dot with a small and a large look, a text that plays its animation once and goes,
+// and the trigger that views hand to presenters.
 #pragma once
 
 #include "platform/animation/animator.h"
+#include "platform/async/observable.h"
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace OrvLib::Modules::UI {
 
@@ -23,6 +26,17 @@ private:
 }  // namespace OrvLib::Modules::UI
 
 namespace OrvLib::UI {
+
+/// Something that fires, such as a button: a presenter that only needs to know when holds one of these.
+class ITrigger {
+public:
+    virtual ~ITrigger() = default;
+    virtual yk::Observable<yk::Unit> OnTriggerAsObservable() = 0;
+};
+
+/// The toggles that screens name by these names are the plain toggle and its group.
+using ExtensionsToggle = yk::ui::Toggle;
+using ExtensionsToggleGroup = yk::ui::ToggleGroup;
 
 /// Lives exactly as long as one play of the clip its animator plays when it starts; without a clip it goes at once.
 class FloatingText : public yk::Component {

@@ -201,6 +201,12 @@ public:
     }
     void RemoveAt(int index) { _array.erase(_array.begin() + index); }
     std::vector<T> ToArray() const { return _array; }
+    /// Writes the elements over `array` from `arrayIndex` on; throws std::out_of_range when they do not fit.
+    void CopyTo(std::vector<T>& array, int arrayIndex) const {
+        if (arrayIndex < 0 || array.size() < static_cast<std::size_t>(arrayIndex) + _array.size())
+            throw std::out_of_range("the array is too short for the list from that index");
+        std::ranges::copy(_array, array.begin() + arrayIndex);
+    }
     void CopyFrom(const std::vector<T>& value) { _array = value; }
     /// A plain list with the same elements.
     std::vector<T> Clone() const { return _array; }

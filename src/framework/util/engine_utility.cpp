@@ -1,7 +1,10 @@
 #include "framework/util/engine_utility.h"
 
 #include "framework/util/path_utility.h"
+#include "platform/animation/animator.h"
 #include "platform/objects/type.h"
+#include "platform/physics/layers.h"
+#include "platform/stage/camera.h"
 
 namespace OrvLib::Extensions::Utility {
 namespace {
@@ -261,3 +264,37 @@ yk::GameObject* InstantiationExtention::InstantiateToScene(const yk::TemplateRef
 }
 
 }  // namespace OrvLib::Extensions
+
+namespace OrvLib::Extensions::Utility {
+
+std::vector<yk::stage::Camera*> EngineUtility::FindCameraForLayer(yk::LayerMask layerMask) {
+    std::vector<yk::stage::Camera*> cameras;
+    for (auto* camera : FindObjectsOfType<yk::stage::Camera>())
+        if ((camera->CullingMask().value & layerMask.value) != 0) cameras.push_back(camera);
+    return cameras;
+}
+
+}  // namespace OrvLib::Extensions::Utility
+
+namespace OrvLib {
+
+std::vector<yk::Component*> ExtensionMethods::m_ComponentCache;
+
+yk::Component* ExtensionMethods::GetComponentNoAlloc(const yk::GameObject& go, const yk::ComponentType& componentType) {
+    for (auto& component : go.Components())
+        if (component->IsAlive() && &component->GetComponentType() == &componentType)
+            m_ComponentCache.push_back(component.get());
+    yk::Component* first = m_ComponentCache.empty() ? nullptr : m_ComponentCache.front();
+    m_ComponentCache.clear();
+    return first;
+}
+
+bool ExtensionMethods::HasParameterOfType(const yk::anim::Animator* animator, std::string_view name,
+                                          yk::anim::ParameterType type) {
+    if (name.empty() || Extensions::Utility::EngineUtility::IsNull(animator) || !animator->Controller()) return false;
+    const auto& parameters = animator->Controller()->Parameters();
+    auto found = parameters.find(name);
+    return found != parameters.end() && found->second.first == type;
+}
+
+}  // namespace OrvLib

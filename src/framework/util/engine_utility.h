@@ -10,10 +10,22 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/debug.h"
 #include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
+
+namespace yk {
+struct LayerMask;
+}
+namespace yk::anim {
+class Animator;
+enum class ParameterType;
+}  // namespace yk::anim
+namespace yk::stage {
+class Camera;
+}
 
 namespace OrvLib::Extensions::Utility {
 
@@ -242,6 +254,14 @@ public:
         return FindObjectOfType<T>(rootObject);
     }
 
+    /// Every camera of the scene-wide search that films at least one layer of the mask.
+    static std::vector<yk::stage::Camera*> FindCameraForLayer(yk::LayerMask layerMask);
+
+    /// The component form of the cached look-up: a failure (a none component among them) is logged as an error and
+    /// answers none.
+    template <class T>
+    static T* GetComponentCacheCreateIfMissing(const yk::Component* target, T*& component);
+
 private:
     static std::string SimpleTypeName(const std::type_info& type);
 };
@@ -277,6 +297,13 @@ public:
         if (T* found = go.GetComponent<T>()) return *found;
         return go.AddComponent<T>();
     }
+    /// The value under `key`, or none (a value-initialised one) when the map has no such key.
+    template <class M, class K = typename M::key_type>
+    static typename M::mapped_type GetValueOrGetNullIfMissing(const M& dictionary, const K& key) {
+        auto found = dictionary.find(key);
+        return found == dictionary.end() ? typename M::mapped_type{} : found->second;
+    }
+
     /// Looks up only while the field holds nothing; a cached component stays even once destroyed.
     template <class T>
     static T* GetComponentCache(yk::GameObject& object, T*& component) {
@@ -288,13 +315,50 @@ public:
         if (!component) component = &GetComponentCreateIfMissing<T>(object);
         return component;
     }
+    /// The component form: the field filled from the component's object. A failure (a none component among them)
+    /// is logged as an error and answers none.
+    template <class T>
+    static T* GetComponentCache(const yk::Component* target, T*& component) {
+        try {
+            if (Extensions::Utility::EngineUtility::IsNull(target))
+                throw std::invalid_argument("the component to look from is none");
+            return GetComponentCache<T>(target->Owner(), component);
+        } catch (const std::exception& failure) {
+            Debug::LogError(failure.what());
+            return nullptr;
+        }
+    }
+    /// The first live component of exactly that kind, found through one scratch list that is emptied again, so the
+    /// look-up allocates nothing once the list has grown. Not re-entrant; main thread only.
+    static yk::Component* GetComponentNoAlloc(const yk::GameObject& go, const yk::ComponentType& componentType);
     template <class T>
     static T* GetComponentNoAlloc(const yk::GameObject& go) {
         return go.GetComponent<T>();
     }
+    /// Whether the animator's controller has a parameter of that name and type; false for an empty name.
+    static bool HasParameterOfType(const yk::anim::Animator* animator, std::string_view name,
+                                   yk::anim::ParameterType type);
+
+private:
+    static std::vector<yk::Component*> m_ComponentCache;
 };
 
 }  // namespace OrvLib
+
+namespace OrvLib::Extensions::Utility {
+
+template <class T>
+T* EngineUtility::GetComponentCacheCreateIfMissing(const yk::Component* target, T*& component) {
+    try {
+        if (IsNull(target)) throw std::invalid_argument("the component to look from is none");
+        return ExtensionMethods::GetComponentCacheCreateIfMissing<T>(target->Owner(), component);
+    } catch (const std::exception& failure) {
+        Debug::LogError(failure.what());
+        return nullptr;
+    }
+}
+
+}  // namespace OrvLib::Extensions::Utility
 
 namespace OrvLib::Extensions {
 

@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include "platform/os/random.h"
+#include "platform/render/content_assets.h"
+#include "platform/render/texture.h"
 
 namespace OrvLib::Extensions {
 namespace {
@@ -113,6 +115,44 @@ glm::vec2 MathfExtensions::RadianToVector2(float radian) {
     return {std::cos(radian), std::sin(radian)};
 }
 
+std::vector<render::Sprite> SpriteAtlasExtensions::GetAllSprites(const render::SpriteAtlas& spriteAtlas) {
+    std::vector<render::Sprite> sprites;
+    for (const render::Sprite* sprite : spriteAtlas.Sprites()) {
+        sprites.push_back(*sprite);
+        sprites.back().name = ReplaceAll(std::move(sprites.back().name), "(Clone)", "");
+    }
+    return sprites;
+}
+
+std::vector<std::string> SpriteAtlasExtensions::GetListOfSprites(const render::SpriteAtlas& spriteAtlas,
+                                                                 std::string_view match) {
+    const std::vector<render::Sprite> sprites = GetAllSprites(spriteAtlas);
+    std::vector<std::string> names;
+    if (match.empty()) {
+        for (const auto& sprite : sprites) names.push_back(sprite.name);
+        return names;
+    }
+    const std::string wanted = Lower(match);
+    for (const auto& sprite : sprites)
+        if (!sprite.name.empty() && Lower(sprite.name) == wanted) return {sprite.name};
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : wanted + ' ') {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    for (const auto& sprite : sprites) {
+        const std::string name = Lower(sprite.name);
+        if (std::ranges::all_of(words, [&](const std::string& word) { return name.find(word) != std::string::npos; }))
+            names.push_back(sprite.name);
+    }
+    return names;
+}
+
 }  // namespace OrvLib::Extensions
 
 namespace OrvLib::Infrastructure {
@@ -205,6 +245,13 @@ render::Rect TextureUtility::ConvertToPixels(const render::Rect& rect, int width
         yMax = std::nearbyint(yMax);
     }
     return {xMin, yMin, xMax - xMin, yMax - yMin};
+}
+
+std::shared_ptr<render::Texture> TextureUtility::CreateEmptyTexture(int width, int height) {
+    auto texture = std::make_shared<render::Texture>(width, height);
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    texture->Update({0, 0, width, height}, clear);
+    return texture;
 }
 
 render::Rect TextureUtility::ConvertToTexCoords(const render::Rect& rect, int width, int height) {

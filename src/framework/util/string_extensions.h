@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,12 @@
 
 #include "platform/render/color.h"
 #include "platform/render/rect.h"
+
+namespace render {
+struct Sprite;
+class SpriteAtlas;
+class Texture;
+}  // namespace render
 
 namespace OrvLib::Extensions::Serialize {
 
@@ -82,6 +89,7 @@ public:
 
 class TimeExtensions {
 public:
+    static constexpr std::chrono::system_clock::time_point UNIX_EPOCH{};
     /// Milliseconds since 1970-01-01 UTC, cut toward zero.
     static std::int64_t ToUnixTime(std::chrono::system_clock::time_point dateTime);
 };
@@ -116,6 +124,16 @@ protected:
 
 private:
     bool _disposed = false;
+};
+
+/// The sprites of an atlas by name.
+class SpriteAtlasExtensions {
+public:
+    /// Copies of every sprite of the atlas, in atlas order, with "(Clone)" taken out of their names.
+    static std::vector<render::Sprite> GetAllSprites(const render::SpriteAtlas& spriteAtlas);
+    /// Every name for an empty `match`; the one name equal to it ignoring case; else the names that contain every
+    /// blank-separated word of it, ignoring case, in atlas order.
+    static std::vector<std::string> GetListOfSprites(const render::SpriteAtlas& spriteAtlas, std::string_view match);
 };
 
 }  // namespace OrvLib::Extensions
@@ -191,6 +209,8 @@ struct ButtonEventInfo {
 
 class TextureUtility {
 public:
+    /// A texture of that size whose every pixel is transparent black.
+    static std::shared_ptr<render::Texture> CreateEmptyTexture(int width, int height);
     /// Texture coordinates (y up) to pixels (y down), rounded half to even when `round`.
     static render::Rect ConvertToPixels(const render::Rect& rect, int width, int height, bool round);
     static render::Rect ConvertToTexCoords(const render::Rect& rect, int width, int height);

@@ -39,6 +39,12 @@ struct FieldCodec;  // specialised in field_codec.h
 struct FieldInfo {
     std::string name;
     std::function<void(void* object, const Data& value, LoadContext& context)> load;
+    /// The field's value as its own C++ type, and a write of one (`std::bad_any_cast` for any other type), for
+    /// members read and written by name and components copied field by field. None for a field that cannot be
+    /// copied.
+    std::function<std::any(const void* object)> get;
+    std::function<void(void* object, const std::any& value)> set;
+    bool inherited = false;  // taken over from a described base
 };
 
 /// A method that data can bind to. `bind` returns a call ready to run; the argument, if any, is fixed by the data
@@ -92,9 +98,18 @@ public:
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, T>
     Type& Field(std::string name, F Owner::* member) {
-        _d.fields.push_back({std::move(name), [member](void* object, const Data& value, LoadContext& context) {
-                                 FieldCodec<F>::Load(static_cast<T*>(object)->*member, value, context);
-                             }});
+        FieldInfo info{std::move(name),
+                       [member](void* object, const Data& value, LoadContext& context) {
+                           FieldCodec<F>::Load(static_cast<T*>(object)->*member, value, context);
+                       },
+                       nullptr, nullptr, false};
+        if constexpr (std::is_copy_constructible_v<F>)
+            info.get = [member](const void* object) { return std::any(static_cast<const T*>(object)->*member); };
+        if constexpr (std::is_copy_assignable_v<F>)
+            info.set = [member](void* object, const std::any& value) {
+                static_cast<T*>(object)->*member = std::any_cast<const F&>(value);
+            };
+        _d.fields.push_back(std::move(info));
         return *this;
     }
 
@@ -119,9 +134,18 @@ public:
     Type& Base() {
         const TypeDescription& base = DescriptionOf<B>();
         for (auto& field : base.fields)
-            _d.fields.push_back({field.name, [load = field.load](void* o, const Data& v, LoadContext& c) {
-                                     load(static_cast<B*>(static_cast<T*>(o)), v, c);
-                                 }});
+            _d.fields.push_back(
+                {field.name,
+                 [load = field.load](void* o, const Data& v, LoadContext& c) {
+                     load(static_cast<B*>(static_cast<T*>(o)), v, c);
+                 },
+                 Through<std::any(const void*)>(
+                     field.get,
+                     [get = field.get](const void* o) { return get(static_cast<const B*>(static_cast<const T*>(o))); }),
+                 Through<void(void*, const std::any&)>(
+                     field.set,
+                     [set = field.set](void* o, const std::any& v) { set(static_cast<B*>(static_cast<T*>(o)), v); }),
+                 true});
         for (auto& method : base.methods)
             _d.methods.push_back(
                 {method.name, method.arity, [bind = method.bind](void* o, const Data* a, LoadContext& c) {
@@ -139,6 +163,12 @@ public:
     }
 
 private:
+    /// A base's accessor adapted to T, or none where the base has none.
+    template <class Signature, class Base, class Adapted>
+    static std::function<Signature> Through(const Base& base, Adapted adapted) {
+        return base ? std::function<Signature>(std::move(adapted)) : nullptr;
+    }
+
     template <class R, class Owner, class... P>
     static std::function<void(const std::vector<std::any>&)> BindWithArgument(T* object, R (Owner::*method)(P...),
                                                                               const Data* argument,
