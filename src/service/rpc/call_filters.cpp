@@ -46,6 +46,18 @@ yk::Task<AttemptOutcome> WithinTime(const yk::Task<Reply>& attempt, double secon
     return first.GetTask();
 }
 
+/// The attempt was dropped with the run that made it (the game is closing or starting again): nobody is left to
+/// answer a dialog, and nothing should be sent again.
+bool IsCancelled(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const yk::TaskCancelled&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsMaintenanceStatus(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -96,6 +108,7 @@ yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, Cal
             if (hooks->battle->InBattle()) hooks->battle->ResumeGame();
             co_return outcome.reply;
         }
+        if (IsCancelled(outcome.error)) std::rethrow_exception(outcome.error);
         if (IsMaintenanceStatus(outcome.error)) {
             ShowMaintenance(hooks, false);
             throw CallFailed(std::string(kMaintenanceText));

@@ -33,7 +33,8 @@ private:
 /// dropped. A status 99 reply opens the maintenance popup and fails the call at once. Any other failure pauses a
 /// battle and asks whether to retry: Yes sends the same bytes again, No returns to the title and fails the call
 /// with "Retry failed" around the last failure. Closing the maintenance popup returns to the title as well.
-/// Success in a battle resumes it. Each call keeps its own state, so calls in flight together do not disturb
+/// Success in a battle resumes it. An attempt cancelled with the run that made it fails the call with that
+/// cancellation, asking nothing. Each call keeps its own state, so calls in flight together do not disturb
 /// one another, and each opens its own popups.
 class ErrorHandlingFilter final : public ICallFilter {
 public:

@@ -103,6 +103,24 @@ TEST_F(ErrorFilter, AStallOfTwentyFiveSecondsAsksAndYesResendsTheSameBytes) {
     EXPECT_EQ(Popups(), 1u);
 }
 
+yk::Task<service::Reply> CancelledAttempt(service::CallContext) {
+    throw yk::TaskCancelled();
+    co_return nullptr;
+}
+
+// An attempt dropped with the run that made it (a restart while a claim is in flight) asks nothing: no screen is left
+// to answer, and the call ends cancelled.
+TEST_F(ErrorFilter, AnAttemptCancelledWithItsRunFailsWithoutAskingOrLeaving) {
+    shell->inBattle = true;
+    service::ErrorHandlingFilter filter({dialogs, shell, shell, shell});
+    auto call = filter.SendAsync(service::CallContext{}, CancelledAttempt);
+    auto error = AwaitFailure(call);
+    EXPECT_THROW(std::rethrow_exception(error), yk::TaskCancelled);
+    EXPECT_EQ(Popups(), 0u);
+    EXPECT_EQ(shell->titleReturns, 0);
+    EXPECT_FALSE(shell->paused);
+}
+
 TEST_F(ErrorFilter, ARefusedConnectionAsksAndNoReturnsToTheTitle) {
     StartServer();
     const int port = server->Port();
