@@ -56,6 +56,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     using OrvLib::Extensions::Utility::EngineUtility;
+    // A debug build offers the console's options over every screen (F12).
+    if (Debug::isDebugBuild()) EngineUtility::Instantiate(&Owner(), std::string_view("Prefab/Common/DebugOptions"));
     if (auto* panel = EngineUtility::Instantiate<FadePanel>(&Owner(), std::string_view("Prefab/Common/FadePanel"))) {
         if (yk::GameObject* camera = yk::Runtime::Current().Find("PopupCamera"))
             if (auto* view = camera->GetComponent<yk::ui::ICanvasCamera>(); view && panel->PanelCanvas())

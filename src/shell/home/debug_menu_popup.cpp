@@ -4,11 +4,13 @@
 #include <charconv>
 
 #include "framework/debug.h"
+#include "platform/input/input.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/app_scene.h"
 #include "shell/core/game_manager.h"
 
 YK_COMPONENT(DebugMenuPopup)
+YK_COMPONENT(DebugOptionsPanel)
 
 namespace {
 
@@ -206,7 +208,10 @@ std::int32_t DebugOptions::CjracterLevel() const {
 }
 
 void DebugOptions::SetCjracterLevel(std::int32_t level) {
-    if (const auto character = Selected()) character->UpdateLevel(static_cast<std::uint32_t>(level));
+    const auto character = Selected();
+    if (!character) return;
+    character->UpdateLevel(static_cast<std::uint32_t>(level));
+    _propertyChanged.OnNext("CjracterLevel");
 }
 
 bool DebugOptions::FreeContinueMode() const {
@@ -215,5 +220,66 @@ bool DebugOptions::FreeContinueMode() const {
 }
 
 void DebugOptions::SetFreeContinueMode(bool value) {
-    if (auto* manager = GameManager::Instance()) manager->SetFreeContinueMode(value);
+    auto* manager = GameManager::Instance();
+    if (!manager) return;
+    manager->SetFreeContinueMode(value);
+    _propertyChanged.OnNext("FreeContinueMode");
+}
+
+void DebugOptionsPanel::Describe(yk::Type<DebugOptionsPanel>& type) {
+    type.Field("_panel", &DebugOptionsPanel::_panel)
+        .Field("_txtIndex", &DebugOptionsPanel::_txtIndex)
+        .Field("_txtLevel", &DebugOptionsPanel::_txtLevel)
+        .Field("_txtFreeContinue", &DebugOptionsPanel::_txtFreeContinue)
+        .Method("OnTapPrevCharacter", &DebugOptionsPanel::OnTapPrevCharacter)
+        .Method("OnTapNextCharacter", &DebugOptionsPanel::OnTapNextCharacter)
+        .Method("OnTapLevelDown", &DebugOptionsPanel::OnTapLevelDown)
+        .Method("OnTapLevelUp", &DebugOptionsPanel::OnTapLevelUp)
+        .Method("OnTapFreeContinue", &DebugOptionsPanel::OnTapFreeContinue);
+}
+
+void DebugOptionsPanel::Awake() {
+    DebugOptions::Instance().OnPropertyChangedAsObservable().Subscribe(*this,
+                                                                       [this](const std::string&) { Refresh(); });
+}
+
+void DebugOptionsPanel::Update() {
+    const auto* input = yk::input::Input::Find();
+    if (!input || !input->GetKeyDown(kToggleKey) || !_panel) return;
+    _panel->SetActive(!_panel->ActiveSelf());
+    // The level may have changed elsewhere (a battle's growth) while the panel was hidden.
+    if (_panel->ActiveSelf()) Refresh();
+}
+
+void DebugOptionsPanel::Refresh() {
+    const DebugOptions& options = DebugOptions::Instance();
+    if (_txtIndex) _txtIndex->SetText(std::to_string(options.SelectedCharacterIndex()));
+    const std::int32_t level = options.CjracterLevel();
+    if (_txtLevel) _txtLevel->SetText(level < 0 ? "-" : std::to_string(level));
+    if (_txtFreeContinue) _txtFreeContinue->SetText(options.FreeContinueMode() ? "ON" : "OFF");
+}
+
+void DebugOptionsPanel::OnTapPrevCharacter() {
+    DebugOptions& options = DebugOptions::Instance();
+    if (options.SelectedCharacterIndex() > 0) options.SetSelectedCharacterIndex(options.SelectedCharacterIndex() - 1);
+}
+
+void DebugOptionsPanel::OnTapNextCharacter() {
+    DebugOptions& options = DebugOptions::Instance();
+    options.SetSelectedCharacterIndex(options.SelectedCharacterIndex() + 1);
+}
+
+void DebugOptionsPanel::OnTapLevelDown() {
+    DebugOptions& options = DebugOptions::Instance();
+    if (options.CjracterLevel() > 1) options.SetCjracterLevel(options.CjracterLevel() - 1);
+}
+
+void DebugOptionsPanel::OnTapLevelUp() {
+    DebugOptions& options = DebugOptions::Instance();
+    if (options.CjracterLevel() >= 1) options.SetCjracterLevel(options.CjracterLevel() + 1);
+}
+
+void DebugOptionsPanel::OnTapFreeContinue() {
+    DebugOptions& options = DebugOptions::Instance();
+    options.SetFreeContinueMode(!options.FreeContinueMode());
 }

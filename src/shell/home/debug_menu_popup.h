@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/popups/window.h"
@@ -12,9 +13,11 @@
 #include "masterdata/item_records.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/async/task.h"
+#include "platform/input/keys.h"
 #include "platform/objects/type.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "service/rpc/rpc_context.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
@@ -79,7 +82,10 @@ public:
     static DebugOptions& Instance();
 
     std::int32_t SelectedCharacterIndex() const { return _selectedCharacterIndex; }
-    void SetSelectedCharacterIndex(std::int32_t index) { _selectedCharacterIndex = index; }
+    void SetSelectedCharacterIndex(std::int32_t index) {
+        _selectedCharacterIndex = index;
+        _propertyChanged.OnNext("SelectedCharacterIndex");
+    }
     /// -1 when the index is outside the character list.
     std::int32_t CjracterLevel() const;
     /// Ignored when the index is outside the character list.
@@ -87,10 +93,39 @@ public:
     bool FreeContinueMode() const;
     void SetFreeContinueMode(bool value);
 
+    /// The name of each property written, after the write.
+    yk::Observable<std::string> OnPropertyChangedAsObservable() const { return _propertyChanged.AsObservable(); }
+
 private:
     std::shared_ptr<userdata::UserCharacterEntity> Selected() const;
 
     std::int32_t _selectedCharacterIndex = 0;
+    yk::Subject<std::string> _propertyChanged;
+};
+
+/// The debug console's options panel: the three options with buttons that change them, shown and hidden with F12.
+/// The game manager makes it only in a debug build.
+class DebugOptionsPanel : public yk::Component {
+public:
+    static constexpr yk::input::Key kToggleKey = yk::input::Key::F12;
+
+    static void Describe(yk::Type<DebugOptionsPanel>& type);
+    void Awake() override;
+    void Update() override;
+
+    void OnTapPrevCharacter();
+    void OnTapNextCharacter();
+    void OnTapLevelDown();
+    void OnTapLevelUp();
+    void OnTapFreeContinue();
+
+private:
+    void Refresh();
+
+    yk::Ref<yk::GameObject> _panel;
+    yk::Ref<yk::ui::Text> _txtIndex;
+    yk::Ref<yk::ui::Text> _txtLevel;
+    yk::Ref<yk::ui::Text> _txtFreeContinue;
 };
 
 namespace shell {

@@ -118,6 +118,15 @@ std::string EscapeQueryValue(std::string_view value) {
     return escaped;
 }
 
+std::optional<std::string> SupportPageFor(std::string_view userId) {
+    const auto settings = yk::Resources::Exists<yk::DataAsset>(kSupportSettings)
+                              ? yk::Resources::Load<yk::DataAsset>(kSupportSettings)
+                              : nullptr;
+    if (!settings) return std::nullopt;
+    return SupportPageAddress(SettingText(settings->data, "address"), SettingText(settings->data, "key"),
+                              SettingText(settings->data, "iv"), userId);
+}
+
 std::optional<std::string> SupportPageAddress(std::string_view address, std::string_view keyHex, std::string_view ivHex,
                                               std::string_view userId) {
     if (!address.starts_with("http://") && !address.starts_with("https://")) return std::nullopt;
@@ -373,14 +382,8 @@ void QaUseCase::Initialize() {
 
 void QaUseCase::OnTapContact() {
     shell::PlayTapSE();
-    const auto settings = yk::Resources::Exists<yk::DataAsset>(kSupportSettings)
-                              ? yk::Resources::Load<yk::DataAsset>(kSupportSettings)
-                              : nullptr;
-    if (!settings) return;
-    const auto address =
-        shell::SupportPageAddress(SettingText(settings->data, "address"), SettingText(settings->data, "key"),
-                                  SettingText(settings->data, "iv"), _accountEntity->Account().UserID.value_or(""));
-    if (address) OpenInBrowser(*address);
+    if (const auto address = shell::SupportPageFor(_accountEntity->Account().UserID.value_or("")))
+        OpenInBrowser(*address);
 }
 
 }  // namespace Domain::UseCase

@@ -40,6 +40,8 @@ std::string EscapeQueryValue(std::string_view value);
 /// None when the address, key or vector is unset or malformed.
 std::optional<std::string> SupportPageAddress(std::string_view address, std::string_view keyHex, std::string_view ivHex,
                                               std::string_view userId);
+/// The same from the game's support settings ("Settings/Support": address, key, iv).
+std::optional<std::string> SupportPageFor(std::string_view userId);
 
 }  // namespace shell
 

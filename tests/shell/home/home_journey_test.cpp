@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "framework/sound/novel_sound_manager.h"
+#include "platform/assets/content.h"
 #include "platform/ui/canvas.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
@@ -12,7 +13,9 @@
 #include "service/userdata/user_repository.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/recovery_stamina_popup.h"
+#include "shell/home/debug_menu_popup.h"
 #include "shell/home/home_scene.h"
+#include "shell/home/setting_popup.h"
 #include "shell/shell_journey.h"
 
 namespace yk::testing {
@@ -146,10 +149,36 @@ TEST_F(HomeJourneyTest, MinimisingBlocksHomeAndRestoringFadesTheBlockAway) {
     EXPECT_TRUE(Run("tap Help\nwait Title2"));
 }
 
+TEST_F(HomeJourneyTest, TheSupportPageIsTheShippedAddressWithTheUsersOwnToken) {
+    ReachHome();
+    const std::string userId = Service<userdata::AccountEntity>()->Account().UserID.value_or("");
+    ASSERT_FALSE(userId.empty());
+    const auto page = shell::SupportPageFor(userId);
+    ASSERT_TRUE(page) << "the support settings are shipped and well formed";
+    const std::string prefix = "https://support.yoiakari.example/contact?uid=";
+    ASSERT_TRUE(page->starts_with(prefix)) << *page;
+    // The support service, holding the same key and vector, reads the id back.
+    const auto settings = Resources::Load<DataAsset>("Settings/Support");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(*page, prefix + shell::EscapeQueryValue(shell::Encrypt("user_id=" + userId,
+                                                                     settings->data.Find("key")->AsString(),
+                                                                     settings->data.Find("iv")->AsString())));
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Tabs/Qa\nwait Contact\nshot build/home-support.png"));
+}
+
+TEST_F(HomeJourneyTest, TheFootersMissionButtonOpensTheMissions) {
+    ReachHome();
+    ASSERT_TRUE(
+        Run("expect MissionButton\nshot build/home-footer.png\ntap MissionButton\nwait \"デイリー\"\n"
+            "frames 30\nshot build/home-footer-missions.png"));
+}
+
 TEST_F(HomeJourneyTest, TheSettingsHaveNoDebugButtonWithoutDebug) {
     ReachHome();
     ASSERT_TRUE(Run("tap Setting\nwait Tabs"));
     EXPECT_FALSE(Run("expect Content/Debug"));
+    ASSERT_TRUE(Run("key F12\nframes 2"));
+    EXPECT_FALSE(Run("expect FreeContinue/Switch")) << "no debug options either";
 }
 
 class DebugHomeJourneyTest : public HomeJourneyTest {
@@ -168,6 +197,33 @@ TEST_F(DebugHomeJourneyTest, TheDebugMenuGrantsGoldAndOrbsThatTheHomeCountersFol
     EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs + 100);
     ASSERT_TRUE(Run("tap CloseMenu\nwait-gone OpenAll\nexpect \"" + shell::GroupDigits(gold + 1000) + "\"\nexpect \"" +
                     std::to_string(orbs + 100) + "\""));
+}
+
+TEST_F(DebugHomeJourneyTest, TheConsolesOptionsChangeACharactersLevelAndTheFreeContinueSwitch) {
+    DebugOptions& options = DebugOptions::Instance();
+    options.SetSelectedCharacterIndex(0);  // the option set lives as long as the process
+    ReachHome();
+    EXPECT_FALSE(Run("expect FreeContinue/Switch")) << "hidden until asked for";
+    ASSERT_TRUE(Run("key F12\nwait FreeContinue/Switch\nexpect \"OFF\"\nshot build/debug-options.png"));
+    const std::int32_t level = options.CjracterLevel();
+    ASSERT_GE(level, 1);
+    ASSERT_TRUE(Run("tap Level/Up\nframes 2\nexpect \"" + std::to_string(level + 1) + "\""));
+    EXPECT_EQ(options.CjracterLevel(), level + 1);
+    ASSERT_TRUE(Run("tap Character/Prev\nframes 2"));
+    EXPECT_EQ(options.SelectedCharacterIndex(), 0) << "no index below the first";
+
+    ASSERT_TRUE(Run("tap FreeContinue/Switch\nframes 2\nexpect \"ON\""));
+    EXPECT_TRUE(GameManager::Instance()->FreeContinueMode());
+    ASSERT_TRUE(Run("tap FreeContinue/Switch\nframes 2\nexpect \"OFF\""));
+    EXPECT_FALSE(GameManager::Instance()->FreeContinueMode());
+
+    // Past the owned characters there is no level to read or write.
+    const auto owned = static_cast<std::int32_t>(GameManager::Instance()->Characters()->List()->size());
+    options.SetSelectedCharacterIndex(owned);
+    ASSERT_TRUE(Run("frames 2\nexpect \"-\"\ntap Level/Up\nframes 2"));
+    EXPECT_EQ(options.CjracterLevel(), -1);
+    options.SetSelectedCharacterIndex(0);
+    ASSERT_TRUE(Run("key F12\nframes 2\nwait-gone FreeContinue/Switch"));
 }
 
 }  // namespace
