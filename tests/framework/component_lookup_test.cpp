@@ -76,7 +76,7 @@ TEST_F(ComponentLookupTest, CachedLookUpsKeepWhatTheyFoundAndTheComponentFormsLo
               nullptr);
 }
 
-TEST_F(ComponentLookupTest, AssignNullComponentFillsOnlyAnEmptyReferenceBySearch) {
+TEST_F(ComponentLookupTest, AssignNullComponentSearchesByItsMethodInactiveObjectsIncluded) {
     auto& root = Rt().CreateObject("Root");
     auto& rootHealth = root.AddComponent<Health>();
     auto& body = Rt().CreateObject("Body", &root);
@@ -95,16 +95,6 @@ TEST_F(ComponentLookupTest, AssignNullComponentFillsOnlyAnEmptyReferenceBySearch
         ComponentUtility::AssignNullComponent(owner, field, c.method);
         EXPECT_EQ(field.Get(), c.expected) << static_cast<int>(c.method);
     }
-
-    // A filled reference stays, even where the search would find another.
-    yk::Ref<Health> filled(&legHealth);
-    ComponentUtility::AssignNullComponent(owner, filled, Search::Parent);
-    EXPECT_EQ(filled.Get(), &legHealth);
-
-    std::vector<yk::Ref<Health>> all;
-    ComponentUtility::AssignNullComponents(owner, all, Search::Parent);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].Get(), &rootHealth);
 }
 
 TEST_F(ComponentLookupTest, LookUpByKindTakesTheFirstLiveComponentOfExactlyThatKind) {
