@@ -222,7 +222,9 @@ TEST_F(RealWindowTest, OpensAWindowAndAnswersTheMouseAndKeys) {
         << ReadFile(log);
     EXPECT_NE(ReadFile(log).find("input: key LeftShift down"), std::string::npos);
     ASSERT_TRUE(answers(click(770, 486), traced(770, 486), 1)) << "register the name\n" << ReadFile(log);
-    settle();
+    // The server commits the new player to its write-ahead log; on a busy machine that takes a while.
+    EXPECT_TRUE(WaitForText(data / "data/server/accounts.db-wal", "ヴェサAki", 30s) ||
+                ReadFile(data / "data/server/accounts.db").find("ヴェサAki") != std::string::npos);
 
     kill(game->Pid(), SIGTERM);  // as the desktop asks a program to close
     EXPECT_EQ(game->WaitFor(10s), 0) << ReadFile(log);

@@ -135,6 +135,9 @@ void PlayerStatUIHandler::Describe(yk::Type<PlayerStatUIHandler>& type) {
 
 void PlayerStatUIHandler::ConnectTo(GamePlay::Player& player, const std::vector<int>& characterIndex) {
     if (!_healthUIs.empty() && _healthUIs[0]) _healthUIs[0]->MonitorInfoOf(player.Health());
+    // A bench bar shows only for a party position that holds a member.
+    for (std::size_t i = 1; i < _healthUIs.size(); ++i)
+        if (auto* bar = _healthUIs[i].Get()) bar->Owner().SetActive(i < characterIndex.size());
     if (_statusEffectUI) _statusEffectUI->MonitorInfoOf(player.StatusEffectState(), &player);
     ShowFaces(characterIndex);
 }

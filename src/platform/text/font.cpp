@@ -154,7 +154,9 @@ std::optional<Font::Glyph> Font::Render(char32_t c, int size, FontStyle style) c
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
     if (index == 0) return std::nullopt;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
+    // Light hinting snaps only heights: a typeface's own hints squash thin strokes such as the underscore to nothing
+    // at some sizes.
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
 
     FT_GlyphSlot slot = face->glyph;
     float advance = static_cast<float>(slot->advance.x) / 64.0f;

@@ -206,6 +206,9 @@ void CanvasMessageWindow::OnTextChanged(MessageWindow& window) {
     if (auto* name = _nameText.Get()) {
         name->SetText("");
         name->SetText(window.NameText());
+        // Narration has no speaker: its plate (the name's own frame, when it has one) goes with the name.
+        if (auto* plate = name->Owner().Parent(); plate && plate != _rootChildren.Get())
+            plate->SetActive(!window.NameText().empty());
     }
     if (_readColorMode == ReadColorModes::Change) {
         const bool read = Engine() && Engine()->Page().CheckReadPage();

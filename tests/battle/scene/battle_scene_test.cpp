@@ -75,6 +75,7 @@ TEST_F(BattleScenePlay, TheGoalAndTheLastEnemyEndTheirStagesReportTheClearAndOpe
     BattleScene& scene = Scene();
     ASSERT_EQ(scene.Players().size(), 1u);
     EXPECT_EQ(scene.CharacterIndex(), (std::vector<int>{0}));
+    EXPECT_TRUE(Run("wait-gone Bench1/Bar\nwait-gone Bench2/Bar")) << "no bench bar for a party of one";
     EXPECT_EQ(StageRecord(3), nullptr);
     EXPECT_EQ(LeaderLevel(), 1u);
 

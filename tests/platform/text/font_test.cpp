@@ -33,6 +33,22 @@ TEST(FontTest, GlyphsAreThereOnceRequested) {
     EXPECT_FALSE(font.CharacterInfo(U'A', 25)) << "another size is another glyph";
 }
 
+// The gothic's own hints squash its thin underscore to no rows at some sizes, and it vanished from the text.
+TEST(FontTest, ThinMarksKeepTheirInkAtEverySize) {
+    for (const auto& path : {gothic, rocknRoll}) {
+        Font font(path);
+        for (int size = 14; size <= 40; ++size) {
+            font.RequestCharacters("_-.,|", size);
+            for (const char32_t c : std::u32string(U"_-.,|")) {
+                const auto glyph = font.CharacterInfo(c, size);
+                ASSERT_TRUE(glyph);
+                EXPECT_GT(glyph->maxY, glyph->minY) << path << " size " << size << " character " << char(c);
+                EXPECT_GT(glyph->maxX, glyph->minX) << path << " size " << size << " character " << char(c);
+            }
+        }
+    }
+}
+
 TEST(FontTest, AbsentGlyphsAndLoneSurrogatesFail) {
     Font font(rocknRoll);
     EXPECT_FALSE(font.HasCharacter(U'\U0001F600'));
