@@ -6,22 +6,20 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
+#include <optional>
 
 #include "battle/formulas/battle_utility.h"
 #include "battle/scene/battle_scene.h"
 #include "engine/player/player.h"
-#include "engine/player/player_manager.h"
 #include "engine/world/actors/enemy.h"
 #include "engine/world/gameplay_system.h"
 #include "engine/world/world.h"
 #include "outgame/sortie/result/battle_dialogs.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
-#include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "service/userdata/server_use_cases.h"
 #include "shell/core/game_manager.h"
+#include "support/battle_pilot.h"
 #include "support/driver_test.h"
 
 namespace battle {
@@ -29,7 +27,6 @@ namespace {
 
 using TorvaneEngine::Enemy;
 using TorvaneEngine::GameplaySystem;
-using TorvaneEngine::GamePlay::Player;
 
 constexpr const char* kToTheMap = R"(
 wait-scene Title
@@ -118,115 +115,9 @@ protected:
         return nullptr;
     }
 
-    static BattleScene& Scene() {
-        auto* scene = yk::Runtime::Current().FindObjectOfType<BattleScene>();
-        if (!scene) throw std::logic_error("no battle scene");
-        return *scene;
-    }
-    static Player* Current() {
-        auto* party = dynamic_cast<TorvaneEngine::GamePlay::Systems::PlayerManager*>(GameplaySystem::PlayerManager());
-        return party ? party->CurrentPlayer() : nullptr;
-    }
-    static std::vector<Enemy*> LivingEnemies() {
-        std::vector<Enemy*> living;
-        for (auto* enemy : yk::Runtime::Current().FindObjectsOfType<Enemy>())
-            if (enemy->IsAlive() && enemy->Owner().ActiveInHierarchy()) living.push_back(enemy);
-        return living;
-    }
-
-    void Keys(const std::string& line) { Drive().Execute(line); }
-    /// Holds the run key towards `direction` (+1 right, -1 left, 0 none).
-    void Hold(int direction) {
-        if (direction == _held) return;
-        if (_held > 0) Keys("key-up Right");
-        if (_held < 0) Keys("key-up Left");
-        if (direction > 0) Keys("key-down Right");
-        if (direction < 0) Keys("key-down Left");
-        _held = direction;
-    }
-
-    /// Plays until the stage is won or `frames` have gone: runs at the nearest living enemy, jumps what stops it,
-    /// strikes within reach (jumping twice at a foe above), fires itself out of a cannon, uses its skill once, takes
-    /// the continue when the whole party is down, and swaps in the second member once the boss's health is below
-    /// `swapBelow`.
-    void Pilot(int frames, float swapBelow = 0) {
-        bool skillUsed = false;
-        float lastX = std::numeric_limits<float>::lowest();
-        int stuck = 0;
-        const auto start = Drive().FrameCount();
-        while (Drive().FrameCount() - start < frames && !Scene().IsGoal()) {
-            if (Drive().Find("\"復活する\"")) {
-                ++continues;
-                Keys("tap \"復活する\"");
-                Drive().RunFrames(60);
-                continue;
-            }
-            Player* player = Current();
-            if (swapBelow > 0 && !swapped && BossHealth() < swapBelow && player && player->IsAlive() &&
-                player->CharacterState().IsGrounded()) {
-                const int before = Scene().CurrentPlayerIndex();
-                Keys("key 1");
-                swapped = Scene().CurrentPlayerIndex() != before && Current() != player;
-            }
-            if (!player || !player->IsAlive()) {
-                Hold(0);
-                Drive().RunFrames(10);
-                continue;
-            }
-            if (player->CharacterState().IsInBambooCannon()) {
-                Hold(0);
-                Drive().RunFrames(20);
-                Keys("key Space");
-                continue;
-            }
-            const glm::vec2 at = player->Position();
-            Enemy* target = nullptr;
-            for (auto* enemy : LivingEnemies())
-                if (!target || std::abs(enemy->Position().x - at.x) < std::abs(target->Position().x - at.x))
-                    target = enemy;
-            if (!target) {
-                Hold(0);
-                Drive().RunFrames(10);
-                continue;
-            }
-            const glm::vec2 foe = target->Position();
-            const float dx = foe.x - at.x;
-            const int toward = dx > 0 ? 1 : -1;
-            if (std::abs(dx) > 2.2f) {
-                Hold(toward);
-                stuck = std::abs(at.x - lastX) < 0.05f ? stuck + 1 : 0;
-                lastX = at.x;
-                if (stuck > 6) {
-                    Keys("key Space 18");
-                    stuck = 0;
-                }
-                Drive().RunFrames(2);
-                continue;
-            }
-            // Within reach: face it and strike.
-            Hold(0);
-            if (static_cast<int>(player->CurrentFacingDirection()) != toward)
-                Keys(toward > 0 ? "key Right" : "key Left");
-            if (!skillUsed) {
-                Keys("key U");
-                skillUsed = true;
-                Drive().RunFrames(30);
-                continue;
-            }
-            if (foe.y - at.y > 4.0f) {
-                // A flier: a jump and a second one in the air bring it within the blade's reach; strike on the way
-                // up and at the top.
-                Keys("key Space 10");
-                Keys("key J");
-                Keys("key Space 8");
-                Keys("key J");
-                Keys("key U");
-            }
-            Keys("key J");
-            Drive().RunFrames(6);
-        }
-        Hold(0);
-    }
+    static BattleScene& Scene() { return yk::testing::BattlePilot::Scene(); }
+    static std::vector<Enemy*> LivingEnemies() { return yk::testing::BattlePilot::LivingEnemies(); }
+    static float BossHealth() { return yk::testing::BattlePilot::BossHealth(); }
 
     /// The result's mission marks show the flags reported.
     void ExpectMarks(std::array<bool, 3> flags) {
@@ -243,17 +134,12 @@ protected:
         ASSERT_TRUE(Run("wait-scene Sortie\nframes 120"));
     }
 
-    /// The health left to the stage's boss, as a fraction; 1 without one.
-    static float BossHealth() {
-        for (auto* enemy : yk::Runtime::Current().FindObjectsOfType<Enemy>())
-            if (enemy->EnemyType() == TorvaneEngine::EnemyType::Boss && enemy->Health())
-                return enemy->Health()->PercentHealth();
-        return 1;
+    /// The pilot at the keys, made with the game on first use.
+    yk::testing::BattlePilot& Pilot() {
+        if (!_pilot) _pilot.emplace(Drive());
+        return *_pilot;
     }
-
-    int _held = 0;
-    int continues = 0;
-    bool swapped = false;
+    std::optional<yk::testing::BattlePilot> _pilot;
 };
 
 TEST_F(BattleJourney, EveryEnemyOfTheLanternRowFallsToKeysAndTheClearIsReportedOnce) {
@@ -267,7 +153,7 @@ TEST_F(BattleJourney, EveryEnemyOfTheLanternRowFallsToKeysAndTheClearIsReportedO
     ASSERT_EQ(LivingEnemies().size(), 3u);
     const auto levelBefore = Manager().Characters()->List()->front()->Level();
 
-    Pilot(60 * 240);
+    Pilot().Play(60 * 240);
     ASSERT_TRUE(Scene().IsGoal()) << "enemies left: " << LivingEnemies().size();
     EXPECT_EQ(GameplaySystem::World()->EnemyCount(), 0);
     ASSERT_TRUE(Run("wait \"ステージクリア\"\nexpect \"+99\""));  // 70 for the stage, 9 + 11 + 9 for the fallen
@@ -300,7 +186,7 @@ TEST_F(BattleJourney, AnEventStageIsPlayedAndItsResultLeadsBackToTheEvent) {
     ASSERT_EQ(Manager().CurrentStageData()->ID, 1020u);
     ASSERT_EQ(LivingEnemies().size(), 5u);
 
-    Pilot(60 * 120);
+    Pilot().Play(60 * 120);
     ASSERT_TRUE(Scene().IsGoal()) << "enemies left: " << LivingEnemies().size();
     ASSERT_TRUE(
         Run("wait \"ステージクリア\"\nexpect \"梅の夜祭\"\nexpect \"+165\""));  // 100, and 13 for each ghost, 12 + 14
@@ -336,10 +222,10 @@ TEST_F(BattleJourney, TheLordOfTheBlackMistFallsToAPartyOfTwoThatSwapsMidFight) 
         ASSERT_TRUE(Run("dump"));
         std::cerr << TakeOutput();
     }
-    Pilot(60 * 1200, 0.7f);
+    Pilot().Play(60 * 1200, 0.7f);
     ASSERT_TRUE(Scene().IsGoal()) << "the boss has " << BossHealth() << " of its health";
-    EXPECT_TRUE(swapped) << "the second member came on at the swap key";
-    EXPECT_GT(continues, 0) << "the boss's blows felled the party, and the continue brought it back";
+    EXPECT_TRUE(Pilot().Swapped()) << "the second member came on at the swap key";
+    EXPECT_GT(Pilot().Continues(), 0) << "the boss's blows felled the party, and the continue brought it back";
     EXPECT_EQ(GameplaySystem::World()->BossKillCount(), 1);
     ASSERT_TRUE(Run("frames 600\nwait \"ステージクリア\"\nexpect \"+170\""));  // 110 for the stage, 60 for the boss
     // Its missions: the boss defeated, nobody fell, no damage taken.
