@@ -1,4 +1,5 @@
-// Stages: Tiled maps in JSON compiled to stage data, with their placed templates checked against the catalogue.
+// Stages: Tiled maps in JSON compiled to stage data, with their placed templates and terrain pictures checked against
+// the catalogue.
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -66,6 +67,14 @@ public:
                         problems.push_back(fmt::format("{}: object \"{}\": no template \"{}\"", relative,
                                                        object.Find("name")->AsString(), address));
                     }
+                }
+                for (const char* key : {"fillTexture", "edgeTexture"}) {
+                    const Data* picture = stage.Find(key);
+                    if (!picture) continue;
+                    const auto it = byKey.find(Lower(picture->AsString()));
+                    if (it == byKey.end() || (it->second->kind != "sprite" && it->second->kind != "texture"))
+                        problems.push_back(
+                            fmt::format("{}: {}: no picture \"{}\"", relative, key, picture->AsString()));
                 }
             } catch (const ContentError& error) {
                 problems.push_back(error.what());

@@ -34,6 +34,23 @@ render::Color ReadColor(const Data* value, render::Color fallback) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// A terrain picture that the map names, loaded as a sprite so that the edge's pivot gives its surface; none when the
+// map names none or it cannot repeat.
+std::shared_ptr<render::Sprite> TerrainPicture(const Data& stage, std::string_view key) {
+    const Data* address = stage.Find(key);
+    if (!address || address->IsNull() || address->AsString().empty()) return nullptr;
+    auto sprite = Resources::Load<render::Sprite>(address->AsString());
+    if (!sprite || !sprite->texture) {
+        Log::Error("no picture at \"{}\" for the stage's terrain", address->AsString());
+        return nullptr;
+    }
+    if (sprite->texture->Wrap() != render::TextureWrap::Repeat) {
+        Log::Error("the stage's terrain picture \"{}\" does not tile", address->AsString());
+        return nullptr;
+    }
+    return sprite;
+}
+
 const Data& Items(const Data& stage, std::string_view key) {
     static const Data empty = Data::List();
     const Data* found = stage.Find(key);
@@ -81,12 +98,16 @@ void StageTerrain::Describe(Type<StageTerrain>& type) {
 }
 
 void StageTerrain::Draw(render::DrawList& list) {
-    if (_mesh.indices.empty()) return;
     render::DrawSettings settings;
     settings.sortingLayer = _sortingLayer;
     settings.order = _order;
     settings.layer = Owner().Layer();
-    list.AddMesh(nullptr, _mesh.vertices, _mesh.indices, GetTransform().LocalToWorld(), settings);
+    const glm::mat4 world = GetTransform().LocalToWorld();
+    if (!_mesh.indices.empty())
+        list.AddMesh(_fill ? _fill->texture.get() : nullptr, _mesh.vertices, _mesh.indices, world, settings);
+    settings.order = _order + 1;
+    if (!_edgeMesh.indices.empty())
+        list.AddMesh(_edge ? _edge->texture.get() : nullptr, _edgeMesh.vertices, _edgeMesh.indices, world, settings);
 }
 
 void StageTerrain::OnEnable() {
@@ -112,8 +133,25 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
     const float edgeWidth = widthData ? static_cast<float>(widthData->AsFloat()) : 0.3f;
 
     GameObject& terrain = Child(root, "Terrain", terrainLayer);
-    TerrainMesh& mesh = terrain.AddComponent<StageTerrain>().Mesh();
-    for (const Data& shape : Items(data, "terrain").Items()) mesh.AddFill(ReadPoints(shape), fill);
+    StageTerrain& drawn = terrain.AddComponent<StageTerrain>();
+    auto fillPicture = TerrainPicture(data, "fillTexture");
+    auto edgePicture = TerrainPicture(data, "edgeTexture");
+    TerrainMesh& mesh = drawn.Mesh();
+    const float tile = fillPicture ? fillPicture->WorldSize().x : 0.0f;
+    const render::Color white{1, 1, 1, 1};
+    const render::Color fillColor = fillPicture ? white : fill;
+    const auto addFill = [&](const Polygon& points) { mesh.AddFill(points, fillColor, tile); };
+    // A picture along the ground; else a strip of colour, with the fill unless that has a picture to tint.
+    const auto addEdge = [&, &edges = drawn.EdgeMesh()](const Polygon& points, bool loop) {
+        if (edgePicture) {
+            const glm::vec2 size = edgePicture->WorldSize();
+            edges.AddGroundEdge(points, loop, {size.x, size.y, size.y * (1.0f - edgePicture->pivot.y)}, white);
+        } else {
+            (fillPicture ? edges : mesh).AddEdgeStrip(points, loop, edgeWidth, edge);
+        }
+    };
+    drawn.SetPictures(fillPicture, edgePicture);
+    for (const Data& shape : Items(data, "terrain").Items()) addFill(ReadPoints(shape));
     int index = 0;
     const auto edgeCollider = [&](const Polygon& points, bool loop) {
         auto& collider =
@@ -124,12 +162,12 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
     };
     for (const Data& outline : Items(data, "outlines").Items()) {
         const Polygon points = ReadPoints(outline);
-        mesh.AddEdgeStrip(points, true, edgeWidth, edge);
+        addEdge(points, true);
         edgeCollider(points, true);
     }
     for (const Data& line : Items(data, "lines").Items()) {
         const Polygon points = ReadPoints(*line.Find("points"));
-        mesh.AddEdgeStrip(points, false, edgeWidth, edge);
+        addEdge(points, false);
         edgeCollider(points, false);
     }
 
@@ -147,20 +185,18 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
             for (int x = 0; x < grid.Width(); ++x) {
                 if (!grid.HasTile({x, y})) continue;
                 const glm::vec2 c = grid.CellCenter({x, y});
-                mesh.AddFill({c + glm::vec2{-half, -half}, c + glm::vec2{half, -half}, c + glm::vec2{half, half},
-                              c + glm::vec2{-half, half}},
-                             fill);
+                addFill({c + glm::vec2{-half, -half}, c + glm::vec2{half, -half}, c + glm::vec2{half, half},
+                         c + glm::vec2{-half, half}});
             }
         }
-        for (const physics::ChainShape& outline : grid.Outlines())
-            mesh.AddEdgeStrip(outline.points, true, edgeWidth, edge);
+        for (const physics::ChainShape& outline : grid.Outlines()) addEdge(outline.points, true);
     }
 
     GameObject& platforms = Child(root, "Platforms", terrainLayer);
     for (const Data& platform : Items(data, "platforms").Items()) {
         const Polygon points = ReadPoints(*platform.Find("points"));
-        mesh.AddFill(points, fill);
-        mesh.AddEdgeStrip(points, true, edgeWidth, edge);
+        addFill(points);
+        addEdge(points, true);
         const Data* platformName = platform.Find("name");
         GameObject& object =
             Child(platforms, platformName && !platformName->AsString().empty() ? platformName->AsString() : "Platform",

@@ -1,23 +1,32 @@
 // A stage built from its compiled map: terrain, one-way platforms, camera bounds and placed templates.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/assets/data.h"
 #include "platform/objects/type.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/render/content_assets.h"
 #include "platform/stage/terrain_geometry.h"
 #include "platform/stage/world_view.h"
 
 namespace yk::stage {
 
-/// Draws terrain: a fill over each shape and an edge strip along each outline, in world space.
+/// Draws terrain in world space: a fill over each shape and an edge along each outline, each mesh with its picture
+/// (plain colour without one).
 class StageTerrain final : public Component, public IWorldDrawable {
 public:
     static void Describe(Type<StageTerrain>& type);
 
     TerrainMesh& Mesh() { return _mesh; }
     const TerrainMesh& Mesh() const { return _mesh; }
+    TerrainMesh& EdgeMesh() { return _edgeMesh; }
+    const TerrainMesh& EdgeMesh() const { return _edgeMesh; }
+    void SetPictures(std::shared_ptr<render::Sprite> fill, std::shared_ptr<render::Sprite> edge) {
+        _fill = std::move(fill);
+        _edge = std::move(edge);
+    }
 
     void Draw(render::DrawList& list) override;
     void OnEnable() override;
@@ -25,18 +34,23 @@ public:
 
 private:
     TerrainMesh _mesh;
+    TerrainMesh _edgeMesh;  // over the fill
+    std::shared_ptr<render::Sprite> _fill;
+    std::shared_ptr<render::Sprite> _edge;
     int _sortingLayer = 0;
     int _order = -100;  // behind what stands on it
 };
 
-/// The root of a built stage. Below it: "Terrain" (drawn, with one seamless collider per outline, ground line and tile
+/// The root of a built stage. The map's "fillTexture" and "edgeTexture" name the pictures its terrain repeats: the
+/// fill over the shapes, the edge along the ground (its pivot on the surface); without them the terrain is plain
+/// "fill" and "edge" colours. Below it: "Terrain" (drawn, with one seamless collider per outline, ground line and tile
 /// map, on the "Platforms" layer), "Platforms" (one-way colliders tagged "Droppable", on the same layer),
 /// "CameraBounds" (a collider that takes no part in the simulation, for confiners) and "Objects" (the placed
 /// templates).
 class Stage final : public Component {
 public:
-    /// Builds the stage under `parent` (a root when none). A placed template that cannot be made is logged and left
-    /// out; the rest of the stage is built.
+    /// Builds the stage under `parent` (a root when none). A placed template or a picture that cannot be had is
+    /// logged and left out; the rest of the stage is built.
     static GameObject& Build(const Data& stage, GameObject* parent = nullptr, std::string name = "Stage");
     /// Loads the compiled map at the address ("Stage/Chapter1/1-1") and builds it; none, logged, when it is missing.
     static GameObject* Load(std::string_view address, GameObject* parent = nullptr);

@@ -13,6 +13,10 @@ namespace {
 constexpr float kWeld = 1e-3f;
 // A strip corner never reaches further in than this many strip widths, however sharp the corner.
 constexpr float kMaxMiter = 2.0f;
+// Ground is outline whose outward side points at most this far from straight up (the cosine: 60 degrees).
+constexpr float kGroundFacing = 0.5f;
+// How far (units) a ground edge reaches past the corner where its run of ground ends.
+constexpr float kGroundLip = 0.15f;
 
 using Key = std::pair<std::int64_t, std::int64_t>;
 
@@ -81,8 +85,39 @@ Polygon WithoutStraightCorners(const Polygon& loop) {
     return kept;
 }
 
-render::Vertex VertexAt(glm::vec2 point, render::Color32 color) {
-    return {.position = {point, 0.0f}, .color = color};
+render::Vertex VertexAt(glm::vec2 point, render::Color32 color, glm::vec2 uv = {0, 0}) {
+    return {.position = {point, 0.0f}, .color = color, .uv0 = uv};
+}
+
+glm::vec2 Outward(glm::vec2 from, glm::vec2 to) {
+    const glm::vec2 d = glm::normalize(to - from);
+    return {d.y, -d.x};  // the solid side is on the left
+}
+
+// One run of ground, two points or more, going right to left as outlines go over the top of what they hold.
+void AddGroundRun(TerrainMesh& mesh, Polygon run, const GroundEdge& edge, render::Color32 color) {
+    const std::size_t count = run.size();
+    std::vector<glm::vec2> offsets(count);  // the picture's "down" at each point, scaled to keep its height
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec2 before = i > 0 ? Outward(run[i - 1], run[i]) : Outward(run[i], run[i + 1]);
+        const glm::vec2 after = i + 1 < count ? Outward(run[i], run[i + 1]) : before;
+        glm::vec2 miter = before + after;
+        miter = glm::dot(miter, miter) > 1e-8f ? glm::normalize(miter) : after;
+        offsets[i] = miter * std::min(1.0f / std::max(glm::dot(miter, after), 1e-3f), kMaxMiter);
+    }
+    run.front() -= glm::normalize(run[1] - run[0]) * kGroundLip;
+    run.back() += glm::normalize(run[count - 1] - run[count - 2]) * kGroundLip;
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    float u = run.front().x / edge.length;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) u -= glm::length(run[i] - run[i - 1]) / edge.length;
+        mesh.vertices.push_back(VertexAt(run[i] + offsets[i] * edge.surface, color, {u, 0.0f}));
+        mesh.vertices.push_back(VertexAt(run[i] - offsets[i] * (edge.height - edge.surface), color, {u, 1.0f}));
+    }
+    for (std::uint32_t i = 0; i + 1 < count; ++i) {
+        const std::uint32_t a = first + 2 * i;
+        mesh.indices.insert(mesh.indices.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+    }
 }
 
 }  // namespace
@@ -124,11 +159,17 @@ std::vector<Polygon> MergeOutlines(const std::vector<Polygon>& polygons) {
     return outlines;
 }
 
-void TerrainMesh::AddFill(const Polygon& polygon, render::Color color) {
+bool FacesUp(glm::vec2 direction) {
+    const float length = glm::length(direction);
+    return length > kWeld && -direction.x / length >= kGroundFacing;
+}
+
+void TerrainMesh::AddFill(const Polygon& polygon, render::Color color, float tile) {
     const render::Color32 packed = render::ToColor32(color);
+    const auto uv = [&](glm::vec2 p) { return tile > 0.0f ? glm::vec2{p.x, -p.y} / tile : glm::vec2{0, 0}; };
     for (const auto& piece : physics::DecomposeConvex(polygon, 64)) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
-        for (const glm::vec2 point : piece) vertices.push_back(VertexAt(point, packed));
+        for (const glm::vec2 point : piece) vertices.push_back(VertexAt(point, packed, uv(point)));
         for (std::uint32_t i = 1; i + 1 < piece.size(); ++i)
             indices.insert(indices.end(), {first, first + i, first + i + 1});
     }
@@ -161,6 +202,34 @@ void TerrainMesh::AddEdgeStrip(const Polygon& outline, bool loop, float width, r
         for (const glm::vec2 point : {outline[i], outline[j], inner[j], inner[i]})
             vertices.push_back(VertexAt(point, packed));
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+}
+
+void TerrainMesh::AddGroundEdge(const Polygon& outline, bool loop, const GroundEdge& edge, render::Color color) {
+    const std::size_t count = outline.size();
+    if (count < 2 || edge.length <= 0.0f || edge.height <= 0.0f) return;
+    const std::size_t segments = loop ? count : count - 1;
+    std::vector<bool> up(segments);
+    for (std::size_t i = 0; i < segments; ++i) up[i] = FacesUp(outline[(i + 1) % count] - outline[i]);
+    // A loop is walked from the start of one of its runs, so that no run is cut where the loop closes.
+    std::size_t start = 0;
+    if (loop) {
+        for (std::size_t i = 0; i < segments; ++i) {
+            if (up[i] && !up[(i + segments - 1) % segments]) {
+                start = i;
+                break;
+            }
+        }
+    }
+    const render::Color32 packed = render::ToColor32(color);
+    for (std::size_t k = 0; k < segments;) {
+        if (!up[(start + k) % segments]) {
+            ++k;
+            continue;
+        }
+        Polygon run{outline[(start + k) % count]};
+        for (; k < segments && up[(start + k) % segments]; ++k) run.push_back(outline[(start + k + 1) % count]);
+        AddGroundRun(*this, std::move(run), edge, packed);
     }
 }
 

@@ -26,6 +26,8 @@ public:
             if (name == "fill") _fill = Color(property);
             if (name == "edge") _edge = Color(property);
             if (name == "edgeWidth") _edgeWidth = property.at("value").get<double>();
+            if (name == "fillTexture") _fillTexture = property.at("value").get<std::string>();
+            if (name == "edgeTexture") _edgeTexture = property.at("value").get<std::string>();
         }
         if (_ppu <= 0) throw ContentError(fmt::format("{}: pixelsPerUnit must be above 0", _file));
     }
@@ -37,6 +39,8 @@ public:
         stage.Set("fill", Data::String(_fill));
         stage.Set("edge", Data::String(_edge));
         stage.Set("edgeWidth", Data::Float(_edgeWidth));
+        if (!_fillTexture.empty()) stage.Set("fillTexture", Data::String(_fillTexture));
+        if (!_edgeTexture.empty()) stage.Set("edgeTexture", Data::String(_edgeTexture));
         Data shapes = Data::List();
         for (const Polygon& polygon : _terrain) shapes.Items().push_back(Points(polygon));
         stage.Set("terrain", std::move(shapes));
@@ -237,6 +241,8 @@ private:
     std::string _fill = kDefaultFill;
     std::string _edge = kDefaultEdge;
     double _edgeWidth = kDefaultEdgeWidth;
+    std::string _fillTexture;
+    std::string _edgeTexture;
     std::vector<Polygon> _terrain;
     Data _lines = Data::List();
     Data _tiles = Data::List();

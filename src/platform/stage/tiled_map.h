@@ -21,7 +21,8 @@ namespace yk::stage {
 ///
 /// Tiled's pixels become world units at the map's tile width per unit (or its "pixelsPerUnit" property), with y up
 /// and the map's bottom left corner at the origin. The map's "fill", "edge" and "edgeWidth" properties colour the
-/// terrain. Throws ContentError naming `file` and the object on anything it cannot use.
+/// terrain; its "fillTexture" and "edgeTexture" name pictures that repeat over it instead. Throws ContentError naming
+/// `file` and the object on anything it cannot use.
 Data CompileTiledMap(std::string_view json, const std::string& file);
 
 }  // namespace yk::stage

@@ -91,6 +91,57 @@ TEST(TiledMaps, NameTheFileAndTheObjectOfWhatTheyCannotUse) {
     EXPECT_TRUE(message("{").starts_with("Stage/Bad.json: "));
 }
 
+// The edge picture of the shipped terrain: 8 units before it repeats, 4/3 high, the surface 16/30 below its top.
+constexpr stage::GroundEdge kEdge{8.0f, 40.0f / 30.0f, 16.0f / 30.0f};
+
+TEST(TerrainMeshes, LayTheGroundEdgeOnlyAlongRunsThatCanBeStoodOn) {
+    const struct {
+        const char* what;
+        stage::Polygon outline;
+        bool loop;
+        std::size_t points;  // in all runs; each run of n points is n - 1 quads
+        std::size_t quads;
+    } cases[] = {
+        {"a block: its top", {{0, 0}, {10, 0}, {10, 2}, {0, 2}}, true, 2, 1},
+        {"a step: two tops, not the riser", {{0, 0}, {10, 0}, {10, 4}, {6, 4}, {6, 2}, {0, 2}}, true, 4, 2},
+        {"a loop closing mid-top: one run", {{5, 2}, {0, 2}, {0, 0}, {10, 0}, {10, 2}}, true, 3, 2},
+        {"a 45 degree slope goes on with the top", {{0, -2}, {10, -2}, {10, 4}, {6, 4}, {2, 0}, {0, 0}}, true, 4, 3},
+        {"a 70 degree wall parts two runs", {{0, -2}, {10, -2}, {10, 4}, {6, 4}, {4.5f, 0}, {0, 0}}, true, 4, 2},
+        {"a ground line, open", {{4, 1}, {2, 1}, {0, 0}}, false, 3, 2},
+    };
+    for (const auto& c : cases) {
+        stage::TerrainMesh mesh;
+        mesh.AddGroundEdge(c.outline, c.loop, kEdge, {1, 1, 1, 1});
+        EXPECT_EQ(mesh.vertices.size(), 2 * c.points) << c.what;
+        EXPECT_EQ(mesh.indices.size(), 6 * c.quads) << c.what;
+    }
+}
+
+TEST(TerrainMeshes, TheEdgeSitsOnTheSurfaceReachesOverTheLipsAndRepeatsWithTheWorld) {
+    stage::TerrainMesh mesh;
+    mesh.AddGroundEdge({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, true, kEdge, {1, 1, 1, 1});
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    // Outer then inner, from the right end of the top to its left.
+    const auto& v = mesh.vertices;
+    EXPECT_NEAR(v[0].position.x, 10.15f, 1e-4f);
+    EXPECT_NEAR(v[0].position.y, 2.0f + kEdge.surface, 1e-4f);
+    EXPECT_NEAR(v[1].position.y, 2.0f - (kEdge.height - kEdge.surface), 1e-4f);
+    EXPECT_NEAR(v[2].position.x, -0.15f, 1e-4f);
+    EXPECT_NEAR(v[0].uv0.x, 10.15f / 8.0f, 1e-4f);
+    EXPECT_NEAR(v[2].uv0.x, -0.15f / 8.0f, 1e-4f);
+    EXPECT_EQ(v[0].uv0.y, 0.0f);
+    EXPECT_EQ(v[1].uv0.y, 1.0f);
+
+    // The fill's picture is fixed to the world: a point has the same place in it whichever shape it belongs to.
+    stage::TerrainMesh fill;
+    fill.AddFill({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, {1, 1, 1, 1}, 8.0f);
+    fill.AddFill({{8, 0}, {12, 0}, {12, 4}, {8, 4}}, {1, 1, 1, 1}, 8.0f);
+    for (const auto& vertex : fill.vertices) {
+        EXPECT_NEAR(vertex.uv0.x, vertex.position.x / 8.0f, 1e-5f);
+        EXPECT_NEAR(vertex.uv0.y, -vertex.position.y / 8.0f, 1e-5f);
+    }
+}
+
 /// What the placed template carries.
 class Marker : public Component {
 public:
