@@ -42,12 +42,7 @@ protected:
     // A new account reads its first story, leaves the map for home, closes the day's login bonus and goes to the
     // casino by its button.
     void OpenCasino() {
-        ASSERT_TRUE(
-            Run("wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\n"
-                "tap Ok\nwait Yes\ntap Yes\nwait-scene Story\nframes 240\ntap Story/Engine/UI/Skip\n"
-                "wait-scene Sortie\nframes 240\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10\ntap "
-                "Home\nwait-scene Home\nwait CloseBonus\nframes 40\n"
-                "tap CloseBonus\nwait-gone CloseBonus\nframes 60\nwait-gone Cover"));
+        ASSERT_TRUE(Run(std::string(kToTheMap) + std::string(kMapToHome) + "frames 60\nwait-gone Cover"));
         ASSERT_TRUE(Run("tap \"カジノ\"\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover"));
     }
     OrvPoker::PorkerManager& SitAtTable() {

@@ -30,10 +30,7 @@ std::size_t HeapInUse() {
 class ManyBattlesTest : public DriverTest {};
 
 TEST_F(ManyBattlesTest, LeaveMemoryAndObjectsFlat) {
-    ASSERT_TRUE(
-        Run("wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\ntap Ok\n"
-            "wait Yes\ntap Yes\nwait-scene Story\nframes 240\ntap Story/Engine/UI/Skip\nwait-scene Sortie\n"
-            "frames 240\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10\ntap StageNode2\nwait Stage2"));
+    ASSERT_TRUE(Run(std::string(kToTheMap) + "tap StageNode2\nwait Stage2"));
 
     constexpr int kBattles = 50;
     constexpr int kSettled = 5;  // the first battles fill the caches of pictures, sounds and pools

@@ -11,17 +11,8 @@
 namespace yk::testing {
 namespace {
 
-constexpr std::string_view kToStory =
-    "wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\ntap Ok\nwait Yes\n"
-    "tap Yes\nwait-scene Story\nframes 240\n";
-constexpr std::string_view kStoryToMap =
-    "tap Story/Engine/UI/Skip\nwait-scene Sortie\nframes 240\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes "
-    "10\n";
 constexpr std::string_view kMapToBattle =
     "tap StageNode2\nwait Stage2\ntap Stage2\nwait \"出撃準備\"\ntap \"出撃\"\nwait-scene Battle\nframes 200\n";
-constexpr std::string_view kMapToHome =
-    "tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 60\n";
-
 struct Start {
     const char* scene;
     std::string route;
@@ -33,17 +24,19 @@ std::string Join(std::initializer_list<std::string_view> parts) {
     return joined;
 }
 
+const std::string kAtHome = Join({kToTheMap, kMapToHome, "frames 60\n"});
+
 const Start kStarts[] = {
     {"Title", "wait-scene Title\nframes 60\n"},
-    {"Story", Join({kToStory})},
-    {"Sortie", Join({kToStory, kStoryToMap})},
-    {"Battle", Join({kToStory, kStoryToMap, kMapToBattle})},
-    {"Home", Join({kToStory, kStoryToMap, kMapToHome})},
-    {"Casino", Join({kToStory, kStoryToMap, kMapToHome, "tap \"カジノ\"\nwait-scene Casino\nwait-gone Cover\n"})},
-    {"Poker", Join({kToStory, kStoryToMap, kMapToHome,
+    {"Story", Join({kToTheFirstStory, "frames 240\n"})},
+    {"Sortie", Join({kToTheMap})},
+    {"Battle", Join({kToTheMap, kMapToBattle})},
+    {"Home", kAtHome},
+    {"Casino", Join({kAtHome, "tap \"カジノ\"\nwait-scene Casino\nwait-gone Cover\n"})},
+    {"Poker", Join({kAtHome,
                     "tap \"カジノ\"\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover\ntap \"ポーカー\"\n"
                     "wait-scene Poker\n"})},
-    {"Valentine", Join({kToStory, kStoryToMap, kMapToHome, "tap Valentine\nwait-scene Valentine\n"})},
+    {"Valentine", Join({kAtHome, "tap Valentine\nwait-scene Valentine\n"})},
 };
 
 class RandomInputTest : public DriverTest, public ::testing::WithParamInterface<Start> {};
@@ -63,7 +56,7 @@ std::string StateAfter(std::uint64_t seed) {
     drive::DriverOptions options;
     options.seed = seed;
     drive::Driver driver(options, out);
-    std::istringstream script(Join({kToStory, kStoryToMap, kMapToBattle, "monkey 900\nstate-hash\n"}));
+    std::istringstream script(Join({kToTheMap, kMapToBattle, "monkey 900\nstate-hash\n"}));
     EXPECT_EQ(driver.RunScript(script, "repeat.drive"), 0) << out.str();
     return out.str();
 }

@@ -12,11 +12,6 @@
 
 namespace yk::testing {
 
-/// The first start of a new player: terms, name, download question, and the first story.
-inline constexpr std::string_view kFirstStart =
-    "wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\ntap Ok\nwait Yes\n"
-    "tap Yes\nwait-scene Story";
-
 /// Runs commands, one a line, stopping at the first that fails.
 inline ::testing::AssertionResult RunOn(drive::Driver& driver, std::string_view commands) {
     std::istringstream lines{std::string(commands)};
@@ -32,8 +27,7 @@ inline ::testing::AssertionResult RunOn(drive::Driver& driver, std::string_view 
 
 /// A later start: the tap, the download question, and home, with the day's login bonus closed if it greets.
 inline ::testing::AssertionResult StartToHome(drive::Driver& driver) {
-    auto reached =
-        RunOn(driver, "wait-scene Title\nframes 240\ntap Tap\nwait Yes\ntap Yes\nwait-scene Home\nwait-gone Cover");
+    auto reached = RunOn(driver, std::string(kBackToHome) + "wait-gone Cover");
     if (!reached) return reached;
     // The bonus asks the server first; it shows within a second or not at all.
     for (int frame = 0; frame < 60; ++frame) {

@@ -27,29 +27,7 @@ namespace {
 
 using TorvaneEngine::Enemy;
 using TorvaneEngine::GameplaySystem;
-
-constexpr const char* kToTheMap = R"(
-wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-frames 240
-tap Story/Engine/UI/Skip
-wait-scene Sortie
-frames 240
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
-)";
+using yk::testing::kToTheMap;
 
 class BattleJourney : public yk::testing::DriverTest {
 protected:

@@ -18,27 +18,7 @@
 namespace battle {
 namespace {
 
-constexpr const char* kToStageTwo = R"(
-wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-frames 240
-tap Story/Engine/UI/Skip
-wait-scene Sortie
-frames 240
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
+constexpr const char* kMapToStageTwo = R"(
 tap StageNode2
 wait Stage2
 tap Stage2
@@ -71,7 +51,8 @@ protected:
 };
 
 TEST_F(BattleScenePlay, TheGoalAndTheLastEnemyEndTheirStagesReportTheClearAndOpenTheNextStage) {
-    ASSERT_TRUE(Run(kToStageTwo));
+    ASSERT_TRUE(Run(yk::testing::kToTheMap));
+    ASSERT_TRUE(Run(kMapToStageTwo));
     BattleScene& scene = Scene();
     ASSERT_EQ(scene.Players().size(), 1u);
     EXPECT_EQ(scene.CharacterIndex(), (std::vector<int>{0}));
@@ -128,7 +109,8 @@ TEST_F(BattleScenePlay, TheGoalAndTheLastEnemyEndTheirStagesReportTheClearAndOpe
 }
 
 TEST_F(BattleScenePlay, ABossFinishAndTheGoalTogetherReportTheClearOnce) {
-    ASSERT_TRUE(Run(kToStageTwo));
+    ASSERT_TRUE(Run(yk::testing::kToTheMap));
+    ASSERT_TRUE(Run(kMapToStageTwo));
     BattleScene& scene = Scene();
     auto& player = *scene.Players().front();
     player.BossGoal();

@@ -25,26 +25,7 @@ namespace {
 
 using OrvLib::Extensions::Utility::EngineUtility;
 
-constexpr std::string_view kFirstStart = R"(wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story)";
-
-constexpr std::string_view kBackHome = R"(wait-scene Title
-frames 240
-tap Tap
-wait Yes
-tap Yes
-wait-scene Home
-frames 30)";
+const std::string kBackHome = std::string(yk::testing::kBackToHome) + "frames 30";
 
 constexpr std::uint32_t kRuneOfTheHero = 401;
 
@@ -52,7 +33,7 @@ class CharacterScreensTest : public yk::testing::DriverTest {
 protected:
     void SetUp() override {
         options.game.debug = true;  // the debug service hands out characters and runes
-        ASSERT_TRUE(Run(kFirstStart));
+        ASSERT_TRUE(Run(yk::testing::kToTheFirstStory));
         ASSERT_TRUE(Run("restart"));
         ASSERT_TRUE(Run(kBackHome));
     }

@@ -34,26 +34,8 @@ namespace {
 
 using OrvLib::Extensions::Utility::EngineUtility;
 
-constexpr std::string_view kToHome = R"(wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-restart
-wait-scene Title
-frames 240
-tap Tap
-wait Yes
-tap Yes
-wait-scene Home
-frames 30)";
+const std::string kToHome =
+    std::string(yk::testing::kToTheFirstStory) + "restart\n" + std::string(yk::testing::kBackToHome) + "frames 30";
 
 class ResultPiecesTest : public yk::testing::DriverTest {
 protected:

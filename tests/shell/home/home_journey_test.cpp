@@ -30,7 +30,7 @@ protected:
 
     /// A player with an account, at home after a second start.
     void ReachHome() {
-        ASSERT_TRUE(Run(kFirstStart));
+        ASSERT_TRUE(Run(kToTheFirstStory));
         ASSERT_TRUE(Run("restart"));
         ASSERT_TRUE(StartToHome(Drive()));
     }
@@ -49,7 +49,7 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     // The server keeps time by the system clock; the game's clock starts there too.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     Drive().Clock().SetWall({std::chrono::duration_cast<std::chrono::seconds>(now).count(), 0});
-    ASSERT_TRUE(Run(kFirstStart));
+    ASSERT_TRUE(Run(kToTheFirstStory));
     SpendStamina(30);
     ASSERT_TRUE(Run("restart"));
     ASSERT_TRUE(StartToHome(Drive()));

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(TitleJourneyTest, ASecondStartGoesStraightHomeWithTheSameAccount) {
-    ASSERT_TRUE(Run(kFirstStart));
+    ASSERT_TRUE(Run(kToTheFirstStory));
     const std::string first = UserId();
     ASSERT_FALSE(first.empty());
     ASSERT_TRUE(Run("restart"));
@@ -41,7 +41,7 @@ TEST_F(TitleJourneyTest, ASecondStartGoesStraightHomeWithTheSameAccount) {
 }
 
 TEST_F(TitleJourneyTest, APendingTreasureIsOpenedOnTheWayHomeAndCleared) {
-    ASSERT_TRUE(Run(kFirstStart));
+    ASSERT_TRUE(Run(kToTheFirstStory));
     const auto settings = Service<userdata::SystemDataEntity>(Drive());
     // The stage result wrote the box down, then the game ended before it was opened.
     settings->SystemData()->ResultTempTreasureID = 10001;
@@ -56,7 +56,7 @@ TEST_F(TitleJourneyTest, APendingTreasureIsOpenedOnTheWayHomeAndCleared) {
 }
 
 TEST_F(TitleJourneyTest, ATreasureTheTablesLackIsDroppedSoThePlayerIsNotLockedOut) {
-    ASSERT_TRUE(Run(kFirstStart));
+    ASSERT_TRUE(Run(kToTheFirstStory));
     const auto settings = Service<userdata::SystemDataEntity>(Drive());
     settings->SystemData()->ResultTempTreasureID = 987654;
     settings->Save();
@@ -126,7 +126,7 @@ TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsN
     std::string userId, token;
     {
         drive::Driver first(Device("first"), _out);
-        ASSERT_TRUE(RunOn(first, kFirstStart));
+        ASSERT_TRUE(RunOn(first, kToTheFirstStory));
         // The token is part of the user's data, which home loads.
         ASSERT_TRUE(RunOn(first, "restart"));
         ASSERT_TRUE(StartToHome(first));

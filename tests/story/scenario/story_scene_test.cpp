@@ -257,11 +257,8 @@ protected:
 };
 
 TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackTwice) {
-    ASSERT_TRUE(
-        Run("wait-scene Title\nframes 240\ntap Tap\nwait Agree\ntap Agree\nwait Ok\ntap Name\ntype Aki\n"
-            "tap Ok\nwait Yes\ntap Yes\nwait-scene Story\nrestart\nwait-scene Title\nframes 240\ntap Tap\n"
-            "wait Yes\ntap Yes\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\n"
-            "wait-gone CloseBonus\nframes 30"));
+    ASSERT_TRUE(Run(std::string(yk::testing::kToTheFirstStory) + "restart\n" + std::string(yk::testing::kBackToHome) +
+                    "wait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30"));
 
     // Read by taps: every page, the film and the diced lantern, to the stage select.
     OpenFairStory();

@@ -11,33 +11,7 @@
 
 namespace {
 
-constexpr const char* kBuyWearAndSortie = R"(wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-frames 240
-tap Story/Engine/UI/Skip
-wait-scene Sortie
-frames 240
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
-tap Home
-wait-scene Home
-wait CloseBonus
-frames 40
-tap CloseBonus
-wait-gone CloseBonus
-frames 30
+constexpr const char* kBuyWearAndSortie = R"(frames 30
 tap MenuButton
 wait Menu/Grid/Shop
 tap Menu/Grid/Shop
@@ -121,6 +95,8 @@ protected:
 };
 
 TEST_F(EquipmentInBattle, TheHeroFightsInTheWeaponAndCostumeBoughtAndPutOn) {
+    ASSERT_TRUE(Run(yk::testing::kToTheMap));
+    ASSERT_TRUE(Run(yk::testing::kMapToHome));
     ASSERT_TRUE(Run(kBuyWearAndSortie));
     TorvaneEngine::Player* hero = nullptr;
     for (auto* player : yk::Runtime::Current().FindObjectsOfType<TorvaneEngine::Player>())

@@ -29,39 +29,11 @@ using OrvLib::Extensions::Utility::EngineUtility;
 constexpr int kBooks = 300;
 constexpr int kDevices = 60;
 
-constexpr const char* kToHome = R"(wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-restart
-wait-scene Title
-frames 240
-tap Tap
-wait Yes
-tap Yes
-wait-scene Home
-wait CloseBonus
-frames 40
-tap CloseBonus
-wait-gone CloseBonus
-frames 30)";
+const std::string kToHome = std::string(yk::testing::kToTheFirstStory) + "restart\n" +
+                            std::string(yk::testing::kBackToHome) +
+                            "wait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30";
 
-constexpr const char* kAfterRestart = R"(restart
-wait-scene Title
-frames 240
-tap Tap
-wait Yes
-tap Yes
-wait-scene Home
-frames 30)";
+const std::string kAfterRestart = "restart\n" + std::string(yk::testing::kBackToHome) + "frames 30";
 
 // The roster's and the detail window's tutorials show until the settings are saved after they were closed.
 constexpr const char* kToUpgrade = R"(tap MenuButton
