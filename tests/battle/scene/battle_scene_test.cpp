@@ -12,6 +12,8 @@
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
+#include "platform/stage/camera.h"
+#include "platform/ui/canvas.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
 
@@ -123,6 +125,26 @@ TEST_F(BattleScenePlay, ABossFinishAndTheGoalTogetherReportTheClearOnce) {
     EXPECT_EQ(yk::Runtime::Current().FindObjectsOfType<StageClearPopup>().size(), 1u);
     EXPECT_EQ(LeaderLevel(), 2u);  // awarded once
     EXPECT_EQ(LeaderExp(), 30u);
+}
+
+// A canvas drawn through a camera stands at the world's origin, where any other camera that films its layer would
+// draw a small copy of it into the stage.
+TEST_F(BattleScenePlay, ItsCanvasesAreFilmedByTheirOwnCameraAlone) {
+    ASSERT_TRUE(Run(yk::testing::kToTheMap));
+    ASSERT_TRUE(Run(kMapToStageTwo));
+    auto& runtime = yk::Runtime::Current();
+    int filmed = 0;
+    for (const auto* canvas : runtime.FindObjectsOfType<yk::ui::Canvas>()) {
+        if (!canvas->IsRootCanvas() || canvas->Mode() != yk::ui::RenderMode::ScreenSpaceCamera) continue;
+        ++filmed;
+        for (auto* camera : runtime.FindObjectsOfType<yk::stage::Camera>()) {
+            if (!camera->IsActiveAndEnabled() || static_cast<yk::ui::ICanvasCamera*>(camera) == canvas->Camera().Get())
+                continue;
+            EXPECT_FALSE(camera->CullingMask().Contains(canvas->DrawLayer()))
+                << camera->Path() << " films " << canvas->Path();
+        }
+    }
+    EXPECT_GE(filmed, 2) << "the HUD and the popup layers";
 }
 
 }  // namespace
