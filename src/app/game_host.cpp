@@ -16,6 +16,7 @@
 #include "platform/os/files.h"
 #include "platform/os/log.h"
 #include "platform/os/random.h"
+#include "platform/physics/layers.h"
 
 namespace yk {
 
@@ -100,6 +101,7 @@ GameHost::GameHost(const GameOptions& options, HostSettings settings)
     Folders::SetCurrent(folders);
     Content::Mount(_settings.content);
     UseMountedContent();
+    Layers::Forget();  // the layer names come from this content, whatever an earlier game in the process had
 
     // Without a Wayland display, probing for one only prints noise before the real reason.
     if (!_settings.offscreen && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))

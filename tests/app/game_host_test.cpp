@@ -5,6 +5,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/log.h"
+#include "platform/physics/layers.h"
 
 namespace yk {
 namespace {
@@ -55,6 +56,21 @@ TEST_F(GameHostTest, MapsThePointerIntoTheLetterBoxedPicture) {
     const auto& screen = host.Input().Screen();
     EXPECT_EQ(screen.windowSize, host.Window().Size());
     EXPECT_EQ(screen.ToReference(glm::vec2(host.Window().Size()) * 0.5f), glm::vec2(640, 360));
+}
+
+// A test program plays many games in one process: each reads the layer names of its own content, whatever a test
+// before it set.
+TEST(GameHostLayers, ANewGameReadsTheLayersOfItsOwnContent) {
+    std::array<std::string, Layers::kCount> names;
+    names[0] = "Default";
+    names[8] = "Platforms";
+    Layers::Set(names);
+    ManualClock clock;
+    GameHost host{
+        {.dataDir = std::filesystem::path(::testing::TempDir()) / ("yoiakari-layers-" + std::to_string(::getpid()))},
+        {.offscreen = true, .drawEveryFrame = false, .clock = &clock, .firstScene = {}}};
+    EXPECT_EQ(Layers::NameToLayer("Popup"), 21);
+    EXPECT_EQ(Layers::NameToLayer("Player"), 10);
 }
 
 TEST(ServerAddress, ReadsHostAndPort) {

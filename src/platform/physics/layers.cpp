@@ -100,6 +100,11 @@ void Layers::Load(const Data& settings) {
     Set(std::move(names), std::move(ignored));
 }
 
+void Layers::Forget() {
+    const std::lock_guard lock(TableMutex());
+    TheTable() = Table{};
+}
+
 bool Layers::Known() {
     return Loaded().known;
 }

@@ -34,6 +34,9 @@ public:
     static void Set(std::array<std::string, kCount> names, std::vector<std::pair<int, int>> ignored = {});
     /// Reads the table from settings data: `names` (layer number to name) and `ignore` (pairs of names).
     static void Load(const Data& settings);
+    /// Forgets the table, so that the next question reads it from the content mounted then: a new game in the
+    /// same process (a test program) starts from its own content's table, not from one set before.
+    static void Forget();
     /// Whether a table has been set or loaded.
     static bool Known();
 };
