@@ -77,12 +77,8 @@ void AburawarashiBrain::MoveAttackTarget() {
     } else if (distance <= _castRange) {
         Minion().Attack02();
         StartAttackState();
-    } else if (StandsOverTarget()) {
-        Minion().Idle();
-    } else if (LooksAtTarget()) {
-        SteerTo(TargetPosition());
     } else {
-        Minion().Turn();
+        ApproachTarget();
     }
 }
 

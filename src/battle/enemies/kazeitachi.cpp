@@ -212,12 +212,8 @@ void KazeitachiBrain::MoveAttackTarget() {
     if (ModelDistance() <= _castRange) {
         Minion().Attack01();
         StartAttackState();
-    } else if (StandsOverTarget()) {
-        Minion().Idle();
-    } else if (LooksAtTarget()) {
-        SteerTo(TargetPosition());
     } else {
-        Minion().Turn();
+        ApproachTarget();
     }
 }
 

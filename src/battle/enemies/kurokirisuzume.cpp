@@ -167,12 +167,8 @@ void KurokirisuzumeBrain::MoveAttackTarget() {
     if (ModelDistance() <= m_stingAttackRange) {
         Minion().StingerDive();
         StartAttackState();
-    } else if (StandsOverTarget()) {
-        Minion().Idle();
-    } else if (LooksAtTarget()) {
-        SteerTo(TargetPosition());
     } else {
-        Minion().Turn();
+        ApproachTarget();
     }
 }
 

@@ -219,6 +219,16 @@ protected:
         this->_target = {};
     }
     virtual void MoveAttackTarget() = 0;
+    /// Out of reach of its attacks: waits right below or above the target, walks at it while looking at it, and
+    /// turns to it otherwise.
+    void ApproachTarget() {
+        if (StandsOverTarget())
+            Minion().Idle();
+        else if (LooksAtTarget())
+            SteerTo(TargetPosition());
+        else
+            Minion().Turn();
+    }
     /// Heads 3 units ahead of itself while the target is within the chase range.
     void RunawayTarget() {
         if (ModelDistance() > _chaseRange) return;

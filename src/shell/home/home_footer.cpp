@@ -47,8 +47,7 @@ void HomeInstaller::Describe(yk::Type<HomeInstaller>& type) {
 void HomeInstaller::Start() {
     using namespace Presentation;
     yk::Scene* scene = Owner().GetScene();
-    _container = std::make_unique<yk::Container>(scene ? &scene->Services() : &yk::Runtime::Current().Services());
-    yk::Container& c = *_container;
+    yk::Container& c = MakeContainer(scene ? &scene->Services() : &yk::Runtime::Current().Services());
     c.BindFactory<Domain::UseCase::HomeUseCase>([](yk::Container& in) {
         return std::make_shared<Domain::UseCase::HomeUseCase>(in.Resolve<Presenter::IFooterNavigator>());
     });

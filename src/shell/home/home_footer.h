@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/ui/ui_parts.h"
+#include "framework/util/installer.h"
 #include "platform/objects/component.h"
 #include "platform/objects/container.h"
 #include "platform/objects/type.h"
@@ -98,15 +99,13 @@ private:
 namespace Application::Installer {
 
 /// Binds the footer's pieces in a container of its own under the scene's, when the scene starts.
-class HomeInstaller : public yk::Component {
+class HomeInstaller : public OrvLib::Extensions::Utility::Installer {
 public:
     static void Describe(yk::Type<HomeInstaller>& type);
     void Start() override;
-    yk::Container* Container() const { return _container.get(); }
 
 private:
     yk::Ref<Presentation::View::ButtonMission> _buttonMission;
-    std::unique_ptr<yk::Container> _container;
 };
 
 }  // namespace Application::Installer

@@ -402,8 +402,7 @@ void SettingPopupInstaller::Describe(yk::Type<SettingPopupInstaller>& type) {
 void SettingPopupInstaller::Start() {
     yk::Scene* scene = Owner().GetScene();
     yk::Container& outer = scene ? scene->Services() : yk::Runtime::Current().Services();
-    _container = std::make_unique<yk::Container>(&outer);
-    yk::Container& c = *_container;
+    yk::Container& c = MakeContainer(&outer);
 
     auto profile = std::make_shared<Entity::ProfileEntity>();
     auto volume = std::make_shared<Entity::VolumeEntity>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/popups/window.h"
+#include "framework/util/installer.h"
 #include "platform/assets/template.h"
 #include "platform/async/observable.h"
 #include "platform/objects/container.h"
@@ -399,11 +400,10 @@ private:
 namespace Application::Installer {
 
 /// Builds the window's container from its views on the first frame, then initialises the use cases once.
-class SettingPopupInstaller : public yk::Component {
+class SettingPopupInstaller : public OrvLib::Extensions::Utility::Installer {
 public:
     static void Describe(yk::Type<SettingPopupInstaller>& type);
     void Start() override;
-    yk::Container* PopupContainer() const { return _container.get(); }
 
 private:
     yk::Ref<Presentation::View::SettingButtonListView> _settingButtonList;
@@ -412,7 +412,6 @@ private:
     yk::Ref<Presentation::View::AccountConnectionView> _accountConnectionView;
     yk::Ref<Presentation::View::GameEndView> _gameEndView;
     yk::Ref<Presentation::View::QaView> _qaView;
-    std::unique_ptr<yk::Container> _container;
 };
 
 }  // namespace Application::Installer

@@ -30,7 +30,6 @@ constexpr std::size_t kIconsInRow = 5;
 constexpr float kIconPitch = 157.0f;
 constexpr float kLongPressSeconds = 1.0f;
 const render::Color kDimmed{0.28235295f, 0.28235295f, 0.28235295f, 1};
-const render::Color kDragSourceColor{0.6f, 0.6f, 0.6f, 0.6f};
 
 void Subscribe(yk::Observable<yk::Unit> stream) {
     stream.Subscribe([](const yk::Unit&) {});
@@ -108,37 +107,14 @@ void CharacterIcon::OnTap() {
 
 void CharacterIcon::CreateDragObject(const yk::ui::PointerEventData& event) {
     if (!_canvasTran) return;
-    auto& runtime = yk::Runtime::Current();
-    auto& drag = runtime.CreateObject("Dragging Object", &_canvasTran->Owner(), true);
-    drag.GetTransform().SetAsLastSibling();
-    drag.GetTransform().SetLocalScale({1, 1, 1});
-    drag.AddComponent<yk::ui::CanvasGroup>().SetBlocksRaycasts(false);
-    const auto* source = Owner().GetComponent<yk::ui::Image>();
-    auto& background = drag.AddComponent<yk::ui::Image>();
-    if (source) {
-        background.SetSprite(source->Sprite());
-        background.SetColor(source->Color());
-        background.SetMaterial(source->Material());
-    }
-    if (auto* rect = Owner().GetRectTransform()) drag.GetRectTransform()->SetSize(rect->Size());
-    auto& icon = runtime.CreateObject("icon", &drag, true);
-    icon.GetTransform().SetLocalScale({1, 1, 1});
-    auto& face = icon.AddComponent<yk::ui::Image>();
-    face.SetRaycastTarget(false);
-    if (_imgFace) {
-        face.SetSprite(_imgFace->Sprite());
-        icon.GetRectTransform()->SetSize(_imgFace->Owner().GetRectTransform()->Size());
-    }
-    _draggingObject = &drag;
+    _draggingObject = &CreateDragCopy(Owner(), *_canvasTran, _imgFace ? _imgFace->Sprite() : nullptr,
+                                      _imgFace ? _imgFace->Owner().GetRectTransform() : nullptr);
     MoveDragObject(event);
     if (_imgFace) _imgFace->SetColor(kDragSourceColor);
 }
 
 void CharacterIcon::MoveDragObject(const yk::ui::PointerEventData& event) {
-    if (!_draggingObject) return;
-    auto* canvas = Owner().GetComponentInParent<yk::ui::Canvas>();
-    if (!canvas) return;
-    if (const auto world = canvas->ScreenToWorld(event.position)) _draggingObject->GetTransform().SetPosition(*world);
+    MoveDragCopy(_draggingObject.Get(), Owner(), event);
 }
 
 void CharacterIcon::OnBeginDrag(yk::ui::PointerEventData& event) {

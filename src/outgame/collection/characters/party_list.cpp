@@ -20,8 +20,6 @@ namespace {
 using OrvLib::Extensions::Utility::EngineUtility;
 
 constexpr const char* kDetailPopupPath = "Prefab/Home/CharacterDetailPopup";
-constexpr std::string_view kDraggingObjectName = "Dragging Object";
-const render::Color kDragSourceColor{0.6f, 0.6f, 0.6f, 0.6f};
 const render::Color kTransparent{0, 0, 0, 0};
 
 bool Empty(const userdata::Text& id) {
@@ -46,6 +44,36 @@ void Subscribe(yk::Observable<yk::Unit> stream) {
 }
 
 }  // namespace
+
+yk::GameObject& CreateDragCopy(const yk::GameObject& icon, yk::Transform& canvas,
+                               const std::shared_ptr<render::Sprite>& face, const yk::RectTransform* faceRect) {
+    auto& runtime = yk::Runtime::Current();
+    auto& drag = runtime.CreateObject("Dragging Object", &canvas.Owner(), true);
+    drag.GetTransform().SetAsLastSibling();
+    drag.GetTransform().SetLocalScale({1, 1, 1});
+    drag.AddComponent<yk::ui::CanvasGroup>().SetBlocksRaycasts(false);
+    auto& background = drag.AddComponent<yk::ui::Image>();
+    if (const auto* source = icon.GetComponent<yk::ui::Image>()) {
+        background.SetSprite(source->Sprite());
+        background.SetColor(source->Color());
+        background.SetMaterial(source->Material());
+    }
+    if (const auto* rect = icon.GetRectTransform()) drag.GetRectTransform()->SetSize(rect->Size());
+    auto& picture = runtime.CreateObject("icon", &drag, true);
+    picture.GetTransform().SetLocalScale({1, 1, 1});
+    auto& image = picture.AddComponent<yk::ui::Image>();
+    image.SetSprite(face);
+    image.SetRaycastTarget(false);
+    if (faceRect) picture.GetRectTransform()->SetSize(faceRect->Size());
+    return drag;
+}
+
+void MoveDragCopy(yk::GameObject* copy, const yk::GameObject& icon, const yk::ui::PointerEventData& event) {
+    if (!copy) return;
+    const auto* canvas = icon.GetComponentInParent<yk::ui::Canvas>();
+    if (!canvas) return;
+    if (const auto world = canvas->ScreenToWorld(event.position)) copy->GetTransform().SetPosition(*world);
+}
 
 std::shared_ptr<userdata::UserCharacterEntity> FindUserCharacter(const userdata::Text& id) {
     auto* manager = GameManager::Instance();
@@ -141,37 +169,15 @@ void PartyMemberIcon::ShowEmpty() {
 
 yk::GameObject* PartyMemberIcon::CreateDragObject(const yk::ui::PointerEventData& event) {
     if (!_canvasTran) return nullptr;
-    auto& runtime = yk::Runtime::Current();
-    auto& drag = runtime.CreateObject(std::string(kDraggingObjectName), &_canvasTran->Owner(), true);
-    drag.GetTransform().SetAsLastSibling();
-    drag.GetTransform().SetLocalScale({1, 1, 1});
-    auto& group = drag.AddComponent<yk::ui::CanvasGroup>();
-    group.SetBlocksRaycasts(false);
-    const auto* source = Owner().GetComponent<yk::ui::Image>();
-    auto& background = drag.AddComponent<yk::ui::Image>();
-    if (source) {
-        background.SetSprite(source->Sprite());
-        background.SetColor(source->Color());
-        background.SetMaterial(source->Material());
-    }
-    if (auto* rect = Owner().GetRectTransform()) drag.GetRectTransform()->SetSize(rect->Size());
-    auto& icon = runtime.CreateObject("icon", &drag, true);
-    icon.GetTransform().SetLocalScale({1, 1, 1});
-    auto& face = icon.AddComponent<yk::ui::Image>();
-    face.SetSprite(_nowSprite);
-    face.SetRaycastTarget(false);
-    if (iconImage) icon.GetRectTransform()->SetSize(iconImage->Owner().GetRectTransform()->Size());
-    _draggingObject = &drag;
+    _draggingObject =
+        &CreateDragCopy(Owner(), *_canvasTran, _nowSprite, iconImage ? iconImage->Owner().GetRectTransform() : nullptr);
     MoveDragObject(event);
     if (auto* image = Owner().GetComponent<yk::ui::Image>()) image->SetColor(kDragSourceColor);
-    return &drag;
+    return _draggingObject.Get();
 }
 
 void PartyMemberIcon::MoveDragObject(const yk::ui::PointerEventData& event) {
-    if (!_draggingObject) return;
-    auto* canvas = Owner().GetComponentInParent<yk::ui::Canvas>();
-    if (!canvas) return;
-    if (const auto world = canvas->ScreenToWorld(event.position)) _draggingObject->GetTransform().SetPosition(*world);
+    MoveDragCopy(_draggingObject.Get(), Owner(), event);
 }
 
 void PartyMemberIcon::DestroyDragObject() {

@@ -19,6 +19,16 @@ namespace collection {
 class CharacterPopup;
 class CharacterIcon;
 
+/// How an icon looks while a copy of it is dragged.
+inline constexpr render::Color kDragSourceColor{0.6f, 0.6f, 0.6f, 0.6f};
+
+/// The copy of a dragged character icon that follows the pointer: drawn last on `canvas` and blind to the pointer,
+/// with the icon's own picture behind `face` (sized as `faceRect`, when given).
+yk::GameObject& CreateDragCopy(const yk::GameObject& icon, yk::Transform& canvas,
+                               const std::shared_ptr<render::Sprite>& face, const yk::RectTransform* faceRect);
+/// Puts the copy under the pointer, on the dragged icon's canvas.
+void MoveDragCopy(yk::GameObject* copy, const yk::GameObject& icon, const yk::ui::PointerEventData& event);
+
 /// A window around a party strip that can open the roster for it (a stage's stand-by window). An empty slot of
 /// the strip asks the nearest such window above it.
 class IPartyOrganizer {

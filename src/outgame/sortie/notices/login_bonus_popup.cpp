@@ -141,8 +141,7 @@ void LoginBonusPopupInstaller::Describe(yk::Type<LoginBonusPopupInstaller>& type
 
 void LoginBonusPopupInstaller::Awake() {
     using namespace Domain;
-    _container = std::make_unique<yk::Container>(&yk::Runtime::Current().Services());
-    auto& c = *_container;
+    yk::Container& c = MakeContainer(&yk::Runtime::Current().Services());
     c.Bind<Entity::LoginBonusPopupEntity>();
     auto view = _view;
     c.BindFactory<UseCase::LoginBonusPopupUseCase>([view](yk::Container& in) {

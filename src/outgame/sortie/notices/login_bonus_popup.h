@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/popups/window.h"
+#include "framework/util/installer.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/assets/template.h"
 #include "platform/async/observable.h"
@@ -109,15 +110,13 @@ private:
 
 namespace Application::Installer {
 
-class LoginBonusPopupInstaller : public yk::Component {
+class LoginBonusPopupInstaller : public OrvLib::Extensions::Utility::Installer {
 public:
     static void Describe(yk::Type<LoginBonusPopupInstaller>& type);
     void Awake() override;
-    yk::Container* Container() const { return _container.get(); }
 
 private:
     yk::Ref<Presentation::View::LoginBonusPopupView> _view;
-    std::unique_ptr<yk::Container> _container;
 };
 
 }  // namespace Application::Installer

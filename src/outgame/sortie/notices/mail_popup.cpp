@@ -254,8 +254,7 @@ void MailPopupInstaller::Describe(yk::Type<MailPopupInstaller>& type) {
 
 void MailPopupInstaller::Awake() {
     using namespace Domain;
-    _container = std::make_unique<yk::Container>(&yk::Runtime::Current().Services());
-    auto& c = *_container;
+    yk::Container& c = MakeContainer(&yk::Runtime::Current().Services());
     c.Bind<Entity::MailListEntity>();
     auto popupView = _popupView;
     auto listView = _listView;

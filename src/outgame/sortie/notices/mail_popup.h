@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/popups/window.h"
+#include "framework/util/installer.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/assets/template.h"
 #include "platform/async/observable.h"
@@ -162,16 +163,14 @@ private:
 namespace Application::Installer {
 
 /// Builds the window's own container from the template's views; it lives as long as the window.
-class MailPopupInstaller : public yk::Component {
+class MailPopupInstaller : public OrvLib::Extensions::Utility::Installer {
 public:
     static void Describe(yk::Type<MailPopupInstaller>& type);
     void Awake() override;
-    yk::Container* Container() const { return _container.get(); }
 
 private:
     yk::Ref<Presentation::View::MailPopupView> _popupView;
     yk::Ref<Presentation::View::MailListView> _listView;
-    std::unique_ptr<yk::Container> _container;
 };
 
 }  // namespace Application::Installer

@@ -287,8 +287,7 @@ void MissionPopupInstaller::Describe(yk::Type<MissionPopupInstaller>& type) {
 void MissionPopupInstaller::Awake() {
     using namespace Domain;
     using namespace Presentation::Presenter;
-    _container = std::make_unique<yk::Container>(&yk::Runtime::Current().Services());
-    auto& c = *_container;
+    yk::Container& c = MakeContainer(&yk::Runtime::Current().Services());
     c.Bind<Entity::MissionPopupEntity>();
     c.BindInstance(std::make_shared<MissionPopupPresenter>(_view));
     c.BindInstance(std::make_shared<MissionNodePresenter>(_view));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/popups/window.h"
+#include "framework/util/installer.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/assets/template.h"
 #include "platform/async/observable.h"
@@ -211,15 +212,13 @@ namespace Application::Installer {
 
 /// Builds the window's own container from the template's views: its entities, use cases and presenters, started
 /// in the order they are bound. The container lives as long as the window.
-class MissionPopupInstaller : public yk::Component {
+class MissionPopupInstaller : public OrvLib::Extensions::Utility::Installer {
 public:
     static void Describe(yk::Type<MissionPopupInstaller>& type);
     void Awake() override;
-    yk::Container* Container() const { return _container.get(); }
 
 private:
     yk::Ref<Presentation::View::MissionPopupView> _view;
-    std::unique_ptr<yk::Container> _container;
 };
 
 }  // namespace Application::Installer

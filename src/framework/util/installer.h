@@ -1,0 +1,27 @@
+// A screen part's own container of bindings: its entities, presenters and use cases, over another container.
+#pragma once
+
+#include <memory>
+
+#include "platform/objects/component.h"
+#include "platform/objects/container.h"
+
+namespace OrvLib::Extensions::Utility {
+
+/// Keeps a container of its own over a parent's bindings; what it binds there lives as long as the component.
+class Installer : public yk::Component {
+public:
+    yk::Container* Container() const { return _container.get(); }
+
+protected:
+    /// Makes the container over `parent` in place of any before, for the installer to bind into and then start.
+    yk::Container& MakeContainer(yk::Container* parent) {
+        _container = std::make_unique<yk::Container>(parent);
+        return *_container;
+    }
+
+private:
+    std::unique_ptr<yk::Container> _container;
+};
+
+}  // namespace OrvLib::Extensions::Utility
