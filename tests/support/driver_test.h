@@ -8,8 +8,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "drive/driver.h"
+#include "platform/async/task.h"
 
 namespace yk::testing {
 
@@ -43,6 +45,16 @@ protected:
     /// What the driver printed so far (dump, state-hash), and forgets it.
     std::string TakeOutput();
     void ExpectErrors(int count) { _expectedErrors += count; }
+    /// Runs frames until a call made outside the screens ends, 600 at most, and gives its result; one that failed
+    /// throws its failure, and one still on its way throws too.
+    template <class T>
+    T Await(const Task<T>& task) {
+        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) Drive().RunFrames(1);
+        if constexpr (std::is_void_v<T>)
+            task.Result();
+        else
+            return task.Result();
+    }
 
     drive::DriverOptions options;
 

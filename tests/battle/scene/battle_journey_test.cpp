@@ -31,12 +31,6 @@ using yk::testing::kToTheMap;
 
 class BattleJourney : public yk::testing::DriverTest {
 protected:
-    template <class T>
-    void Await(const yk::Task<T>& task) {
-        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) Drive().RunFrames(1);
-        ASSERT_TRUE(task.IsDone());
-        task.Result();
-    }
     /// Back to the map through home, so that it shows what the server now holds; the day's first visit home
     /// shows the login bonus.
     void ReloadTheMap() {

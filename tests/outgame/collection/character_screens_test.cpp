@@ -38,13 +38,6 @@ protected:
         ASSERT_TRUE(Run(kBackHome));
     }
 
-    template <class T>
-    decltype(auto) Await(yk::Task<T> task) {
-        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) EXPECT_TRUE(Run("frames 1"));
-        EXPECT_TRUE(task.IsDone());
-        return task.Result();
-    }
-
     yk::Container& Services() { return yk::Runtime::Current().Services(); }
     GameManager& Manager() { return *GameManager::Instance(); }
     userdata::Text UserId() { return Services().Resolve<userdata::AccountEntity>()->Account().UserID; }

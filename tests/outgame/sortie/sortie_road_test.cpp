@@ -22,13 +22,6 @@ using yk::testing::kToTheMap;
 
 class SortieRoad : public yk::testing::DriverTest {
 protected:
-    /// Waits for a server call made outside the screens.
-    template <class T>
-    void Await(const yk::Task<T>& task) {
-        for (int frame = 0; frame < 600 && !task.IsDone(); ++frame) Drive().RunFrames(1);
-        ASSERT_TRUE(task.IsDone());
-        task.Result();
-    }
     GameManager& Manager() { return *GameManager::Instance(); }
     const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
 
