@@ -1,5 +1,6 @@
 #include "support/stage_fixture.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,39 @@ StageTest::~StageTest() {
     TemplateLibrary::Instance().SetSource(nullptr);
     TemplateLibrary::Instance().Clear();
     if (_builtContent) Content::Unmount();
+}
+
+std::string StageTest::PartyMemberTemplate(const std::string& component, int maxHealth, float reduction) {
+    return fmt::format(R"(
+layer: 10
+components:
+  Rigidbody2D: {{}}
+  IsolatedObject: {{}}
+  BasicHealth: {{_maxHealth: {}}}
+  {}: {{_model: .}}
+  IsolatedCharacterPhysics2D:
+    _gravity: {{_gravityScale: 3}}
+    _legCollision: Leg
+    _acceptableWalkableAngle: [0, 50]
+    _coyoteTime: {{_duration: 0.1}}
+  CharacterColliders: {{}}
+children:
+  Body: {{layer: 10, at: [0, 2.1], components: {{CapsuleCollider2D: {{size: [1.6, 4], friction: 0}}}}}}
+  Leg:
+    layer: 10
+    at: [0, 0.6]
+    components:
+      CircleCollider2D: {{radius: 0.6, friction: 0.8}}
+      CollisionDetector: {{_collisionMask: [Platforms]}}
+  Hitbox:
+    layer: 10
+    tag: Hitbox
+    at: [0, 2]
+    components:
+      BoxCollider2D: {{size: [1.4, 3.6], isTrigger: true}}
+      Hitbox: {{_damageReduction: {}}}
+)",
+                       maxHealth, component, reduction);
 }
 
 Data StageTest::Yaml(const std::string& text, const std::string& name) {

@@ -23,6 +23,9 @@ protected:
 
     /// YAML text as data, as the content build reads it.
     static Data Yaml(const std::string& text, const std::string& name = "Test.yaml");
+    /// A party member's body as the battle builds one, on the "Player" layer: the test's stand-in `component` with
+    /// `maxHealth`, a leg that stands on platforms, and a hit box that takes `reduction` off every blow.
+    static std::string PartyMemberTemplate(const std::string& component, int maxHealth, float reduction = 0);
     /// Adds or replaces a template of the test, as YAML text; addresses match whatever their case.
     void Template(const std::string& address, const std::string& yaml);
     /// An instance of a template with its root at `at`.

@@ -57,36 +57,6 @@ children:
     components: {HealthUI: {}}
 )";
 
-constexpr const char* kPlayer = R"(
-layer: 10
-components:
-  Rigidbody2D: {}
-  IsolatedObject: {}
-  BasicHealth: {_maxHealth: 100000}
-  StandInPlayer: {_model: .}
-  IsolatedCharacterPhysics2D:
-    _gravity: {_gravityScale: 3}
-    _legCollision: Leg
-    _acceptableWalkableAngle: [0, 50]
-    _coyoteTime: {_duration: 0.1}
-  CharacterColliders: {}
-children:
-  Body: {layer: 10, at: [0, 2.1], components: {CapsuleCollider2D: {size: [1.6, 4], friction: 0}}}
-  Leg:
-    layer: 10
-    at: [0, 0.6]
-    components:
-      CircleCollider2D: {radius: 0.6, friction: 0.8}
-      CollisionDetector: {_collisionMask: [Platforms]}
-  Hitbox:
-    layer: 10
-    tag: Hitbox
-    at: [0, 2]
-    components:
-      BoxCollider2D: {size: [1.4, 3.6], isTrigger: true}
-      Hitbox: {}
-)";
-
 master::MonsterStatus StatusOf(const Row& row) {
     master::MonsterStatus status;
     status.ID = row.id;
@@ -156,7 +126,7 @@ EnemyStage::EnemyStage(std::vector<Row> rows) : StageTest(true) {
     GameplaySystem::StageClearType = 0;
 
     Template("Test/System", kSystem);
-    Template("Test/Player", kPlayer);
+    Template("Test/Player", PartyMemberTemplate("StandInPlayer", 100000));
 
     for (Row defaults : {Row{1002001}, Row{1003001, 3}, Row{1006001, 3}, Row{2005001, 0, 1000}, Row{2006001, 0, 1000}})
         if (std::ranges::none_of(rows, [&](const Row& row) { return row.id == defaults.id; })) rows.push_back(defaults);

@@ -231,35 +231,7 @@ components:
 }
 
 TestPlayer& WorldTest::Player(glm::vec2 at, float reduction) {
-    Template("Test/Player", std::string(R"(
-layer: 10
-components:
-  Rigidbody2D: {}
-  IsolatedObject: {}
-  BasicHealth: {_maxHealth: 200}
-  TestPlayer: {_model: .}
-  IsolatedCharacterPhysics2D:
-    _gravity: {_gravityScale: 3}
-    _legCollision: Leg
-    _acceptableWalkableAngle: [0, 50]
-    _coyoteTime: {_duration: 0.1}
-  CharacterColliders: {}
-children:
-  Body: {layer: 10, at: [0, 2.1], components: {CapsuleCollider2D: {size: [1.6, 4], friction: 0}}}
-  Leg:
-    layer: 10
-    at: [0, 0.6]
-    components:
-      CircleCollider2D: {radius: 0.6, friction: 0.8}
-      CollisionDetector: {_collisionMask: [Platforms]}
-  Hitbox:
-    layer: 10
-    tag: Hitbox
-    at: [0, 2]
-    components:
-      BoxCollider2D: {size: [1.4, 3.6], isTrigger: true}
-      Hitbox: {_damageReduction: )") +
-                                std::to_string(reduction) + "}\n");
+    Template("Test/Player", PartyMemberTemplate("TestPlayer", 200, reduction));
     auto& player = SpawnWith<TestPlayer>("Test/Player", at);
     party->player = yk::Ref<TestPlayer>(&player);
     return player;
