@@ -6,6 +6,7 @@
 #include "platform/objects/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/mask.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -62,7 +63,7 @@ public:
     std::vector<VisibleText> Texts() const override {
         std::vector<VisibleText> texts;
         for (ui::Text* text : _runtime.FindObjectsOfType<ui::Text>())
-            if (text->IsActiveAndEnabled() && !text->GetText().empty() && RectOf(text->Owner()))
+            if (text->IsActiveAndEnabled() && !text->GetText().empty() && Shows(text->Owner()))
                 texts.push_back({&text->Owner(), text->GetText()});
         return texts;
     }
@@ -77,6 +78,20 @@ public:
     }
 
 private:
+    /// On screen and not clipped away whole by a masking ancestor (a strip's cells scrolled out of its view).
+    bool Shows(GameObject& object) const {
+        const auto own = RectOf(object);
+        if (!own) return false;
+        for (GameObject* up = object.Parent(); up; up = up->Parent()) {
+            if (!ui::ClipsChildren(*up)) continue;
+            const auto clip = RectOf(*up);
+            if (!clip || own->max.x <= clip->min.x || own->min.x >= clip->max.x || own->max.y <= clip->min.y ||
+                own->min.y >= clip->max.y)
+                return false;
+        }
+        return true;
+    }
+
     Runtime& _runtime;
     ui::UiSystem& _system;
 };

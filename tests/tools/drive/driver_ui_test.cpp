@@ -73,6 +73,9 @@ void BuildMenu(Runtime& runtime, Clicks& clicks) {
             .Owner()
             .GetRectTransform()
             ->sizeDelta = {240, 48};
+    auto& rowLabel = MakeRect(runtime, *content.Children()[6], "Label", {0, 0}, {220, 40}).AddComponent<ui::Text>();
+    rowLabel.SetText("七行目");
+    rowLabel.SetRaycastTarget(false);
     scroll.SetContent(&contentRect);
     scroll.SetAxes(false, true);
 
@@ -124,8 +127,9 @@ TEST_F(DriverUiTest, DragsAListToScrollItAndTapsARowThatCameIntoView) {
     EXPECT_FALSE(clipped);
     EXPECT_THAT(clipped.message(), HasSubstr("the pointer reaches nothing at the centre of Row6"));
     EXPECT_EQ(clicks.rows[6], 0);
+    EXPECT_FALSE(Run("expect \"七行目\"")) << "a label clipped out of its list does not show";
 
-    ASSERT_TRUE(Run("drag Row3 Row0\nframes 90\ntap Row6"));
+    ASSERT_TRUE(Run("drag Row3 Row0\nframes 90\ntap Row6\nexpect \"七行目\""));
     EXPECT_EQ(clicks.rows[6], 1);
     EXPECT_EQ(clicks.rows[3], 0) << "a drag is not a tap";
     EXPECT_EQ(clicks.rows[0], 0);
