@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
 #include "platform/objects/runtime.h"
@@ -274,7 +276,15 @@ void AdvEngineStarter::Describe(yk::Type<AdvEngineStarter>& type) {
         .Field("strageType", &AdvEngineStarter::_strageType)
         .Field("isLoadOnCreation", &AdvEngineStarter::_isLoadOnCreation)
         .Field("isAutomaticPlay", &AdvEngineStarter::_isAutomaticPlay)
-        .Field("startScenario", &AdvEngineStarter::_startScenario);
+        .Field("startScenario", &AdvEngineStarter::_startScenario)
+        .Field("serverUrl", &AdvEngineStarter::_serverUrl)
+        .Field("useChapter", &AdvEngineStarter::_useChapter)
+        .Field("chapterNames", &AdvEngineStarter::_chapterNames);
+}
+
+void AdvEngineStarter::AddChapterName(const std::string& name) {
+    if (std::find(_chapterNames.begin(), _chapterNames.end(), name) == _chapterNames.end())
+        _chapterNames.push_back(name);
 }
 
 AdvEngine* AdvEngineStarter::Engine() {

@@ -159,6 +159,16 @@ public:
     const std::string& StartScenario() const { return _startScenario; }
     void SetStartScenario(std::string label) { _startScenario = std::move(label); }
     bool IsLoadStart() const { return _isLoadStart; }
+    const std::string& RootResourceDir() const { return _rootResourceDir; }
+    void SetRootResourceDir(std::string dir) { _rootResourceDir = std::move(dir); }
+    // Written by the façade that loads a project; nothing here reads them.
+    const std::string& ServerUrl() const { return _serverUrl; }
+    void SetServerUrl(std::string url) { _serverUrl = std::move(url); }
+    bool UseChapter() const { return _useChapter; }
+    void SetUseChapter(bool use) { _useChapter = use; }
+    const std::vector<std::string>& ChapterNames() const { return _chapterNames; }
+    /// Records the chapter once.
+    void AddChapterName(const std::string& name);
     AdvEngine* Engine();
 
     yk::Routine LoadEngineAsync(std::function<void()> onFailed);
@@ -174,6 +184,9 @@ private:
     bool _isLoadOnCreation = true;
     bool _isAutomaticPlay = false;
     std::string _startScenario;
+    std::string _serverUrl;
+    bool _useChapter = false;
+    std::vector<std::string> _chapterNames;
     yk::Ref<AdvEngine> _engine;
     bool _isLoadStart = false;
 };

@@ -9,6 +9,7 @@
 #include "story/presentation/adv_config.h"
 #include "story/presentation/lib/not_implemented.h"
 #include "story/scenario/adv_engine.h"
+#include "story/scenario/ml_core.h"
 #include "story/scenario/scenario_data.h"
 #include "story/scenario/scenario_player.h"
 
@@ -195,6 +196,13 @@ void StorySelectPopup::OnTapNo() {
     if (auto* game = GameManager::Instance()) game->PlayCancelSE();
     DeleteOnClose = true;
     Close(true).Subscribe([](const yk::Unit&) {});
+}
+
+void StorySelectWindow::LoadUseChapter(const std::string& projectName, std::function<void()> onComplete,
+                                       std::vector<std::string> chapterNames) {
+    MLCore& core = MLCore::CreateOrGet(projectName, std::move(chapterNames));
+    _mlCore = yk::Ref<MLCore>(&core);
+    core.LoadScenario(std::move(onComplete));
 }
 
 // The debug window.

@@ -3,6 +3,7 @@
 // debug window picks any imported sheet; a debug scene shell.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ namespace story {
 
 class AdvEngine;
 class AdvEngineStarter;
+class MLCore;
 
 /// Reads the chapters that the manifests list from the game's content, the player's name resolving in every sheet.
 std::shared_ptr<ImportScenarios> ImportFromContent(const std::vector<std::string>& manifests,
@@ -88,7 +90,11 @@ public:
     void Renew();
     void OnSheetSelect(int index);
     void OnTapStart();
+    /// Points the story façade at a project of chapters, keeps it, and loads the project.
+    void LoadUseChapter(const std::string& projectName, std::function<void()> onComplete,
+                        std::vector<std::string> chapterNames);
     const std::string& SelectedSheetName() const { return _sheetName; }
+    MLCore* Core() const { return _mlCore.Get(); }
 
 private:
     std::vector<std::string> SheetNames() const;
@@ -99,6 +105,7 @@ private:
     yk::Ref<AdvEngineStarter> _starter;
     std::shared_ptr<ChapterData> _chapter;
     std::string _sheetName = "Start";
+    yk::Ref<MLCore> _mlCore;
 };
 
 /// The debug scene shell.

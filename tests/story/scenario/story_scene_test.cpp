@@ -16,6 +16,7 @@
 #include "story/presentation/page.h"
 #include "story/presentation/tween_player.h"
 #include "story/scenario/adv_engine.h"
+#include "story/scenario/ml_core.h"
 #include "story/scenario/scenario_player.h"
 #include "story/scenario/story_scene.h"
 #include "support/driver_test.h"
@@ -236,6 +237,37 @@ TEST_F(StorySceneTest, EachTweenKindMovesTurnsScalesOrColoursItsTarget) {
         target->GetTransform().SetLocalEulerAngles({0, 0, before[4]});
         target->GetComponent<EffectColor>()->SetTweenColor(render::Color::White());
     }
+}
+
+TEST_F(StorySceneTest, TheFacadePointsTheStarterAtAProjectAndLoadsOnlyAnEngineBootedElsewhere) {
+    StoryScene& scene = Open("main01010101");
+    Frames(120);
+    EXPECT_THROW(MLCore::CreateOrGet("yoiakari", {}), std::logic_error);
+    scene.Owner().AddComponent<MLCore>();
+
+    MLCore& core = MLCore::CreateOrGet("yoiakari", {"01", "02", "01"});
+    AdvEngineStarter& starter = *core.Starter();
+    EXPECT_EQ(starter.StrageType(), AdvEngineStarter::StrageTypes::Server);
+    EXPECT_EQ(starter.RootResourceDir(), "yoiakari");
+    EXPECT_TRUE(starter.UseChapter());
+    EXPECT_EQ(starter.ChapterNames(), (std::vector<std::string>{"yoiakari_01", "yoiakari_02"}));
+    EXPECT_EQ(core.Engine(), scene.Engine());
+    int completed = 0;
+    core.LoadScenario([&completed] { ++completed; });
+    EXPECT_EQ(completed, 0);
+    Frames(2);
+    EXPECT_EQ(completed, 1) << "the scene had booted the engine";
+
+    // Pointed again, it ends the story and drops the scenarios; the server storage never boots the engine.
+    MLCore::CreateOrGet("yoiakari", {"03"});
+    EXPECT_FALSE(starter.UseChapter()) << "one chapter counts as none";
+    EXPECT_FALSE(starter.Scenarios());
+    EXPECT_TRUE(scene.Engine()->IsWaitBootLoading());
+    core.LoadScenario([&completed] { ++completed; });
+    EXPECT_THROW(Drive().RunFrames(1), yk::drive::DriveError) << "the starter has no scenarios to load";
+    ExpectErrors(1);
+    Frames(60);
+    EXPECT_EQ(completed, 1);
 }
 
 /// The game from its title, as a player reaches a story: through a stage list.
