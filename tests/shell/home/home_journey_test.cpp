@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 
+#include "framework/scrollview/scroller.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "masterdata/master_db_entity.h"
+#include "outgame/sortie/notices/news_banner.h"
 #include "platform/assets/content.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
@@ -171,6 +177,47 @@ TEST_F(HomeJourneyTest, TheFootersMissionButtonOpensTheMissions) {
     ASSERT_TRUE(
         Run("expect MissionButton\nshot build/home-footer.png\ntap MissionButton\nwait \"デイリー\"\n"
             "frames 30\nshot build/home-footer-missions.png"));
+}
+
+/// The headline of the strip's cell that stands nearest the viewport's middle, or "" when no cell shows.
+std::string CentredHeadline(const GameObject& cells) {
+    std::string headline;
+    float nearest = 1e9f;
+    for (const auto& cell : cells.Children()) {
+        if (!cell->ActiveSelf()) continue;
+        const float x = std::abs(cell->GetRectTransform()->anchoredPosition.x);
+        if (x >= nearest) continue;
+        nearest = x;
+        headline = cell->GetComponentInChildren<ui::Text>()->GetText();
+    }
+    return headline;
+}
+
+TEST_F(HomeJourneyTest, TheNewsStripCarriesEveryHeadlineAndADragComesToRestOnOne) {
+    ReachHome();
+    std::vector<std::string> headlines;
+    for (const auto& row : Service<master::IMasterDbEntity>()->DB()->NewsTable().Rows())
+        headlines.push_back(row.BannerImgName.Str());
+    ASSERT_GE(headlines.size(), 2u);
+    const GameObject& cells = *Drive().Find("Home/Screen/NewsBanner/Cells");
+    EXPECT_EQ(CentredHeadline(cells), headlines[0]);
+    std::set<std::string> carried;
+    for (const auto& cell : cells.Children())
+        if (cell->ActiveSelf()) carried.insert(cell->GetComponentInChildren<ui::Text>()->GetText());
+    EXPECT_EQ(carried, std::set<std::string>(headlines.begin(), headlines.end())) << "the news, not placeholders";
+    ASSERT_TRUE(Run("shot build/home-news-strip.png"));
+
+    Drive().Drag("Home/Screen/NewsBanner", "Home/Screen/Standing");
+    ASSERT_TRUE(Run("frames 120"));
+    auto* installer = Drive()
+                          .Find("Home/Screen/NewsBanner")
+                          ->GetComponent<Home::NewsBanner::Application::Installer::NewsBannerInstaller>();
+    const float position = installer->Container()->Resolve<OrvCA::UI::ScrollView::ScrollerEntity>()->Position();
+    EXPECT_LE(position, -1) << "a drag to the right brings the earlier headlines";
+    EXPECT_FLOAT_EQ(position, std::round(position)) << "the strip comes to rest on a cell";
+    const int shown = OrvCA::UI::ScrollView::CircularIndex(static_cast<int>(std::lround(position)),
+                                                           static_cast<int>(headlines.size()));
+    EXPECT_EQ(CentredHeadline(cells), headlines[static_cast<std::size_t>(shown)]);
 }
 
 TEST_F(HomeJourneyTest, TheSettingsHaveNoDebugButtonWithoutDebug) {
