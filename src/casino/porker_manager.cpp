@@ -12,6 +12,7 @@
 #include "framework/runtime/stream_routines.h"
 #include "framework/util/engine_utility.h"
 #include "platform/objects/runtime.h"
+#include "platform/ui/ui_system.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/tutorial_popup.h"
 
@@ -141,6 +142,10 @@ void PorkerManager::PlayGame() {
     SetShown(_btnBack, false);
     SetShown(_btnStart, false);
     SetTogglesInteractable(false);
+    if (const auto* ui = yk::ui::UiSystem::Find()) {
+        casino::DebugLog("画面縦{}", ui->ScreenSize().x);
+        casino::DebugLog("画面横{}", ui->ScreenSize().y);
+    }
 }
 
 yk::Routine PorkerManager::Deal() {
