@@ -427,7 +427,7 @@ yk::Routine Player::AppearanceRoutine() {
         co_await yk::NextFrame{};
     }
     if (_animation) {
-        const std::string attack = _animation->Named(PlayerAnimation::ANIMATION_ATTACK01);
+        const std::string attack = _animation->Named(PlayerAnimation::ANIMATION_ATTACK_FORWARD);
         _animation->SetCurrentAttackAnimation(attack);
         _animation->SetAnimation(0, attack, false);
         _onAppearance.Invoke(this, EventActionArgs::Empty());

@@ -52,10 +52,10 @@ yk::anim::TrackEntry::Handle PlayerAnimation::DoMove(HorizontalDirection) {
     return Set(Named(ANIMATION_JOG_LEFT), true);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoDoubleJumpAntic(HorizontalDirection direction) {
-    return Set(Sided(direction, "DoubleJump_Antic4_Left", "DoubleJump_Antic4_Right"), false);
+    return Set(Sided(direction, ANIMATION_DOUBLEJUMP_ANTIC_LEFT, ANIMATION_DOUBLEJUMP_ANTIC_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoDoubleJump(HorizontalDirection direction) {
-    return Set(Sided(direction, "DoubleJump_Rising4_Left", "DoubleJump_Rising4_Right"), false);
+    return Set(Sided(direction, ANIMATION_DOUBLEJUMP_RISE3_LEFT, ANIMATION_DOUBLEJUMP_RISE3_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoStaticJump(HorizontalDirection) {
     return Set(Named(ANIMATION_JUMP_STATIC), false);
@@ -70,7 +70,7 @@ yk::anim::TrackEntry::Handle PlayerAnimation::DoMovingFall(HorizontalDirection) 
     return Set(Named(ANIMATION_FALLING_MOVING), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoDoubleJumpFall(HorizontalDirection) {
-    auto entry = Set("sk0001_fall", false);
+    auto entry = Set(ANIMATION_DOUBLEJUMP_FALL_LEFT, false);
     if (entry) entry->SetAnimationStart(0.3f);
     return entry;
 }
@@ -81,14 +81,14 @@ yk::anim::TrackEntry::Handle PlayerAnimation::DoMovingLand(HorizontalDirection) 
     return SetNoMix(ANIMATION_LANDING_MOVING_LEFT, false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoDoubleJumpLand(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "DoubleJump_Landing4_Left", "DoubleJump_Landing4_Right"), false);
+    return SetNoMix(Sided(direction, ANIMATION_DOUBLEJUMP_LAND_LEFT, ANIMATION_DOUBLEJUMP_LAND_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoFallToJog(HorizontalDirection direction) {
-    return Set(Sided(direction, "Falling_To_Jog_Transition_Left2", "Falling_To_Jog_Transition_Right2"), false);
+    return Set(Sided(direction, ANIMATION_FALL_TO_JOG_LEFT, ANIMATION_FALL_TO_JOG_RIGHT), false);
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoFlinchForward(HorizontalDirection) {
-    auto entry = Set(Named(ANIMATION_FLINCH), false);
+    auto entry = Set(Named(ANIMATION_FLINCH1_LEFT), false);
     StopRoutine(_damageRoutine);
     _damageRoutine = StartRoutine(DamageRoutine());
     return entry;
@@ -99,7 +99,7 @@ yk::anim::TrackEntry::Handle PlayerAnimation::DoFlinchBack(HorizontalDirection d
 }
 
 yk::Routine PlayerAnimation::DamageRoutine() {
-    WaitForAnimationComplete done(SkeletonAnimation(), Named(ANIMATION_FLINCH));
+    WaitForAnimationComplete done(SkeletonAnimation(), Named(ANIMATION_FLINCH1_LEFT));
     co_await done;
     auto* manager = dynamic_cast<PlayerManager*>(GameplaySystem::PlayerManager());
     auto* player = manager ? manager->CurrentPlayer() : nullptr;
@@ -111,36 +111,34 @@ void PlayerAnimation::DoDeath() {
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoDash(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "Dash_Loop_Left", "Dash_Loop_Right"), false);
+    return SetNoMix(Sided(direction, ANIMATION_DASH_LEFT, ANIMATION_DASH_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoIdleToDash(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "Dash_Transition_Idle_To_Dash_Left", "Dash_Transition_Idle_To_Dash_Right"), false);
+    return SetNoMix(Sided(direction, ANIMATION_IDLE_TO_DASH_LEFT, ANIMATION_IDLE_TO_DASH_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoJogToDash(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "Dash_Transition_Jog_To_Dash_Left", "Dash_Transition_Jog_To_Dash_Right"), false);
+    return SetNoMix(Sided(direction, ANIMATION_JOG_TO_DASH_LEFT, ANIMATION_JOG_TO_DASH_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoJumpStaticToDash(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "Dash_Transition_Jump2_To_Dash_Left", "Dash_Transition_Jump2_To_Dash_Right"),
-                    false);
+    return SetNoMix(Sided(direction, ANIMATION_JUMP_STATIC_TO_DASH_LEFT, ANIMATION_JUMP_STATIC_TO_DASH_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoJumpMovingToDash(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "Dash_Transition_Jump1_To_Dash_Left", "Dash_Transition_Jump1_To_Dash_Right"),
-                    false);
+    return SetNoMix(Sided(direction, ANIMATION_JUMP_MOVING_TO_DASH_LEFT, ANIMATION_JUMP_MOVING_TO_DASH_RIGHT), false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoWallStick(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "WallStick1_Left", "WallStick1_Right"), true);
+    return SetNoMix(Sided(direction, ANIMATION_WALLSTICK_LEFT, ANIMATION_WALLSTICK_RIGHT), true);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoWallJumpStart(HorizontalDirection) {
-    return SetNoMix("WallJump1_Start_Right1", false);
+    return SetNoMix(ANIMATION_WALLJUMP_START_LEFT, false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoWallJump(HorizontalDirection) {
-    return SetNoMix("WallJump1_Right_SampleStatic", false);
+    return SetNoMix(ANIMATION_WALLJUMP_LEFT, false);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoWallJumpRising(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "WallJump1_Rising_Left1", "WallJump1_Rising_Right1"), true);
+    return SetNoMix(Sided(direction, ANIMATION_WALLJUMP_RISING_LEFT, ANIMATION_WALLJUMP_RISING_RIGHT), true);
 }
 yk::anim::TrackEntry::Handle PlayerAnimation::DoWallJumpEnd(HorizontalDirection direction) {
-    return SetNoMix(Sided(direction, "WallJump1_End_Left", "WallJump1_End_Right"), false);
+    return SetNoMix(Sided(direction, ANIMATION_WALLJUMP_END_LEFT, ANIMATION_WALLJUMP_END_RIGHT), false);
 }
 
 }  // namespace TorvaneEngine

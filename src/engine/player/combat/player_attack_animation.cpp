@@ -4,13 +4,6 @@
 #include "platform/objects/type.h"
 
 namespace TorvaneEngine {
-namespace {
-
-constexpr const char* kCrouchAttack = "Attack_Crouch_Hit_Left1";
-constexpr const char* kUpwardAttack = "sk0001_attack03";
-
-}  // namespace
-
 /// An entry that completes keeps its name on the track; without a restart the same attack asked for again would
 /// never start nor complete, and the character would stay held.
 yk::anim::TrackEntry::Handle PlayerAnimation::PlayAgain(const std::string& name, bool loop) {
@@ -22,7 +15,7 @@ yk::anim::TrackEntry::Handle PlayerAnimation::PlayAgain(const std::string& name,
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoBasicAttack(int comboIndex, HorizontalDirection) {
     const std::string name =
-        _basicAttackComboList.empty() ? Named(ANIMATION_ATTACK01) : _basicAttackComboList.at(comboIndex - 1);
+        _basicAttackComboList.empty() ? Named(ANIMATION_ATTACK_FORWARD) : _basicAttackComboList.at(comboIndex - 1);
     _currentAttackAnimation = name;
     auto entry = PlayAgain(name, false);
     if (entry) entry->SetTimeScale(_attackTimeScale);
@@ -30,19 +23,19 @@ yk::anim::TrackEntry::Handle PlayerAnimation::DoBasicAttack(int comboIndex, Hori
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoJumpAttack(int, HorizontalDirection) {
-    _currentAttackAnimation = Named(ANIMATION_ATTACK01);
+    _currentAttackAnimation = Named(ANIMATION_ATTACK_FORWARD);
     return PlayAgain(_currentAttackAnimation, false);
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoCrouchAttack(int, HorizontalDirection) {
-    auto entry = PlayAgain(kCrouchAttack, false);
-    _currentAttackAnimation = kCrouchAttack;
+    auto entry = PlayAgain(ANIMATION_ATTACK_CROUCH, false);
+    _currentAttackAnimation = ANIMATION_ATTACK_CROUCH;
     return entry;
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoUpwardAttack(int, HorizontalDirection) {
-    auto entry = PlayAgain(kUpwardAttack, false);
-    _currentAttackAnimation = kUpwardAttack;
+    auto entry = PlayAgain(ANIMATION_ATTACK_UPWARD, false);
+    _currentAttackAnimation = ANIMATION_ATTACK_UPWARD;
     return entry;
 }
 
