@@ -51,15 +51,19 @@ void KazeitachiBrain::Describe(yk::Type<KazeitachiBrain>& type) {
 
 void KazeitachiBrain::Awake() {
     MinionKindBrain::Awake();
-    _defenceRest.CountdownEnd.Add([this](const void*, const EventActionArgs&) {
-        Debug::Log("EndDefence");
-        _isDefence = false;
-    });
-    _moveAttackTimer.CountdownEnd.Add([this](const void*, const EventActionArgs&) {
-        Debug::Log("EndMoveAttack");
-        _isMoveAttack = false;
-    });
+    _defenceRest.CountdownEnd.Add([this](const void*, const EventActionArgs&) { OnDefenceRestEnd(); });
+    _moveAttackTimer.CountdownEnd.Add([this](const void*, const EventActionArgs&) { OnMoveAttackCountEnd(); });
     _isRunaway = false;
+}
+
+void KazeitachiBrain::OnDefenceRestEnd() {
+    Debug::Log("EndDefence");
+    _isDefence = false;
+}
+
+void KazeitachiBrain::OnMoveAttackCountEnd() {
+    Debug::Log("EndMoveAttack");
+    _isMoveAttack = false;
 }
 
 void KazeitachiBrain::Start() {
@@ -86,17 +90,17 @@ void KazeitachiBrain::Update() {
 
 void KazeitachiBrain::Decide() {
     switch (_moveType) {
-        case 1: FleeOnceHit(); break;
-        case 2: Hunt(); break;
-        case 3: Chase(); break;
-        case 4: GuardOrChargeWhenWeak(); break;
-        case 5: GuardOrCharge(); break;
-        case 6: EnrageWhenWeak(); break;
-        default: Provoked(); break;
+        case 1: MoveType02(); break;
+        case 2: MoveType03(); break;
+        case 3: MoveType04(); break;
+        case 4: MoveType05(); break;
+        case 5: MoveType06(); break;
+        case 6: MoveType07(); break;
+        default: MoveType01(); break;
     }
 }
 
-void KazeitachiBrain::Provoked() {
+void KazeitachiBrain::MoveType01() {
     if (RestCycle()) return;
     if (!TargetCheck()) {
         _isAggro = false;
@@ -109,7 +113,7 @@ void KazeitachiBrain::Provoked() {
         Minion().Turn();
 }
 
-void KazeitachiBrain::FleeOnceHit() {
+void KazeitachiBrain::MoveType02() {
     if (RestCycle() || !TargetCheck()) return;
     if (!_isRunaway) {
         ChaseStep();
@@ -128,7 +132,7 @@ void KazeitachiBrain::FleeOnceHit() {
     }
 }
 
-void KazeitachiBrain::Hunt() {
+void KazeitachiBrain::MoveType03() {
     TakeCurrentPlayer();
     if (RestCycle()) return;
     if (!TargetValid()) {
@@ -141,7 +145,7 @@ void KazeitachiBrain::Hunt() {
         Minion().Turn();
 }
 
-void KazeitachiBrain::Chase() {
+void KazeitachiBrain::MoveType04() {
     if (RestCycle() || !TargetCheck()) return;
     ChaseStep();
 }
@@ -156,7 +160,7 @@ void KazeitachiBrain::StartCharge() {
     _moveAttackTimer.Reset();
 }
 
-void KazeitachiBrain::GuardOrChargeWhenWeak() {
+void KazeitachiBrain::MoveType05() {
     if (RestCycle() || !TargetCheck()) return;
     if (_isDefence) {
         if (RootDistance() > _chaseRange) {
@@ -181,7 +185,7 @@ void KazeitachiBrain::GuardOrChargeWhenWeak() {
     ChaseStep();
 }
 
-void KazeitachiBrain::GuardOrCharge() {
+void KazeitachiBrain::MoveType06() {
     if (RestCycle() || !TargetCheck()) return;
     if (_isDefence) {
         if (RootDistance() > _chaseRange)
@@ -202,7 +206,7 @@ void KazeitachiBrain::GuardOrCharge() {
         StartCharge();
 }
 
-void KazeitachiBrain::EnrageWhenWeak() {
+void KazeitachiBrain::MoveType07() {
     if (RestCycle() || !TargetCheck()) return;
     if (HealthFraction() <= kWeak) Minion().AttackMult = kEnraged;
     ChaseStep();

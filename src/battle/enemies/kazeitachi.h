@@ -82,13 +82,15 @@ protected:
 
 private:
     void MoveDefenceTarget();
-    void Provoked();
-    void FleeOnceHit();
-    void Hunt();
-    void Chase();
-    void GuardOrChargeWhenWeak();
-    void GuardOrCharge();
-    void EnrageWhenWeak();
+    void MoveType01();  // attacks once provoked
+    void MoveType02();  // flees once hit
+    void MoveType03();  // hunts
+    void MoveType04();  // chases
+    void MoveType05();  // guards or charges once weak
+    void MoveType06();  // guards or charges
+    void MoveType07();  // enrages once weak
+    void OnDefenceRestEnd();
+    void OnMoveAttackCountEnd();
     void StartGuard();
     void StartCharge();
 

@@ -86,12 +86,12 @@ void KurokirisuzumeBrain::ResetBrain() {
 
 void KurokirisuzumeBrain::Decide() {
     switch (_moveType) {
-        case 0: RunAwayAtHalf(); break;
-        case 1: Provoked(); break;
-        case 2: Hunt(); break;
-        case 3: Chase(); break;
-        case 4: DiveOrFleeWhenWeak(); break;
-        case 5: EnrageWhenWeak(); break;
+        case 0: MoveType01(); break;
+        case 1: MoveType02(); break;
+        case 2: MoveType03(); break;
+        case 3: MoveType04(); break;
+        case 4: MoveType05(); break;
+        case 5: MoveType06(); break;
         default: break;
     }
 }
@@ -103,7 +103,7 @@ void KurokirisuzumeBrain::TurnOrRunAway() {
         RunawayTarget();
 }
 
-void KurokirisuzumeBrain::RunAwayAtHalf() {
+void KurokirisuzumeBrain::MoveType01() {
     if (RestCycle() || !TargetCheck()) return;
     if (HealthFraction() > kHalf) {
         ChaseStep();
@@ -115,7 +115,7 @@ void KurokirisuzumeBrain::RunAwayAtHalf() {
         TurnOrRunAway();
 }
 
-void KurokirisuzumeBrain::Provoked() {
+void KurokirisuzumeBrain::MoveType02() {
     if (RestCycle()) return;
     if (!TargetCheck()) {
         _isAggro = false;
@@ -124,7 +124,7 @@ void KurokirisuzumeBrain::Provoked() {
     if (_isAggro) ChaseStep();
 }
 
-void KurokirisuzumeBrain::Hunt() {
+void KurokirisuzumeBrain::MoveType03() {
     TakeCurrentPlayer();
     if (RestCycle()) return;
     if (!TargetValid()) {
@@ -137,12 +137,12 @@ void KurokirisuzumeBrain::Hunt() {
         MoveAttackTarget();
 }
 
-void KurokirisuzumeBrain::Chase() {
+void KurokirisuzumeBrain::MoveType04() {
     if (RestCycle() || !TargetCheck()) return;
     ChaseStep();
 }
 
-void KurokirisuzumeBrain::DiveOrFleeWhenWeak() {
+void KurokirisuzumeBrain::MoveType05() {
     if (RestCycle() || !TargetCheck()) return;
     if (HealthFraction() > kWeak) {
         ChaseStep();
@@ -157,7 +157,7 @@ void KurokirisuzumeBrain::DiveOrFleeWhenWeak() {
     }
 }
 
-void KurokirisuzumeBrain::EnrageWhenWeak() {
+void KurokirisuzumeBrain::MoveType06() {
     if (RestCycle() || !TargetCheck()) return;
     if (HealthFraction() <= kWeak) Minion().AttackMult = kEnraged;
     ChaseStep();

@@ -84,12 +84,12 @@ protected:
     void MoveAttackTarget() override;
 
 private:
-    void RunAwayAtHalf();
-    void Provoked();
-    void Hunt();
-    void Chase();
-    void DiveOrFleeWhenWeak();
-    void EnrageWhenWeak();
+    void MoveType01();  // runs away at half health
+    void MoveType02();  // chases once provoked
+    void MoveType03();  // hunts
+    void MoveType04();  // chases
+    void MoveType05();  // dives or flees once weak
+    void MoveType06();  // enrages once weak
     /// Away from a target it looks at, else off.
     void TurnOrRunAway();
 
