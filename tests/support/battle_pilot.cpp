@@ -1,22 +1,68 @@
 #include "support/battle_pilot.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
+#include "battle/gimmicks/bamboo_cannon.h"
+#include "battle/gimmicks/bomb.h"
+#include "battle/gimmicks/pit_fall.h"
+#include "battle/gimmicks/traps.h"
 #include "battle/scene/battle_scene.h"
+#include "battle/scene/goal.h"
 #include "engine/player/player.h"
 #include "engine/player/player_manager.h"
 #include "engine/world/actors/enemy.h"
+#include "engine/world/actors/projectile.h"
+#include "engine/world/combat/collider_damage.h"
+#include "engine/world/combat/obstacle.h"
 #include "engine/world/gameplay_system.h"
+#include "engine/world/physics/isolated_physics.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace yk::testing {
 
 using TorvaneEngine::Enemy;
 using TorvaneEngine::GameplaySystem;
 using TorvaneEngine::GamePlay::Player;
+
+namespace {
+
+constexpr float kHalfWidth = 0.8f;  // of a member's body
+constexpr float kHeight = 4;
+constexpr float kReach = 2.2f;    // a blade's, from the member's centre to the foe's
+constexpr int kPlayerLayer = 10;  // the members and their own blows and shots
+constexpr int kTrapLayer = 18;    // what a stage's traps hurt with
+
+bool Active(const Component& component) {
+    return component.Owner().ActiveInHierarchy();
+}
+
+std::optional<BattlePilot::Danger> BoxOf(const Component& component) {
+    const auto* collider = component.Owner().GetComponent<Collider2D>();
+    if (!collider || !collider->Enabled()) return std::nullopt;
+    const auto bounds = collider->Bounds();
+    if (bounds.Size().x <= 0) return std::nullopt;
+    return BattlePilot::Danger{bounds.min, bounds.max};
+}
+
+bool Hanging(const battle::RockThorn& rock) {
+    const auto* body = rock.Owner().GetComponent<Rigidbody2D>();
+    return body && body->GravityScale() == 0;
+}
+
+bool Tracing() {
+    static const bool on = std::getenv("PILOT_TRACE") != nullptr;
+    return on;
+}
+
+}  // namespace
 
 battle::BattleScene& BattlePilot::Scene() {
     auto* scene = Runtime::Current().FindObjectOfType<battle::BattleScene>();
@@ -32,7 +78,7 @@ Player* BattlePilot::Current() {
 std::vector<Enemy*> BattlePilot::LivingEnemies() {
     std::vector<Enemy*> living;
     for (auto* enemy : Runtime::Current().FindObjectsOfType<Enemy>())
-        if (enemy->IsAlive() && enemy->Owner().ActiveInHierarchy()) living.push_back(enemy);
+        if (enemy->IsAlive() && Active(*enemy)) living.push_back(enemy);
     return living;
 }
 
@@ -41,6 +87,36 @@ float BattlePilot::BossHealth() {
         if (enemy->EnemyType() == TorvaneEngine::EnemyType::Boss && enemy->Health())
             return enemy->Health()->PercentHealth();
     return 1;
+}
+
+std::vector<BattlePilot::Danger> BattlePilot::Dangers() {
+    auto& rt = Runtime::Current();
+    std::vector<Danger> dangers;
+    const auto add = [&](const Component& component) {
+        if (auto box = BoxOf(component)) dangers.push_back(*box);
+    };
+    for (auto* damage : rt.FindObjectsOfType<TorvaneEngine::ColliderDamage>()) {
+        if (!Active(*damage)) continue;
+        if (auto* pit = dynamic_cast<battle::PitFall*>(damage)) {
+            // The pit's catch lies below the floor; what to jump is the gap above it.
+            if (auto box = BoxOf(*pit)) {
+                box->max.y = pit->GetTransform().Position().y + 0.5f;
+                dangers.push_back(*box);
+            }
+        } else if (damage->Owner().Layer() == kTrapLayer) {
+            add(*damage);
+        }
+    }
+    for (auto* zone : rt.FindObjectsOfType<TorvaneEngine::DPSZone>())
+        if (Active(*zone)) add(*zone);
+    for (auto* fuse : rt.FindObjectsOfType<battle::UnexplodeBomb>())
+        if (Active(*fuse)) add(*fuse);
+    for (auto* shot : rt.FindObjectsOfType<TorvaneEngine::AttackProjectile>())
+        if (Active(*shot) && shot->Owner().Layer() != kPlayerLayer) add(*shot);
+    // A rock that has fallen lies in the way as a block.
+    for (auto* rock : rt.FindObjectsOfType<battle::RockThorn>())
+        if (Active(*rock) && !Hanging(*rock)) add(*rock);
+    return dangers;
 }
 
 void BattlePilot::Keys(std::string_view line) {
@@ -56,10 +132,132 @@ void BattlePilot::Hold(int direction) {
     _held = direction;
 }
 
+BattlePilot::Aim BattlePilot::ChooseAim(glm::vec2 at) const {
+    const auto enemies = LivingEnemies();
+    const battle::Goal* goal = nullptr;
+    if (GameplaySystem::StageClearType == 0)
+        for (auto* candidate : Runtime::Current().FindObjectsOfType<battle::Goal>()) goal = candidate;
+    const float goalX = goal ? goal->GetTransform().Position().x : std::numeric_limits<float>::max();
+    Aim aim;
+    for (auto* enemy : enemies) {
+        // On the way to a goal only the foes before it are fought.
+        if (goal && enemy->Position().x > goalX) continue;
+        if (!aim.foe || std::abs(enemy->Position().x - at.x) < std::abs(aim.foe->Position().x - at.x)) aim.foe = enemy;
+    }
+    if (aim.foe)
+        aim.x = aim.foe->Position().x;
+    else if (goal)
+        aim.x = goalX;
+    else
+        aim.x = at.x;
+    return aim;
+}
+
+bool BattlePilot::SpringRock(Player& player, int toward) {
+    const glm::vec2 at = player.Position();
+    for (auto* rock : Runtime::Current().FindObjectsOfType<battle::RockThorn>()) {
+        if (!Active(*rock) || !Hanging(*rock)) continue;
+        const glm::vec2 where(rock->GetTransform().Position());
+        const float ahead = (where.x - at.x) * static_cast<float>(toward);
+        if (ahead < 0 || ahead > 5 || where.y < at.y) continue;
+        // Stop short, then step in until it lets go, and back off while it falls.
+        Hold(0);
+        _driver->RunFrames(20);
+        for (int step = 0; step < 30 && Hanging(*rock); ++step) Keys(toward > 0 ? "key Right 2" : "key Left 2");
+        Hold(-toward);
+        _driver->RunFrames(12);
+        Hold(0);
+        _driver->RunFrames(60);
+        return true;
+    }
+    return false;
+}
+
+void BattlePilot::Run(Player& player, float towardX) {
+    const glm::vec2 at = player.Position();
+    const int toward = towardX > at.x ? 1 : -1;
+    Hold(toward);
+    if (SpringRock(player, toward)) return;
+    auto& state = player.CharacterState();
+    if (state.IsGrounded()) {
+        for (const auto& danger : Dangers()) {
+            if (danger.max.y < at.y + 0.1f || danger.min.y > at.y + kHeight + 0.5f) continue;
+            const float nearEdge = toward > 0 ? danger.min.x - (at.x + kHalfWidth) : (at.x - kHalfWidth) - danger.max.x;
+            const float farEdge = toward > 0 ? danger.max.x - (at.x - kHalfWidth) : (at.x + kHalfWidth) - danger.min.x;
+            const float beyondAim = toward > 0 ? danger.min.x - towardX : towardX - danger.max.x;
+            if (farEdge < 0 || nearEdge > 2.5f || beyondAim > 1) continue;
+            if (Tracing())
+                std::cerr << "jump at " << at.x << " over " << danger.min.x << ".." << danger.max.x << " up to "
+                          << danger.max.y << "\n";
+            Keys("key Space 18");
+            return;
+        }
+    }
+    _stuck = std::abs(at.x - _lastX) < 0.05f ? _stuck + 1 : 0;
+    _lastX = at.x;
+    if (_stuck > 6) {
+        // A wall or a ledge: a jump, and a second one at its top.
+        if (Tracing()) std::cerr << "stuck at " << at.x << "," << at.y << "\n";
+        Keys("key Space 18");
+        _driver->RunFrames(4);
+        Keys("key Space 14");
+        _stuck = 0;
+        return;
+    }
+    _driver->RunFrames(2);
+}
+
+void BattlePilot::Strike(Player& player, Enemy& foe) {
+    const glm::vec2 at = player.Position();
+    const glm::vec2 there = foe.Position();
+    const int toward = there.x > at.x ? 1 : -1;
+    Hold(0);
+    if (static_cast<int>(player.CurrentFacingDirection()) != toward) Keys(toward > 0 ? "key Right" : "key Left");
+    if (!_skillUsed) {
+        Keys("key U");
+        _skillUsed = true;
+        _driver->RunFrames(30);
+        return;
+    }
+    if (at.y - there.y > 2.0f && player.CharacterState().IsGrounded()) {
+        // On a ledge above it: drop through the ledge, or when it holds, walk off its end.
+        if (++_above > 2) {
+            Hold(toward);
+            _driver->RunFrames(20);
+            Hold(0);
+            _above = 0;
+            return;
+        }
+        Keys("key-down Down");
+        Keys("key Space");
+        Keys("key-up Down");
+        _driver->RunFrames(20);
+        return;
+    }
+    _above = 0;
+    if (there.y - at.y > 4.0f) {
+        // A flier: a jump and a second one in the air bring it within the blade's reach; strike on the way up and
+        // at the top.
+        Keys("key Space 10");
+        Keys("key J");
+        Keys("key Space 8");
+        Keys("key J");
+        Keys("key U");
+    }
+    Keys("key J");
+    _driver->RunFrames(6);
+}
+
+void BattlePilot::RideTheCannon() {
+    Hold(0);
+    _driver->RunFrames(20);
+    Keys("key Space");
+}
+
 void BattlePilot::Play(int frames, float swapBelow) {
-    bool skillUsed = false;
-    float lastX = std::numeric_limits<float>::lowest();
-    int stuck = 0;
+    _skillUsed = false;
+    _lastX = std::numeric_limits<float>::lowest();
+    _stuck = 0;
     const auto start = _driver->FrameCount();
     while (_driver->FrameCount() - start < frames && !Scene().IsGoal()) {
         if (_driver->Find("\"復活する\"")) {
@@ -81,54 +279,26 @@ void BattlePilot::Play(int frames, float swapBelow) {
             continue;
         }
         if (player->CharacterState().IsInBambooCannon()) {
-            Hold(0);
-            _driver->RunFrames(20);
-            Keys("key Space");
+            RideTheCannon();
             continue;
         }
         const glm::vec2 at = player->Position();
-        Enemy* target = nullptr;
-        for (auto* enemy : LivingEnemies())
-            if (!target || std::abs(enemy->Position().x - at.x) < std::abs(target->Position().x - at.x)) target = enemy;
-        if (!target) {
-            Hold(0);
-            _driver->RunFrames(10);
-            continue;
+        const Aim aim = ChooseAim(at);
+        if (Tracing() && _driver->FrameCount() / 120 != _lastTrace) {
+            _lastTrace = _driver->FrameCount() / 120;
+            std::cerr << "at " << at.x << "," << at.y << " hp " << player->Health()->CurrentHealth() << " aim " << aim.x
+                      << (aim.foe ? " foe " : " ") << (aim.foe ? aim.foe->Position().y : 0) << "\n";
         }
-        const glm::vec2 foe = target->Position();
-        const float dx = foe.x - at.x;
-        const int toward = dx > 0 ? 1 : -1;
-        if (std::abs(dx) > 2.2f) {
-            Hold(toward);
-            stuck = std::abs(at.x - lastX) < 0.05f ? stuck + 1 : 0;
-            lastX = at.x;
-            if (stuck > 6) {
-                Keys("key Space 18");
-                stuck = 0;
+        if (aim.foe && std::abs(aim.x - at.x) <= kReach) {
+            Strike(*player, *aim.foe);
+        } else if (std::abs(aim.x - at.x) > 0.5f || !aim.foe) {
+            if (!aim.foe && GameplaySystem::StageClearType != 0) {
+                Hold(0);
+                _driver->RunFrames(10);
+                continue;
             }
-            _driver->RunFrames(2);
-            continue;
+            Run(*player, aim.x);
         }
-        // Within reach: face it and strike.
-        Hold(0);
-        if (static_cast<int>(player->CurrentFacingDirection()) != toward) Keys(toward > 0 ? "key Right" : "key Left");
-        if (!skillUsed) {
-            Keys("key U");
-            skillUsed = true;
-            _driver->RunFrames(30);
-            continue;
-        }
-        if (foe.y - at.y > 4.0f) {
-            // A flier: a jump and a second one in the air bring it within the blade's reach; strike on the way up
-            // and at the top.
-            Keys("key Space 10");
-            Keys("key J");
-            Keys("key Space 8");
-            Keys("key J");
-            Keys("key U");
-        }
-        Keys("key J");
-        _driver->RunFrames(6);
     }
     Hold(0);
 }

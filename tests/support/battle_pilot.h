@@ -1,7 +1,8 @@
-// A player at the keys of a battle: it reads where the party and the enemies stand and presses keys, as a player
-// would; nothing is moved or hurt from outside.
+// A player at the keys of a battle: it reads where the party, the enemies and the stage's traps stand and presses
+// keys, as a player would; nothing is moved or hurt from outside.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
 
@@ -23,10 +24,11 @@ class BattlePilot {
 public:
     explicit BattlePilot(drive::Driver& driver) : _driver(&driver) {}
 
-    /// Plays until the stage is won or `frames` have gone: runs at the nearest living enemy, jumps what stops it,
-    /// strikes within reach (jumping twice at a foe above), fires itself out of a cannon, uses its skill once, takes
-    /// the continue when the whole party is down, and swaps in the second member once the boss's health is below
-    /// `swapBelow`.
+    /// Plays until the stage is won or `frames` have gone. It heads for what the stage's clear asks (the goal, past
+    /// the enemies in the way; every enemy; the boss), jumps the traps on its road and what stops it, springs a
+    /// hanging rock from a step away and waits for it to land, strikes within reach (jumping at a foe above), rides
+    /// a cannon it falls into towards its aim, uses its skill once, takes the continue when the whole party is down,
+    /// and swaps in the second member once the boss's health is below `swapBelow`.
     void Play(int frames, float swapBelow = 0);
 
     /// One driver line, such as "key Space 10".
@@ -46,11 +48,37 @@ public:
     /// The health left to the stage's boss, as a fraction; 1 without one.
     static float BossHealth();
 
+    /// A box that hurts whoever touches it, in world units.
+    struct Danger {
+        glm::vec2 min, max;
+    };
+    /// The traps, pits, hurting floors and flying shots of the stage as they stand now; a hanging rock counts as the
+    /// column below it until it has fallen.
+    static std::vector<Danger> Dangers();
+
 private:
+    /// Where the member should go now, and whether what stands there is a foe to strike.
+    struct Aim {
+        float x = 0;
+        TorvaneEngine::Enemy* foe = nullptr;
+    };
+    Aim ChooseAim(glm::vec2 at) const;
+    void Run(TorvaneEngine::GamePlay::Player& player, float towardX);
+    void Strike(TorvaneEngine::GamePlay::Player& player, TorvaneEngine::Enemy& foe);
+    void RideTheCannon();
+    /// Springs the next hanging rock on the way from a step before it and backs away until it has landed; true
+    /// while doing so.
+    bool SpringRock(TorvaneEngine::GamePlay::Player& player, int toward);
+
     drive::Driver* _driver;
     int _held = 0;
     int _continues = 0;
     bool _swapped = false;
+    bool _skillUsed = false;
+    float _lastX = 0;
+    int _stuck = 0;
+    int _above = 0;
+    std::int64_t _lastTrace = 0;
 };
 
 }  // namespace yk::testing

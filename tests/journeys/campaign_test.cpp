@@ -1,0 +1,161 @@
+// The whole campaign from an empty data folder, by taps and keys only: every story read, every battle played by
+// the pilot at the party and levels the run itself earns, each clear reported once, the party growing as the
+// stories bring heroes, up to the last story reached.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "battle/scene/battle_scene.h"
+#include "engine/player/player.h"
+#include "engine/world/actors/enemy.h"
+#include "outgame/sortie/result/stage_clear_popup.h"
+#include "platform/objects/runtime.h"
+#include "shell/core/game_manager.h"
+#include "support/battle_pilot.h"
+#include "support/driver_test.h"
+
+namespace yk::testing {
+namespace {
+
+constexpr const char* kToTheMap = R"(wait-scene Title
+frames 240
+tap Tap
+wait Agree
+tap Agree
+wait Ok
+tap Name
+type Aki
+tap Ok
+wait Yes
+tap Yes
+wait-scene Story
+frames 240
+tap Story/Engine/UI/Skip
+wait-scene Sortie
+frames 240
+tap Tutorial/Right
+frames 5
+tap Tutorial/Close
+frames 10)";
+
+class CampaignJourney : public DriverTest {
+protected:
+    static GameManager& Manager() { return *GameManager::Instance(); }
+
+    BattlePilot& Pilot() {
+        if (!_pilot) _pilot.emplace(Drive());
+        return *_pilot;
+    }
+
+    const master::Stage& StageRow(std::uint32_t id) { return *Manager().DB()->StageTable().FindByID(id); }
+
+    /// The node's stage list, from the map; a clear leaves the list of its own node open.
+    void OpenTheNodeOf(std::uint32_t stage) {
+        const auto button = "Stage" + std::to_string(stage);
+        if (Drive().Find(button)) return;
+        if (Drive().Find("StageSelectPopup (Prefab)/Close"))
+            ASSERT_TRUE(
+                Run("tap StageSelectPopup (Prefab)/Close\nwait-gone StageSelectPopup (Prefab)/Close\nframes 20"));
+        const auto node = "StageNode" + std::to_string(StageRow(stage).StageNodeID);
+        ASSERT_TRUE(Run("wait " + node + "\nframes 30"));
+        // The leader walks to the node first; a tap while the map still settles may go unanswered, and is tried
+        // again.
+        for (int tap = 0; tap < 3 && !Drive().Find(button); ++tap) ASSERT_TRUE(Run("tap " + node + "\nframes 300"));
+        ASSERT_TRUE(Run("wait " + button + "\nframes 20"));
+    }
+
+    /// Plays a battle stage from the map to its clear report and back to the map, taking at most `continues`; the
+    /// report shows the stage's name and its experience with that of every foe felled.
+    void PlayBattle(std::uint32_t stage, int minutes, int continues = 0) {
+        OpenTheNodeOf(stage);
+        ASSERT_TRUE(Run("tap Stage" + std::to_string(stage) +
+                        "\nwait \"出撃準備\"\nframes 20\ntap \"出撃\"\n"
+                        "wait-scene Battle\nframes 200"));
+        auto& scene = BattlePilot::Scene();
+        ASSERT_EQ(scene.Argument()->StageData.ID, stage);
+        std::map<TorvaneEngine::Enemy*, std::uint32_t> foes;
+        for (auto* enemy : BattlePilot::LivingEnemies()) foes[enemy] = enemy->StatusID();
+        const int continuesBefore = Pilot().Continues();
+        Pilot().Play(60 * 60 * minutes);
+        ASSERT_TRUE(scene.IsGoal()) << "stage " << stage << ": enemies left " << BattlePilot::LivingEnemies().size()
+                                    << ", boss health " << BattlePilot::BossHealth();
+        std::uint32_t exp = StageRow(stage).BaseGetExp;
+        for (const auto& [enemy, status] : foes) {
+            bool alive = false;
+            for (auto* living : BattlePilot::LivingEnemies()) alive = alive || living == enemy;
+            if (!alive) exp += Manager().DB()->MonsterStatusTable().FindByID(status)->GetExp;
+        }
+        if (std::getenv("PILOT_TRACE"))
+            std::cerr << "stage " << stage << " cleared at frame " << Drive().FrameCount() << ", continues "
+                      << Pilot().Continues() - continuesBefore << ", exp " << exp << "\n";
+        EXPECT_LE(Pilot().Continues() - continuesBefore, continues) << "stage " << stage;
+        ASSERT_TRUE(Run("frames 300\nwait \"ステージクリア\"\nexpect \"+" + std::to_string(exp) + "\"\nexpect \"" +
+                        std::string(StageRow(stage).Name.View()) + "\""));
+        EXPECT_EQ(Runtime::Current().FindObjectsOfType<StageClearPopup>().size(), 1u);
+        ASSERT_TRUE(Run("frames 300\ntap Gains/Next\nwait \"おわる\"\ntap \"おわる\"\nframes 30"));
+        if (Drive().Find("\"はい\"")) ASSERT_TRUE(Run("tap \"はい\""));
+        ASSERT_TRUE(Run("wait-scene Sortie\nframes 120"));
+    }
+
+    /// Reads a story stage from the map, skipping through it, and confirms each hero it brings.
+    void ReadStory(std::uint32_t stage) {
+        OpenTheNodeOf(stage);
+        const auto heroes = Manager().Characters()->List()->size();
+        ASSERT_TRUE(Run("tap Stage" + std::to_string(stage) +
+                        "\nwait-scene Story\nframes 240\ntap "
+                        "Story/Engine/UI/Skip\nwait-scene Sortie\nframes 240"));
+        const auto& brings = StageRow(stage).OpenCharacterIDs;
+        const std::size_t joined = brings ? brings->size() : 0;
+        for (std::size_t i = 0; i < joined; ++i)
+            ASSERT_TRUE(Run("wait \"仲間になった！\"\nframes 30\ntap \"OK\"\nframes 60"));
+        ASSERT_TRUE(Run("wait-gone \"仲間になった！\"\nframes 30"));
+        EXPECT_EQ(Manager().Characters()->List()->size(), heroes + joined) << "after the story of stage " << stage;
+    }
+
+    /// Puts the roster's character at `icon` into the party's place `slot`, through home's character screen, and
+    /// comes back to the map.
+    void JoinTheParty(int icon, int slot) {
+        ASSERT_TRUE(Run("tap Home\nwait-scene Home\nframes 60"));
+        if (Drive().Find("CloseBonus")) ASSERT_TRUE(Run("frames 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30"));
+        ASSERT_TRUE(
+            Run("tap MenuButton\nwait Menu/Grid/Character\ntap Menu/Grid/Character\nwait CharacterIcon1\n"
+                "frames 30"));
+        if (Drive().Find("Tutorial/Right"))
+            ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 10"));
+        ASSERT_TRUE(
+            Run(fmt::format("drag CharacterIcon{} Slot{}\nframes 20\ntap Close\nwait-gone CharacterIcon1\n"
+                            "frames 30\ntap Sortie\nwait \"ストーリー\"\ntap \"ストーリー\"\n"
+                            "wait-scene Sortie\nframes 240",
+                            icon, slot)));
+    }
+
+    std::size_t PartySize() {
+        std::size_t members = 0;
+        for (const auto& id : Manager().CurrentParty().CharacterIDs()) members += id && !id->empty() ? 1 : 0;
+        return members;
+    }
+
+    std::optional<BattlePilot> _pilot;
+};
+
+TEST_F(CampaignJourney, FromANewAccountThroughEveryStoryAndBattleToTheLastBoss) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(2, 3));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(3, 4));
+    ASSERT_NO_FATAL_FAILURE(ReadStory(4));
+    ASSERT_NO_FATAL_FAILURE(JoinTheParty(2, 1));
+    EXPECT_EQ(PartySize(), 2u);
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(5, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(6, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(7, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(8, 10, 16));
+    ASSERT_NO_FATAL_FAILURE(ReadStory(9));
+    ASSERT_NO_FATAL_FAILURE(JoinTheParty(3, 2));
+    EXPECT_EQ(PartySize(), 3u);
+}
+
+}  // namespace
+}  // namespace yk::testing
