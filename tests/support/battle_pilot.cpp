@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <glm/geometric.hpp>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/objects/runtime.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/stage/stage.h"
 
 namespace yk::testing {
 
@@ -236,8 +238,13 @@ void BattlePilot::Strike(Player& player, Enemy& foe) {
     }
     _above = 0;
     if (there.y - at.y > 4.0f) {
-        // A flier: a jump and a second one in the air bring it within the blade's reach; strike on the way up and
-        // at the top.
+        // A flier: from the ground, once the last blow is over, a jump and a second one in the air bring it within
+        // the blade's reach; strike on the way up and at the top.
+        if (!player.CharacterState().IsGrounded()) {
+            _driver->RunFrames(2);
+            return;
+        }
+        if (player.CharacterState().IsAttacking()) _driver->RunFrames(12);
         Keys("key Space 10");
         Keys("key J");
         Keys("key Space 8");
@@ -246,6 +253,48 @@ void BattlePilot::Strike(Player& player, Enemy& foe) {
     }
     Keys("key J");
     _driver->RunFrames(6);
+}
+
+void BattlePilot::FightAFlyingBoss(Player& player, Enemy& boss) {
+    const glm::vec2 at = player.Position();
+    const glm::vec2 there = boss.Position();
+    const float moved = glm::length(there - _bossWas);
+    _bossWas = there;
+    _bossStill = moved < 0.05f ? _bossStill + 1 : 0;
+    if (!player.CharacterState().IsGrounded()) {
+        _driver->RunFrames(2);
+        return;
+    }
+    const float dx = there.x - at.x;
+    const int toward = dx > 0 ? 1 : -1;
+    if (_bossStill < 2) {
+        // Its swoop strikes ahead of it: when it comes this way, dash under it to its back; else follow it.
+        const float vx = there.x - _bossFrom.x;
+        const bool coming = (vx > 0.02f && dx < 0) || (vx < -0.02f && dx > 0);
+        _bossFrom = there;
+        if (coming && std::abs(dx) < 14) {
+            Hold(toward);
+            if (std::abs(dx) > 2 && player.CharacterState().CanDash()) Keys("key LeftShift");
+        } else {
+            Hold(std::abs(dx) > 4 ? toward : 0);
+        }
+        _driver->RunFrames(2);
+        return;
+    }
+    _bossFrom = there;
+    if (std::abs(dx) > 1.5f) {
+        Run(player, there.x);
+        return;
+    }
+    // It hovers overhead between swoops: up at it with blows, and down before it stings.
+    Hold(0);
+    if (static_cast<int>(player.CurrentFacingDirection()) != toward) Keys(toward > 0 ? "key Right" : "key Left");
+    Keys("key Space 10");
+    Keys("key J");
+    Keys("key Space 8");
+    Keys("key J");
+    Keys("key J");
+    _bossStill = 0;
 }
 
 void BattlePilot::RideTheCannon() {
@@ -286,10 +335,13 @@ void BattlePilot::Play(int frames, float swapBelow) {
         const Aim aim = ChooseAim(at);
         if (Tracing() && _driver->FrameCount() / 120 != _lastTrace) {
             _lastTrace = _driver->FrameCount() / 120;
-            std::cerr << "at " << at.x << "," << at.y << " hp " << player->Health()->CurrentHealth() << " aim " << aim.x
-                      << (aim.foe ? " foe " : " ") << (aim.foe ? aim.foe->Position().y : 0) << "\n";
+            std::cerr << "at " << at.x << "," << at.y << " hp " << player->Health()->CurrentHealth() << " boss "
+                      << BossHealth() << " aim " << aim.x << (aim.foe ? " foe " : " ")
+                      << (aim.foe ? aim.foe->Position().y : 0) << "\n";
         }
-        if (aim.foe && std::abs(aim.x - at.x) <= kReach) {
+        if (aim.foe && aim.foe->EnemyType() == TorvaneEngine::EnemyType::Boss && aim.foe->Position().y - at.y > 4) {
+            FightAFlyingBoss(*player, *aim.foe);
+        } else if (aim.foe && std::abs(aim.x - at.x) <= kReach) {
             Strike(*player, *aim.foe);
         } else if (std::abs(aim.x - at.x) > 0.5f || !aim.foe) {
             if (!aim.foe && GameplaySystem::StageClearType != 0) {
@@ -301,6 +353,7 @@ void BattlePilot::Play(int frames, float swapBelow) {
         }
     }
     Hold(0);
+    if (Tracing()) std::cerr << "played to frame " << _driver->FrameCount() << ", continues " << _continues << "\n";
 }
 
 }  // namespace yk::testing

@@ -66,6 +66,8 @@ private:
     void Run(TorvaneEngine::GamePlay::Player& player, float towardX);
     void Strike(TorvaneEngine::GamePlay::Player& player, TorvaneEngine::Enemy& foe);
     void RideTheCannon();
+    /// Keeps away from a flying boss while it swoops, and jumps at it while it hovers.
+    void FightAFlyingBoss(TorvaneEngine::GamePlay::Player& player, TorvaneEngine::Enemy& boss);
     /// Springs the next hanging rock on the way from a step before it and backs away until it has landed; true
     /// while doing so.
     bool SpringRock(TorvaneEngine::GamePlay::Player& player, int toward);
@@ -78,6 +80,8 @@ private:
     float _lastX = 0;
     int _stuck = 0;
     int _above = 0;
+    glm::vec2 _bossWas{0, 0}, _bossFrom{0, 0};
+    int _bossStill = 0;
     std::int64_t _lastTrace = 0;
 };
 
