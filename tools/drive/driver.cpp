@@ -430,9 +430,10 @@ void Driver::Execute(std::string_view line) {
         NeedWords(words, 2, 2, "shot FILE.png");
         Shot(words[1]);
     } else if (command == "dump") {
-        _out << Dump();
+        // Sent at once, so that a program reading the driver's output sees it while the game goes on.
+        _out << Dump() << std::flush;
     } else if (command == "state-hash") {
-        _out << fmt::format("state {:016x}\n", StateHash());
+        _out << fmt::format("state {:016x}\n", StateHash()) << std::flush;
     } else if (command == "monkey") {
         NeedWords(words, 2, 2, "monkey FRAMES");
         Monkey(ParseCount(words[1], "frames"));
