@@ -189,9 +189,17 @@ void GameHost::Frame() {
 }
 
 void GameHost::Render() {
+    CollectDraws();
+    DrawCollected();
+}
+
+void GameHost::CollectDraws() {
     _drawList.Clear();
     _cameras.clear();
     for (auto& source : _drawSources) source(_drawList, _cameras);
+}
+
+void GameHost::DrawCollected() {
     _renderer->Render(_drawList, _cameras);
 }
 

@@ -90,8 +90,12 @@ public:
     void Quit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 
-    /// Draws the current state into the window now, without running a frame.
+    /// Draws the current state into the window now, without running a frame: `CollectDraws`, then `DrawCollected`.
     void Render();
+    /// Fills the picture's draw list and cameras from the draw sources.
+    void CollectDraws();
+    /// Draws what `CollectDraws` filled last.
+    void DrawCollected();
     void Present() { _window->Present(); }
     void AddDrawSource(DrawSource source) { _drawSources.push_back(std::move(source)); }
     void SetDrawEveryFrame(bool draw) { _settings.drawEveryFrame = draw; }
