@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 #include "app/frame_pacer.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -23,6 +24,7 @@ namespace yk {
 namespace {
 
 constexpr int defaultServerPort = 8080;
+constexpr int largeBlockBytes = 1 << 20;
 
 std::uint64_t SeedFromSystem() {
     std::random_device device;
@@ -88,6 +90,10 @@ std::filesystem::path ContentBesideProgram() {
 
 GameHost::GameHost(const GameOptions& options, HostSettings settings)
     : _options(options), _settings(std::move(settings)) {
+    // Pictures and sounds are decoded into buffers of megabytes that live only until they are uploaded or mixed.
+    // The allocator would otherwise raise its threshold for mapping such blocks after the first is freed and keep
+    // every later one in its heap, which then never shrinks: a fixed threshold hands them back to the system.
+    mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     Log::SetEcho(_options.debug);
     Clock::SetCurrent(_settings.clock);
     Random::Shared().Seed(_settings.seed.value_or(SeedFromSystem()));
