@@ -196,8 +196,7 @@ protected:
         drive::DriverOptions options;
         options.game.dataDir = _dataDir;
         auto game = std::make_unique<drive::Driver>(options, _out);
-        EXPECT_TRUE(
-            RunOn(*game, "wait-scene Title\nframes 240\ntap Tap\nwait Yes\ntap Yes\nwait-scene Home\nwait-gone Cover"));
+        EXPECT_TRUE(RunOn(*game, std::string(kBackToHome) + "wait-gone Cover"));
         return game;
     }
 
