@@ -1,5 +1,6 @@
 #include "platform/objects/game_object.h"
 
+#include "platform/objects/layer_names.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
 
@@ -42,7 +43,10 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetLayer(int layer) {
-    _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == _layer) return;
+    _layer = clamped;
+    NoteLayerChange();
 }
 
 Component& GameObject::AddComponent(const ComponentType& type) {

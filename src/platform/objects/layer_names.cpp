@@ -6,6 +6,7 @@ std::function<int(std::string_view)>& Resolver() {
     static std::function<int(std::string_view)> resolver;
     return resolver;
 }
+std::uint64_t g_layerChanges = 0;
 }  // namespace
 
 void SetLayerNameResolver(std::function<int(std::string_view)> resolver) {
@@ -14,6 +15,14 @@ void SetLayerNameResolver(std::function<int(std::string_view)> resolver) {
 
 int LayerFromName(std::string_view name) {
     return Resolver() ? Resolver()(name) : -1;
+}
+
+std::uint64_t LayerChanges() {
+    return g_layerChanges;
+}
+
+void NoteLayerChange() {
+    ++g_layerChanges;
 }
 
 }  // namespace yk

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 #include "platform/objects/game_object.h"
+#include "platform/objects/layer_names.h"
 #include "platform/objects/runtime.h"
 #include "platform/os/log.h"
 #include "platform/physics/collider_2d.h"
@@ -164,30 +166,40 @@ void PhysicsSystem::Sync() {
     // Poses are read from transforms, so the interpolated ones step aside meanwhile.
     const std::optional<float> shown = _shownAlpha;
     Unshow();
+    std::vector<PhysicsComponent*> dirty;
     while (!_dirty.empty()) {
-        std::vector<PhysicsComponent*> dirty;
         dirty.swap(_dirty);
         for (PhysicsComponent* component : dirty) {
             component->_dirty = false;
             Runtime::Guard(*component, "physics sync", [component] { component->SyncPose(); });
         }
+        dirty.clear();
     }
+    if (_dirty.capacity() < dirty.capacity()) _dirty.swap(dirty);
     if (shown) Show(*shown);
     _syncing = false;
 }
 
 void PhysicsSystem::Step() {
     Sync();
-    // An object's layer may change without telling anyone; a step is where it starts to count.
-    for (Collider2D* collider : _colliders) {
-        physics::Collider* handle = collider->Handle();
-        if (handle && handle->Layer() != collider->Owner().Layer()) handle->SetLayer(collider->Owner().Layer());
+    // An object's layer may change without telling its colliders; a step is where it starts to count.
+    if (const std::uint64_t changes = LayerChanges(); changes != _layerChanges) {
+        _layerChanges = changes;
+        for (Collider2D* collider : _colliders) {
+            physics::Collider* handle = collider->Handle();
+            if (handle && handle->Layer() != collider->Owner().Layer()) handle->SetLayer(collider->Owner().Layer());
+        }
     }
     _world.Step();
     WriteBack();
-    std::vector<QueuedContact> contacts;
-    contacts.swap(_queued);
-    for (const QueuedContact& contact : contacts) Deliver(contact);
+    // The contacts are handed out from a queue of their own, which a handler that steps the world again leaves alone;
+    // the queues keep their memory from step to step.
+    ContactQueue step = std::move(_spare);
+    std::swap(step, _queued);
+    for (const QueuedContact& contact : step.contacts) Deliver(contact, step.points);
+    step.contacts.clear();
+    step.points.clear();
+    if (_spare.contacts.capacity() < step.contacts.capacity()) _spare = std::move(step);
 }
 
 void PhysicsSystem::WriteBack() {
@@ -233,7 +245,7 @@ void PhysicsSystem::Unshow() {
 // ---- contacts ----
 
 void PhysicsSystem::Queue(const physics::ContactEvent& event) {
-    QueuedContact& contact = _queued.emplace_back();
+    QueuedContact& contact = _queued.contacts.emplace_back();
     contact.phase = event.phase;
     contact.trigger = event.trigger;
     contact.self = event.selfHandle;
@@ -241,11 +253,12 @@ void PhysicsSystem::Queue(const physics::ContactEvent& event) {
     contact.other = event.other ? event.otherHandle : 0;
     contact.otherBody = event.other ? event.otherBodyHandle : 0;
     contact.normal = event.normal;
-    contact.points = event.points;
-    contact.pointCount = event.pointCount;
+    contact.firstPoint = static_cast<std::uint32_t>(_queued.points.size());
+    contact.pointCount = static_cast<std::uint32_t>(event.pointCount);
+    _queued.points.insert(_queued.points.end(), event.points.begin(), event.points.begin() + event.pointCount);
 }
 
-void PhysicsSystem::Deliver(const QueuedContact& contact) {
+void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm::vec2>& points) {
     auto* self = static_cast<Collider2D*>(Resolve(contact.self));
     if (!self) return;
     auto* other = static_cast<Collider2D*>(Resolve(contact.other));
@@ -270,7 +283,8 @@ void PhysicsSystem::Deliver(const QueuedContact& contact) {
                 collision->otherRigidbody = selfBody;
                 if (other) collision->gameObject = &other->Owner();
                 collision->normal = contact.normal;
-                collision->points.assign(contact.points.begin(), contact.points.begin() + contact.pointCount);
+                const auto first = points.begin() + contact.firstPoint;
+                collision->points.assign(first, first + contact.pointCount);
             }
         }
         return *collision;
@@ -290,9 +304,8 @@ void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (!alive || !receiver.ActiveInHierarchy()) return;
         Component& component = *components[i];
-        if (!component.IsAlive()) continue;
         ICollisionHandler2D* handler = HandlerOf(component);
-        if (!handler) continue;
+        if (!handler || !component.IsAlive()) continue;
         // The run time's safety net, without making a function object for every contact.
         try {
             Call(*handler, contact, otherAlive.Get(), record);
@@ -322,12 +335,17 @@ void PhysicsSystem::Call(ICollisionHandler2D& handler, const QueuedContact& cont
 }
 
 ICollisionHandler2D* PhysicsSystem::HandlerOf(Component& component) {
-    const ComponentType* type = &component.GetComponentType();
-    auto it = _isHandler.find(type);
-    if (it == _isHandler.end()) {
-        it = _isHandler.emplace(type, dynamic_cast<ICollisionHandler2D*>(&component) != nullptr).first;
+    // Within an object of one class every base lies at the same place, so the cast is made once per class.
+    auto* bytes = reinterpret_cast<std::byte*>(&component);
+    auto it = _handlerOffset.find(&typeid(component));
+    if (it == _handlerOffset.end()) {
+        std::optional<std::ptrdiff_t> offset;
+        if (auto* handler = dynamic_cast<ICollisionHandler2D*>(&component)) {
+            offset = reinterpret_cast<std::byte*>(handler) - bytes;
+        }
+        it = _handlerOffset.emplace(&typeid(component), offset).first;
     }
-    return it->second ? dynamic_cast<ICollisionHandler2D*>(&component) : nullptr;
+    return it->second ? reinterpret_cast<ICollisionHandler2D*>(bytes + *it->second) : nullptr;
 }
 
 }  // namespace yk

@@ -1,9 +1,9 @@
 // The physics world of a run time and its place in the frame.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -92,8 +92,13 @@ private:
         physics::UserHandle other = 0;
         physics::UserHandle otherBody = 0;
         glm::vec2 normal{0.0f, 0.0f};
-        std::array<glm::vec2, physics::kMaxContactPoints> points{};
-        int pointCount = 0;
+        std::uint32_t firstPoint = 0;  // in its queue's points
+        std::uint32_t pointCount = 0;
+    };
+    // A step's contacts; most touches are triggers without points, so the points are kept apart.
+    struct ContactQueue {
+        std::vector<QueuedContact> contacts;
+        std::vector<glm::vec2> points;
     };
 
     void MarkDirty(PhysicsComponent& component);
@@ -108,7 +113,7 @@ private:
     void Show(float alpha);
     void Unshow();
     void Queue(const physics::ContactEvent& event);
-    void Deliver(const QueuedContact& contact);
+    void Deliver(const QueuedContact& contact, const std::vector<glm::vec2>& points);
     template <class Record>
     void DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other, const Record& record);
     template <class Record>
@@ -121,10 +126,14 @@ private:
     std::vector<PhysicsComponent*> _dirty;
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Collider2D*> _colliders;
-    std::vector<QueuedContact> _queued;
+    ContactQueue _queued;
+    ContactQueue _spare;  // the memory of the last step's contacts, for the next
     std::vector<std::pair<std::uint64_t, Rigidbody2D*>> _byDepth;  // (depth, age): reused by each write back
-    std::unordered_map<const ComponentType*, bool> _isHandler;
+    // By the component's own class: whether it handles contacts, and where its handler part lies in it, so that a
+    // contact costs no cast per component.
+    std::unordered_map<const std::type_info*, std::optional<std::ptrdiff_t>> _handlerOffset;
     std::vector<int> _hooks;
+    std::uint64_t _layerChanges = 0;   // the count of layer changes when colliders last took their objects' layers
     std::optional<float> _shownAlpha;  // interpolated poses are shown, this far between the last two steps
     bool _writing = false;             // transform changes come from the physics itself
     bool _syncing = false;

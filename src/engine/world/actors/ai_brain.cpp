@@ -8,7 +8,7 @@
 namespace TorvaneEngine {
 
 void BasicAggroSensor::Start() {
-    _brain = yk::Ref<IAITargetingBrain>(Owner().GetComponentInParent<IAITargetingBrain>(true));
+    _brain = Held<IAITargetingBrain>(Owner().GetComponentInParent<IAITargetingBrain>(true));
     _playerLayer = yk::Layers::NameToLayer("Player");
 }
 

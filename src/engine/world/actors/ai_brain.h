@@ -76,7 +76,7 @@ class AISensor : public yk::Component {};
 
 class AggroSensor : public AISensor {
 protected:
-    yk::Ref<IAITargetingBrain> _brain;
+    Held<IAITargetingBrain> _brain;
 };
 
 /// Hands its brain every target on the layer "Player" that stays inside its trigger, and forgets it when it leaves.

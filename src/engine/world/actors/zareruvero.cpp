@@ -279,7 +279,8 @@ void ZareruveroBrain::Enable(bool enable) {
 }
 
 void ZareruveroBrain::SetTarget(IEnemyTarget* target) {
-    _target = Held<IEnemyTarget>(target);
+    // The aggro sensor names the same target at every step.
+    if (!target || _target.Get() != target) _target = Held<IEnemyTarget>(target);
     _currentPatience = 0;
 }
 

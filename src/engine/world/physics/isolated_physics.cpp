@@ -42,7 +42,7 @@ void IsolatedPhysics2D::Describe(yk::Type<IsolatedPhysics2D>& type) {
 void IsolatedPhysics2D::Awake() {
     _rigidbody = yk::Ref<yk::Rigidbody2D>(Owner().GetComponent<yk::Rigidbody2D>());
     _object = yk::Ref<IsolatedObject>(Owner().GetComponent<IsolatedObject>());
-    _physicsTime = yk::Ref<IIsolatedPhysicsTime>(_object.Get());
+    _physicsTime = Held<IIsolatedPhysicsTime>(_object.Get());
     _gravity.Bind(_rigidbody.Get(), _object.Get());
     if (_rigidbody) {
         // The engine's own gravity is replaced by this body's; it never sleeps so that the world keeps stepping it.

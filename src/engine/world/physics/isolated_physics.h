@@ -155,7 +155,7 @@ protected:
     TorvaneEngine::LinearDrag _linearDrag;
     yk::Ref<yk::Rigidbody2D> _rigidbody;
     glm::vec2 _addedVelocity{0.0f};
-    yk::Ref<IIsolatedPhysicsTime> _physicsTime;
+    Held<IIsolatedPhysicsTime> _physicsTime;
     yk::Ref<IsolatedObject> _object;
 };
 
