@@ -148,11 +148,11 @@ TEST_F(BattleJourney, EveryEnemyOfTheLanternRowFallsToKeysAndTheClearIsReportedO
 
 TEST_F(BattleJourney, AnEventStageIsPlayedAndItsResultLeadsBackToTheEvent) {
     ASSERT_TRUE(Run(kToTheMap));
-    ASSERT_TRUE(Run(
-        "tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\n"
-        "frames 30\ntap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10\ntap Tutorial/Right\n"
-        "frames 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 30\ntap Stages\nwait BattleStageButton\n"
-        "frames 10\ntap BattleStageButton\nwait \"梅の夜祭\"\nframes 10\ntap \"出撃\"\nwait-scene Battle\nframes 200"));
+    ASSERT_TRUE(
+        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\n"
+            "frames 30\ntap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10\ntap Tutorial/Right\n"
+            "frames 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 30\ntap Stages\nwait Stage1020\n"
+            "frames 10\ntap Stage1020\nwait \"梅の夜祭\"\nframes 10\ntap \"出撃\"\nwait-scene Battle\nframes 200"));
     ASSERT_EQ(Scene().Argument()->StageData.ID, 1020u);
     EXPECT_TRUE(Scene().IsEventStage());
     ASSERT_EQ(Manager().CurrentStageData()->ID, 1020u);

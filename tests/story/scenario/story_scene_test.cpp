@@ -284,7 +284,7 @@ protected:
         // The fair's tutorial greets the first visit.
         if (Drive().Find("Tutorial/Right"))
             ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close"));
-        ASSERT_TRUE(Run("tap Stages\nwait StoryStageButton\nframes 10\ntap StoryStageButton\nwait-scene Story"));
+        ASSERT_TRUE(Run("tap Stages\nwait Stage1010\nframes 10\ntap Stage1010\nwait-scene Story"));
     }
 };
 

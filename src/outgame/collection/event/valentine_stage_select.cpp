@@ -127,6 +127,8 @@ yk::Observable<yk::Unit> ValentineStageSelectPopup::OnOpen() {
         const yk::TemplateRef& source = stage.StageType != kStory ? _battleButtonTemplate : _storyButtonTemplate;
         auto* button = EngineUtility::GetComponent<yk::ui::Button>(source.Instantiate(_buttonParent.Get()));
         if (!button) continue;
+        // Titles are pictures, so each button is known by its stage, as on the map.
+        button->Owner().SetName("Stage" + std::to_string(stage.ID));
         if (!button->Owner().Children().empty()) {
             yk::Ref<yk::ui::Image> title(button->Owner().Children().front()->GetComponent<yk::ui::Image>());
             LoadSpriteInto(title, stage.StageTitleImageName.Str(), [title](std::shared_ptr<render::Sprite> sprite) {
