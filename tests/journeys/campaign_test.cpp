@@ -3,6 +3,7 @@
 // stories bring heroes, up to the last story reached.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -60,6 +61,13 @@ protected:
             ASSERT_TRUE(
                 Run("tap StageSelectPopup (Prefab)/Close\nwait-gone StageSelectPopup (Prefab)/Close\nframes 20"));
         const auto node = "StageNode" + std::to_string(StageRow(stage).StageNodeID);
+        if (!Drive().Find(node)) {
+            // A stage of the next chapter: the chapter list switches the map.
+            const auto chapter = Manager().DB()->StageNodeTable().FindByID(StageRow(stage).StageNodeID)->ChapterID;
+            const std::string title = chapter == 102 ? "\"第二章 黒き峰\"" : "\"第一章 灯りの里\"";
+            ASSERT_TRUE(Run("tap ChapterSelect\nwait " + title + "\nframes 10\ntap " + title +
+                            "\nframes 5\ntap \"決定\"\nframes 400"));
+        }
         ASSERT_TRUE(Run("wait " + node + "\nframes 30"));
         // The leader walks to the node first; a tap while the map still settles may go unanswered, and is tried
         // again.
@@ -89,8 +97,9 @@ protected:
             if (!alive) exp += Manager().DB()->MonsterStatusTable().FindByID(status)->GetExp;
         }
         if (std::getenv("PILOT_TRACE"))
-            std::cerr << "stage " << stage << " cleared at frame " << Drive().FrameCount() << ", continues "
-                      << Pilot().Continues() - continuesBefore << ", exp " << exp << "\n";
+            std::cerr << "stage " << stage << " cleared at frame " << Drive().FrameCount() << " after "
+                      << std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count()
+                      << " s, continues " << Pilot().Continues() - continuesBefore << ", exp " << exp << "\n";
         EXPECT_LE(Pilot().Continues() - continuesBefore, continues) << "stage " << stage;
         ASSERT_TRUE(Run("frames 300\nwait \"ステージクリア\"\nexpect \"+" + std::to_string(exp) + "\"\nexpect \"" +
                         std::string(StageRow(stage).Name.View()) + "\""));
@@ -139,6 +148,7 @@ protected:
     }
 
     std::optional<BattlePilot> _pilot;
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
 TEST_F(CampaignJourney, FromANewAccountThroughEveryStoryAndBattleToTheLastBoss) {
@@ -155,6 +165,18 @@ TEST_F(CampaignJourney, FromANewAccountThroughEveryStoryAndBattleToTheLastBoss) 
     ASSERT_NO_FATAL_FAILURE(ReadStory(9));
     ASSERT_NO_FATAL_FAILURE(JoinTheParty(3, 2));
     EXPECT_EQ(PartySize(), 3u);
+
+    // The second chapter.
+    ASSERT_NO_FATAL_FAILURE(ReadStory(10));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(11, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(12, 4));
+    ASSERT_NO_FATAL_FAILURE(ReadStory(13));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(14, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(15, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(16, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(17, 12, 16));
+    ASSERT_NO_FATAL_FAILURE(ReadStory(18));
+    EXPECT_EQ(Manager().Characters()->List()->size(), 5u) << "every hero joined";
 }
 
 }  // namespace

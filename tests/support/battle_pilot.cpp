@@ -245,6 +245,15 @@ void BattlePilot::Strike(Player& player, Enemy& foe) {
             return;
         }
         if (player.CharacterState().IsAttacking()) _driver->RunFrames(12);
+        if (++_upTries % 3 == 0) {
+            // It may stand on a ledge above: jump up through it, twice.
+            Hold(toward);
+            Keys("key Space 18");
+            _driver->RunFrames(4);
+            Keys("key Space 14");
+            Hold(0);
+            return;
+        }
         Keys("key Space 10");
         Keys("key J");
         Keys("key Space 8");

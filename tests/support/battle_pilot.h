@@ -80,6 +80,7 @@ private:
     float _lastX = 0;
     int _stuck = 0;
     int _above = 0;
+    int _upTries = 0;
     glm::vec2 _bossWas{0, 0}, _bossFrom{0, 0};
     int _bossStill = 0;
     std::int64_t _lastTrace = 0;
