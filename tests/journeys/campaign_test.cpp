@@ -171,7 +171,7 @@ TEST_F(CampaignJourney, FromANewAccountThroughEveryStoryAndBattleToTheLastBoss) 
     ASSERT_NO_FATAL_FAILURE(PlayBattle(11, 4));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(12, 4));
     ASSERT_NO_FATAL_FAILURE(ReadStory(13));
-    ASSERT_NO_FATAL_FAILURE(PlayBattle(14, 4));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(14, 4, 1));  // the party falls once on the misty bridge
     ASSERT_NO_FATAL_FAILURE(PlayBattle(15, 4));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(16, 4));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(17, 12, 16));
