@@ -21,27 +21,6 @@
 namespace yk::testing {
 namespace {
 
-constexpr const char* kToTheMap = R"(wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-frames 240
-tap Story/Engine/UI/Skip
-wait-scene Sortie
-frames 240
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10)";
-
 class CampaignJourney : public DriverTest {
 protected:
     static GameManager& Manager() { return *GameManager::Instance(); }
