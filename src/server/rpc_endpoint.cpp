@@ -50,6 +50,10 @@ void CheckPortFree(const std::string& host, int port) {
     }
     const int probe = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (probe < 0) return;
+    // As the listener will: connections that this port's last server closed may still wait out their time on it,
+    // which keeps only a listener without this option off the port.
+    const int reuse = 1;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     const int result = ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
     const int error = errno;
     ::close(probe);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,9 +81,11 @@ TEST_F(ServerAwayTest, AClearMadeWhileTheServerIsAwayIsKeptOnceItIsBack) {
     ASSERT_TRUE(RunOn(device, "wait Content/Yes\ntap Yes\nwait Content/Yes"));
 
     _server.Start(_root / "server", "127.0.0.1", _port, _serverOptions);
-    // The channel may wait out its reconnection back-off (up to a second) and ask once more, as it would a player.
-    for (int attempt = 0; attempt < 5 && device.Find("Yes"); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The channel may wait out its reconnection back-off (a second, more on a busy machine) and ask once more, as it
+    // would a player, who taps again until the server answers.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (device.Find("Yes") && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         ASSERT_TRUE(RunOn(device, "tap Yes\nframes 30"));
     }
     ASSERT_TRUE(RunOn(device, journey.afterClear));

@@ -70,13 +70,13 @@ void ServerTest::TearDown() {
     std::filesystem::remove_all(dataDir);
 }
 
-void ServerTest::StartServer() {
+void ServerTest::StartServer(int on) {
     server = std::make_unique<GameServer>();
     ServerOptions options;
     options.masterBlob = TestMasterBlob();
     options.debugServices = true;
     options.clock = &clock;
-    port = server->Start(dataDir, "127.0.0.1", 0, options);
+    port = server->Start(dataDir, "127.0.0.1", on, options);
     client = std::make_unique<RawClient>(port);
 }
 

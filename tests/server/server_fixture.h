@@ -64,7 +64,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void StartServer();
+    /// Starts the server on `on`, a free port when 0.
+    void StartServer(int on = 0);
     void Restart();
 
     /// Calls and expects success, as the user `user` in the metadata (none when empty).

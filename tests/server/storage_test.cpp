@@ -103,6 +103,20 @@ TEST_F(StorageTest, APortInUseIsNamed) {
     std::filesystem::remove_all(other);
 }
 
+TEST_F(StorageTest, AStoppedServerStartsAgainAtOnceOnItsPort) {
+    // Stopped with a client connected, the server closes the connection first, which then waits out its time on the
+    // server's port; that must not keep a new server from listening there.
+    const std::string user = CreateUser();
+    for (int round = 0; round < 5; ++round) {
+        Ok("/IUserService/GetUser", Body(Text(user)), user);
+        const int before = port;
+        server->Stop();
+        ASSERT_NO_THROW(StartServer(before));
+        EXPECT_EQ(port, before);
+    }
+    EXPECT_EQ(Snapshot(user).Name, "ヴェサ");
+}
+
 TEST_F(StorageTest, ADamagedDatabaseIsRefusedAndLeftAsItWas) {
     CreateUser();
     client.reset();
