@@ -223,17 +223,28 @@ void RoutineScheduler::Step(WaitPhase phase, std::int64_t frame, float delta, fl
 }
 
 void RoutineScheduler::Sweep() {
-    std::erase_if(_routines, [this](std::unique_ptr<Entry>& entry) {
-        if (entry->running || Alive(*entry)) return false;
-        if (entry->waitingForChild) {
-            // A stopped parent takes its children with it.
-            for (auto& other : _routines)
-                if (other->parent == entry->id) other->stopped = true;
+    // Ended routines leave the list before their frames go: a frame's locals may start or stop routines as they
+    // are destroyed, and the list must be whole then. Kept ones keep their order, which is that of their ids.
+    std::vector<std::unique_ptr<Entry>> ended;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _routines.size(); ++i) {
+        auto& entry = _routines[i];
+        if (entry->running || Alive(*entry)) {
+            if (kept != i) _routines[kept] = std::move(entry);
+            ++kept;
+        } else {
+            ended.push_back(std::move(entry));
         }
-        entry->handle.destroy();
-        return true;
-    });
-    // Children stopped just now go in the next sweep.
+    }
+    if (ended.empty()) return;
+    _routines.resize(kept);
+    for (auto& entry : ended) {
+        if (!entry->waitingForChild) continue;
+        // A stopped parent takes its children with it; they go in the next sweep.
+        for (auto& other : _routines)
+            if (other->parent == entry->id) other->stopped = true;
+    }
+    for (auto& entry : ended) entry->handle.destroy();
 }
 
 }  // namespace yk

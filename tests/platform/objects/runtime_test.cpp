@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/async/routine.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
@@ -231,6 +233,44 @@ TEST_F(RuntimeTest, ARoutineThatDeactivatesItsOwnerEndsAtItsNextWait) {
     Frames(3);
     EXPECT_EQ(s.marks, (std::vector<int>{10, 11}));
     EXPECT_EQ(Rt().Routines().Count(), 0u);
+}
+
+/// Runs its work when it goes, as a routine's frame is destroyed.
+struct AtExit {
+    std::function<void()> work;
+    ~AtExit() { work(); }
+};
+
+class Sweeper : public Component {
+public:
+    RoutineHandle parent;
+    int restarted = 0;
+    Routine StopTheParent() {
+        co_await NextFrame();
+        StopRoutine(parent);
+    }
+    Routine Long() { co_await WaitForSeconds{10}; }
+    Routine Parent() {
+        AtExit leave{[this] {
+            ++restarted;
+            StartRoutine(Long());
+        }};
+        co_await Long();
+    }
+};
+
+TEST_F(RuntimeTest, RoutinesThatEndTogetherGoWithTheChildrenOfStoppedOnes) {
+    // One ends in the same frame as it stops a parent that waits for a child, with a routine that goes on between
+    // them; the parent's frame starts a routine as it goes.
+    auto& s = Rt().CreateObject("S").AddComponent<Sweeper>();
+    s.StartRoutine(s.StopTheParent());
+    s.StartRoutine(s.Long());
+    s.parent = s.StartRoutine(s.Parent());
+    EXPECT_EQ(Rt().Routines().Count(), 4u);
+    Frames(1);
+    EXPECT_EQ(s.restarted, 1);
+    Frames(1);
+    EXPECT_EQ(Rt().Routines().Count(), 2u);  // the one between and the one started as the parent went
 }
 
 TEST_F(RuntimeTest, RoutinesEndWithTheirObject) {
