@@ -10,6 +10,8 @@
 #include "engine/player/player.h"
 #include "engine/world/actors/enemy.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
+#include "platform/animation/skeleton_animation.h"
+#include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/stage/camera.h"
@@ -145,6 +147,26 @@ TEST_F(BattleScenePlay, ItsCanvasesAreFilmedByTheirOwnCameraAlone) {
         }
     }
     EXPECT_GE(filmed, 2) << "the HUD and the popup layers";
+}
+
+TEST_F(BattleScenePlay, TheHeroIsDrawnInFrontOfEveryFoe) {
+    // On equal keys the foe enabled last comes first, as the sorcerer does each time it steps back into view.
+    ASSERT_TRUE(Run(yk::testing::kToTheMap));
+    ASSERT_TRUE(Run(kMapToStageTwo));
+    auto* hero = Scene().Players().front()->Owner().GetComponentInChildren<yk::anim::SkeletonAnimation>();
+    ASSERT_NE(hero, nullptr);
+    const std::pair heroKey(hero->SortingLayer(), hero->SortingOrder());
+    for (const char* foe :
+         {"Aburawarashi", "Kazeitachi", "Kurokirisuzume", "Zareruvero", "Zidorirer", "BossKurokiri"}) {
+        yk::GameObject* object = yk::Instantiate(std::string("Prefab/Battle/Enemy/") + foe);
+        ASSERT_NE(object, nullptr) << foe;
+        const auto skeletons = object->GetComponentsInChildren<yk::anim::SkeletonAnimation>(true);
+        EXPECT_FALSE(skeletons.empty()) << foe;
+        for (const auto* skeleton : skeletons)
+            EXPECT_LT(std::pair(skeleton->SortingLayer(), skeleton->SortingOrder()), heroKey) << foe;
+        yk::Runtime::Current().Destroy(*object);
+    }
+    ASSERT_TRUE(Run("frames 2"));
 }
 
 }  // namespace
