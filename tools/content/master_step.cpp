@@ -254,8 +254,10 @@ std::vector<std::vector<std::string>> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Each table's reader stays a function of its own: inlined into ReadTables, the readers of all the tables make one
+// function that takes the optimiser longer than the rest of the file.
 template <class T>
-std::vector<T> ReadTable(const fs::path& path, const std::string& name, ParsedTable& parsed) {
+[[gnu::noinline]] std::vector<T> ReadTable(const fs::path& path, const std::string& name, ParsedTable& parsed) {
     constexpr std::string_view table = master::TableName<T>();
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
