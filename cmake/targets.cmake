@@ -1,6 +1,13 @@
 add_library(common_header OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
 target_precompile_headers(common_header PRIVATE ${PROJECT_SOURCE_DIR}/cmake/common.h)
 
+# The libraries above the shell's core, the programs, the tools and the tests also precompile the game's own headers
+# that most of their files include (cmake/game.h). library() and program() take the header that `precompiled` names
+# where they are called.
+add_library(game_header OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+target_precompile_headers(game_header PRIVATE ${PROJECT_SOURCE_DIR}/cmake/common.h ${PROJECT_SOURCE_DIR}/cmake/game.h)
+set(precompiled common_header)
+
 # Sets `result` to the .cpp files under the given folders, leaving out each program's main.cpp.
 function(find_sources result)
     list(TRANSFORM ARGN APPEND /*.cpp)
@@ -22,7 +29,7 @@ function(library name)
     if(sources)
         add_library(${name}_objects OBJECT ${sources})
         target_link_libraries(${name}_objects PRIVATE ${arg_WRAPS})
-        target_precompile_headers(${name}_objects REUSE_FROM common_header)
+        target_precompile_headers(${name}_objects REUSE_FROM ${precompiled})
         target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${name}_objects>)
         add_dependencies(${name} ${name}_objects)
     endif()
@@ -37,7 +44,7 @@ function(program name main)
     if(found)
         add_executable(${name} ${main})
         target_link_libraries(${name} PRIVATE ${ARGN})
-        target_precompile_headers(${name} REUSE_FROM common_header)
+        target_precompile_headers(${name} REUSE_FROM ${precompiled})
         add_dependencies(game ${name})
     endif()
 endfunction()

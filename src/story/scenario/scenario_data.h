@@ -128,7 +128,7 @@ private:
     std::shared_ptr<ImportScenarioSheet> _dataGrid;
     std::vector<std::pair<std::string, std::unique_ptr<ScenarioLabelData>>> _scenarioLabels;
     bool _isInit = false;
-    bool _downloaded = false;
+    [[maybe_unused]] bool _downloaded = false;
 };
 
 /// The engine's scenarios by sheet name, in insertion order, and its setting tables.

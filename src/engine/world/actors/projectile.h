@@ -119,7 +119,7 @@ private:
     float _lifeTime = 5;
     float _currentTime = 0;
     yk::Ref<yk::Transform> _target;
-    bool _isLookingAtObject = true;
+    [[maybe_unused]] bool _isLookingAtObject = true;  // nothing reads it
 };
 
 /// Flies straight along the heading it starts with; its life time is tested once, when it starts.
@@ -138,7 +138,7 @@ private:
     float _lifeTime = 5;
     float _currentTime = 0;
     yk::Ref<yk::Transform> _target;
-    bool _isLookingAtObject = true;
+    [[maybe_unused]] bool _isLookingAtObject = true;  // nothing reads it
 };
 
 /// Leaves obstacles where it lands. It ends in every case, after placing what it places.

@@ -174,7 +174,7 @@ private:
     void PatternEnrage(float threshold, bool forceThird);
 
     float _chaseRange = 12;
-    float _invisDuration = 0, _targetFollowOffset = 0, _currentDuration = 0;
+    [[maybe_unused]] float _invisDuration = 0, _targetFollowOffset = 0, _currentDuration = 0;  // nothing reads them
     float _attackRestDuration = 1;
     OrvLib::Modules::CountdownTimer _attackRest{1};
     int _moveType = 0;

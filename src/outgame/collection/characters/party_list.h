@@ -134,7 +134,7 @@ private:
     std::vector<yk::Ref<PartyMemberIcon>> _partyMemberIcons;
     std::shared_ptr<render::Sprite> _noCharacterSprite;
     yk::Ref<CharacterPopup> _parent;
-    bool _settingToggles = false;
+    [[maybe_unused]] bool _settingToggles = false;
 };
 
 }  // namespace collection
