@@ -86,8 +86,18 @@ void SavePng(const Image& image, const std::filesystem::path& path) {
 }
 
 void Premultiply(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c) rgba[i + c] = Scale(rgba[i + c], rgba[i + 3]);
+    // Every picture passes through here as it loads, so the walk is plain: most pixels are opaque, which leaves them
+    // as they are, or clear, which makes them zero.
+    std::uint8_t* pixel = rgba.data();
+    for (const std::uint8_t* end = pixel + rgba.size() / 4 * 4; pixel != end; pixel += 4) {
+        const std::uint8_t alpha = pixel[3];
+        if (alpha == 255) continue;
+        if (alpha == 0) {
+            pixel[0] = pixel[1] = pixel[2] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) pixel[c] = Scale(pixel[c], alpha);
+    }
 }
 
 }  // namespace render

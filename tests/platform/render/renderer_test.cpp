@@ -350,6 +350,11 @@ TEST_F(RenderTest, PicturesLoadPremultiplied) {
     const Texture texture(loaded);
     EXPECT_EQ(texture.Size(), glm::ivec2(2, 1));
     EXPECT_THROW(LoadImage("/nonexistent/picture.png"), std::runtime_error);
+
+    // Clear pixels lose their colour, opaque ones keep it, and the faintest still round to the nearest step.
+    std::vector<std::uint8_t> pixels{200, 100, 50, 0, 10, 20, 30, 255, 255, 128, 0, 1, 255, 255, 255, 254};
+    Premultiply(pixels);
+    EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0, 0, 0, 0, 10, 20, 30, 255, 1, 1, 0, 1, 254, 254, 254, 254}));
 }
 
 }  // namespace
