@@ -140,7 +140,7 @@ TEST_F(CampaignJourney, FromANewAccountThroughEveryStoryAndBattleToTheLastBoss) 
     ASSERT_NO_FATAL_FAILURE(PlayBattle(5, 4));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(6, 4));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(7, 4));
-    ASSERT_NO_FATAL_FAILURE(PlayBattle(8, 10, 16));
+    ASSERT_NO_FATAL_FAILURE(PlayBattle(8, 10, 4));
     ASSERT_NO_FATAL_FAILURE(ReadStory(9));
     ASSERT_NO_FATAL_FAILURE(JoinTheParty(3, 2));
     EXPECT_EQ(PartySize(), 3u);
