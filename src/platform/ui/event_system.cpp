@@ -269,6 +269,19 @@ void EventSystem::SetSelected(GameObject* object) {
     if (object) ExecuteOn<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+bool EventSystem::IsCovered(GameObject& object) const {
+    const RectTransform* rect = object.GetRectTransform();
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    if (!rect || !canvas) return false;
+    const render::Rect bounds = WorldBounds(*rect);
+    const auto screen = canvas->WorldToScreen(
+        {bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f, object.GetTransform().Position().z});
+    if (!screen) return false;
+    for (const GameObject* at = TopObjectAt(*screen); at; at = at->Parent())
+        if (at == &object) return false;
+    return true;
+}
+
 void EventSystem::HandleKeys() {
     auto entries = std::exchange(_entries, {});
     for (const EntryEvent& entry : entries) {
@@ -283,6 +296,11 @@ void EventSystem::HandleKeys() {
                 }
             });
         } else if (entry.kind == EntryEvent::Kind::Key && entry.key.key == Key::Return) {
+            // A window opened over the control since it was chosen takes the key as it would take a tap.
+            if (IsCovered(*selected)) {
+                SetSelected(nullptr);
+                continue;
+            }
             ExecuteOn<ISubmitHandler>(selected, [](ISubmitHandler& h) { h.OnSubmit(); });
         }
     }

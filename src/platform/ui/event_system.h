@@ -72,6 +72,8 @@ public:
 private:
     void UpdateHover(PointerEventData& data, GameObject* hovered);
     void HandleKeys();
+    /// Whether a tap at the middle of the object would reach something other than it or its parts.
+    bool IsCovered(GameObject& object) const;
 
     UiSystem& _system;
     std::vector<PointerInput> _queue;

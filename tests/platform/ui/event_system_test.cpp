@@ -84,6 +84,28 @@ TEST_F(ButtonTest, CoveredButtonsDoNotAnswerUnlessTheCoverLetsThrough) {
     EXPECT_EQ(clicks, 3) << "a disabled image lets the pointer through";
 }
 
+TEST_F(ButtonTest, ReturnPressesTheChosenButtonOnlyWhileNothingCoversIt) {
+    auto pressReturn = [this] {
+        pump.PushKey(input::Key::Return, true);
+        pump.PushKey(input::Key::Return, false);
+        Step();
+    };
+    Tap(centre);  // chooses it
+    pressReturn();
+    EXPECT_EQ(clicks, 2);
+
+    // A window over it, opened by the tap itself as a popup would be.
+    GameObject& overlay = MakeCanvas(5);
+    Image& cover = MakeBox(overlay, "Window", {0, 0}, {400, 400}, render::Color::White());
+    Step();
+    pressReturn();
+    EXPECT_EQ(clicks, 2);
+    cover.Owner().SetActive(false);
+    Step();
+    pressReturn();
+    EXPECT_EQ(clicks, 2) << "a covered button is no longer the chosen one";
+}
+
 TEST_F(ButtonTest, NotInteractableIsGreyedAndDisabledIsDeadButNotGreyed) {
     button.SetInteractable(false);
     Tap(centre);
