@@ -44,6 +44,7 @@ struct Picture {
     float density = 2;
     std::string wrap;  // "", "repeat", "repeat-x"
     bool ownTexture = false;
+    std::string sheetAtlas;  // the address of its sheet's own atlas, or empty
 };
 
 std::string Folder(const std::string& address) {
@@ -143,6 +144,11 @@ std::vector<Picture> PicturesOf(const fs::path& root, const std::string& relativ
             if (id.empty()) continue;
             Picture p = Describe(child, svg, folder.empty() ? id : folder + "/" + id, relative);
             p.id = id;
+            if (std::string(svg.attribute("data-atlas").value()) == "sheet") {
+                std::string stem = fs::path(relative).filename().string();
+                stem = stem.substr(0, stem.size() - std::string(".sheet.svg").size());
+                p.sheetAtlas = folder.empty() ? stem : folder + "/" + stem;
+            }
             pictures.push_back(std::move(p));
         }
     } else {
@@ -284,6 +290,82 @@ void SavePng(const Pixels& pixels, const fs::path& path) {
     fs::rename(temporary, path);
 }
 
+/// Whole texels, from the top left.
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool Opaque(const Pixels& pixels) {
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)
+        if (pixels.rgba[i] != 255) return false;
+    return true;
+}
+
+/// The parts of a picture that hold anything, as rectangles of texels (top left origin) that do not overlap: the
+/// picture cut into cells of 32 texels, those that hold nothing left out, the rest joined into runs along each row of
+/// cells and runs of the same columns joined down the rows. Drawing only these leaves out the see-through parts of a
+/// scenery layer, which cost the rasteriser as much as the rest. A cell counts as holding something when anything
+/// lies within two texels of it, so that filtering at the pieces' edges draws exactly as the whole picture would.
+/// Empty when the cut would leave out less than a fifth.
+std::vector<Box> Pieces(const Pixels& pixels) {
+    constexpr int kCell = 32;       // texels
+    constexpr int kMargin = 2;      // texels of filtering reach
+    constexpr double kWorth = 0.8;  // pieces must cover at most this share of the picture to be worth it
+    const int w = pixels.width, h = pixels.height;
+    const int columns = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
+    // Which cells of each row of texels something reaches.
+    std::vector<std::uint8_t> reach(static_cast<std::size_t>(columns * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (pixels.rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)] == 0) continue;
+            for (int c = std::max(0, (x - kMargin) / kCell); c <= std::min(columns - 1, (x + kMargin) / kCell); ++c)
+                reach[static_cast<std::size_t>(y * columns + c)] = 1;
+        }
+    std::vector<Box> pieces;
+    std::vector<std::size_t> above;  // pieces that end at the top of this row of cells
+    for (int row = 0; row < rows; ++row) {
+        const int y0 = row * kCell, y1 = std::min(h, y0 + kCell);
+        std::vector<bool> filled(static_cast<std::size_t>(columns), false);
+        for (int y = std::max(0, y0 - kMargin); y < std::min(h, y1 + kMargin); ++y)
+            for (int c = 0; c < columns; ++c)
+                if (reach[static_cast<std::size_t>(y * columns + c)]) filled[static_cast<std::size_t>(c)] = true;
+        std::vector<std::size_t> here;
+        for (int c = 0; c < columns;) {
+            if (!filled[static_cast<std::size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && filled[static_cast<std::size_t>(end)]) ++end;
+            const Box run{c * kCell, y0, std::min(w, end * kCell) - c * kCell, y1 - y0};
+            const auto same = std::ranges::find_if(
+                above, [&](std::size_t i) { return pieces[i].x == run.x && pieces[i].width == run.width; });
+            if (same != above.end()) {
+                pieces[*same].height += run.height;
+                here.push_back(*same);
+            } else {
+                pieces.push_back(run);
+                here.push_back(pieces.size() - 1);
+            }
+            c = end;
+        }
+        above = std::move(here);
+    }
+    long covered = 0;
+    for (const Box& piece : pieces) covered += static_cast<long>(piece.width) * piece.height;
+    if (static_cast<double>(covered) > kWorth * static_cast<double>(w) * h) return {};
+    return pieces;
+}
+
+/// Records whether the picture is opaque and, when it is worth it, the pieces that show anything.
+void DescribeCover(Data& sprite, const Pixels& pixels) {
+    sprite.Set("opaque", Data::Bool(Opaque(pixels)));
+    std::vector<Data> pieces;
+    for (const Box& r : Pieces(pixels))
+        pieces.push_back(Data::List({Data::Int(r.x), Data::Int(r.y), Data::Int(r.width), Data::Int(r.height)}));
+    if (!pieces.empty()) sprite.Set("pieces", Data::List(std::move(pieces)));
+}
+
 Data SpriteData(const Picture& p, int page, int x, int y, int w, int h) {
     return Data::Map({{"name", Data::String(p.address.substr(p.address.rfind('/') + 1))},
                       {"page", Data::Int(page)},
@@ -328,18 +410,22 @@ public:
 
     std::vector<Job> Plan(const BuildContext& context) override {
         std::map<std::string, std::vector<Picture>> atlases;  // by folder
+        std::map<std::string, std::vector<Picture>> sheets;   // by the sheet's atlas
         std::vector<Job> jobs;
         std::vector<std::string> problems;
         for (auto& relative : context.files) {
             if (!relative.ends_with(".svg") || fs::path(relative).filename() == "_defs.svg") continue;
             for (auto& picture : PicturesOf(context.source, relative)) {
-                if (picture.ownTexture)
+                if (!picture.sheetAtlas.empty())
+                    sheets[picture.sheetAtlas].push_back(picture);
+                else if (picture.ownTexture)
                     jobs.push_back(TextureJob(context, picture));
                 else
                     atlases[Folder(picture.address)].push_back(picture);
             }
         }
         for (auto& [folder, pictures] : atlases) jobs.push_back(AtlasJob(context, folder, pictures));
+        for (auto& [address, pictures] : sheets) jobs.push_back(SheetAtlasJob(context, address, pictures));
         return jobs;
     }
 
@@ -376,6 +462,7 @@ private:
             SavePng(pixels, out / image);
             Data description = SpriteData(picture, 0, 0, 0, pixels.width, pixels.height);
             description.Set("pages", Data::List({Data::String(image)}));
+            DescribeCover(description, pixels);
             WriteData(description, out / data);
         };
         return job;
@@ -437,6 +524,47 @@ private:
             }
             WriteData(
                 Data::Map({{"pages", Data::List(std::move(pageFiles))}, {"sprites", Data::List(std::move(sprites))}}),
+                out / data);
+        };
+        return job;
+    }
+
+    /// A sheet whose pictures are drawn together (the layers of a scenery) shares one texture of its own: its
+    /// pictures stacked top to bottom in the sheet's order, padded as in any atlas, so that they can be drawn in
+    /// one go and only that sheet's pictures are loaded.
+    static Job SheetAtlasJob(const BuildContext& context, const std::string& address,
+                             const std::vector<Picture>& pictures) {
+        Job job;
+        job.name = address + " atlas";
+        job.inputs = Inputs(context, pictures);
+        std::string data = "files/" + address + ".atlas";
+        job.outputs.push_back({address, "atlas", data});
+        for (auto& p : pictures) AddAliases(job.outputs, {p.address, "sprite", data});
+        job.run = [root = context.source, out = context.output, address, pictures, data] {
+            EnsureImageLibrary();
+            std::vector<Pixels> images;
+            int width = 0, height = 0;
+            for (auto& p : pictures) {
+                images.push_back(Rasterise(root, p, out / "scratch" / std::to_string(::gettid())));
+                width = std::max(width, images.back().width + 2 * kPadding);
+                height += images.back().height + 2 * kPadding;
+            }
+            if (width > kMaxAtlasSize || height > kMaxAtlasSize)
+                throw BuildError(address + ": the sheet's pictures do not fit in one texture");
+            Pixels page{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 0)};
+            std::vector<Data> sprites;
+            int y = kPadding;
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                Blit(images[i], page, kPadding, y);
+                Data sprite = SpriteData(pictures[i], 0, kPadding, y, images[i].width, images[i].height);
+                DescribeCover(sprite, images[i]);
+                sprites.push_back(std::move(sprite));
+                y += images[i].height + 2 * kPadding;
+            }
+            std::string file = "files/" + address + ".atlas0.png";
+            SavePng(page, out / file);
+            WriteData(
+                Data::Map({{"pages", Data::List({Data::String(file)})}, {"sprites", Data::List(std::move(sprites))}}),
                 out / data);
         };
         return job;

@@ -21,6 +21,10 @@ struct Sprite {
     glm::vec4 border{0, 0, 0, 0};  // nine-slice insets in reference pixels: left, bottom, right, top
     float pixelsPerUnit = 100;     // reference pixels per world unit
     float density = 1;             // texels per reference pixel
+    bool opaque = false;           // every texel is opaque, so it may be drawn without blending
+    /// The parts that show anything, in texels from the rect's top left; empty: the whole rect. Drawing only
+    /// these looks the same and leaves the rasteriser fewer see-through pixels.
+    std::vector<Rect> pieces;
 
     glm::vec2 Size() const { return rect.Size() / density; }  // in reference pixels
     glm::vec2 WorldSize() const { return Size() / pixelsPerUnit; }

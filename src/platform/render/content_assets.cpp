@@ -25,6 +25,13 @@ Sprite ReadSprite(const yk::Data& data, std::shared_ptr<Texture> texture) {
                      static_cast<float>(border[2].AsFloat()), static_cast<float>(border[3].AsFloat())};
     sprite.pixelsPerUnit = static_cast<float>(data.Find("ppu")->AsFloat());
     sprite.density = static_cast<float>(data.Find("density")->AsFloat());
+    if (const auto* opaque = data.Find("opaque")) sprite.opaque = opaque->AsBool();
+    if (const auto* pieces = data.Find("pieces"))
+        for (auto& piece : pieces->Items()) {
+            auto& r = piece.Items();
+            sprite.pieces.push_back({static_cast<float>(r[0].AsFloat()), static_cast<float>(r[1].AsFloat()),
+                                     static_cast<float>(r[2].AsFloat()), static_cast<float>(r[3].AsFloat())});
+        }
     return sprite;
 }
 

@@ -79,8 +79,26 @@ void DrawList::AddSprite(const Sprite& sprite, const glm::mat4& transform, const
 
 void DrawList::AddSprite(const Sprite& sprite, const glm::mat4& transform, const Rect& localRect,
                          const DrawSettings& settings) {
-    const auto vertices = QuadVertices(MakeQuad(localRect, sprite.Uv({0, 0}), sprite.Uv({1, 1}), settings));
-    AddMesh(sprite.texture.get(), vertices, quadIndices, transform, settings);
+    DrawSettings drawn = settings;
+    drawn.opaque = settings.opaque || sprite.opaque;
+    if (sprite.pieces.empty()) {
+        const auto vertices = QuadVertices(MakeQuad(localRect, sprite.Uv({0, 0}), sprite.Uv({1, 1}), settings));
+        AddMesh(sprite.texture.get(), vertices, quadIndices, transform, drawn);
+        return;
+    }
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const Rect& piece : sprite.pieces) {
+        // As a fraction of the sprite from its bottom left; a flip mirrors where the piece lies as well.
+        const glm::vec2 low{piece.x / sprite.rect.width, 1 - piece.YMax() / sprite.rect.height};
+        const glm::vec2 high{piece.XMax() / sprite.rect.width, 1 - piece.y / sprite.rect.height};
+        const float left = settings.flipX ? 1 - high.x : low.x;
+        const float bottom = settings.flipY ? 1 - high.y : low.y;
+        const Rect placed{localRect.x + left * localRect.width, localRect.y + bottom * localRect.height,
+                          (high.x - low.x) * localRect.width, (high.y - low.y) * localRect.height};
+        AppendQuad(vertices, indices, MakeQuad(placed, sprite.Uv(low), sprite.Uv(high), settings));
+    }
+    AddMesh(sprite.texture.get(), vertices, indices, transform, drawn);
 }
 
 void DrawList::AddSlicedSprite(const Sprite& sprite, const glm::mat4& transform, const Rect& localRect,
@@ -124,14 +142,29 @@ void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices,
         if (index >= vertices.size())
             throw std::out_of_range(fmt::format("index {} of a mesh of {} vertices", index, vertices.size()));
 
+    // The default material weighs the picture by the vertex alpha, so nothing of a transparent mesh shows.
+    if (settings.material == nullptr && settings.color.a <= 0) return;
+    if (settings.material == nullptr &&
+        std::ranges::all_of(vertices, [](const Vertex& vertex) { return vertex.color.a == 0; }))
+        return;
+
     const auto first = static_cast<std::uint32_t>(_vertices.size());
     glm::vec2 low{std::numeric_limits<float>::max()};
     glm::vec2 high{std::numeric_limits<float>::lowest()};
+    // Most meshes are of one colour, or untinted: the tint is worked out once for each run of one colour.
+    const bool tinted = settings.color != Color::White();
+    Color32 from = vertices.front().color;
+    Color32 to = tinted ? Tint(from, settings.color) : from;
+    _vertices.reserve(_vertices.size() + vertices.size());
     for (const Vertex& vertex : vertices) {
         const glm::vec3 world = glm::vec3(transform * glm::vec4(vertex.position, 1));
         low = glm::min(low, glm::vec2(world));
         high = glm::max(high, glm::vec2(world));
-        _vertices.push_back({world, Tint(vertex.color, settings.color), vertex.uv0, vertex.uv1});
+        if (tinted && vertex.color != from) {
+            from = vertex.color;
+            to = Tint(from, settings.color);
+        }
+        _vertices.push_back({world, tinted ? to : vertex.color, vertex.uv0, vertex.uv1});
     }
 
     DrawItem item{.sortingLayer = settings.sortingLayer,
@@ -142,7 +175,8 @@ void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices,
                   .clip = settings.clip,
                   .firstIndex = static_cast<std::uint32_t>(_indices.size()),
                   .indexCount = static_cast<std::uint32_t>(indices.size()),
-                  .bounds = {low.x, low.y, high.x - low.x, high.y - low.y}};
+                  .bounds = {low.x, low.y, high.x - low.x, high.y - low.y},
+                  .opaque = settings.opaque && settings.material == nullptr && settings.color.a >= 1};
     for (const std::uint32_t index : indices) _indices.push_back(first + index);
     _items.push_back(item);
 }

@@ -36,6 +36,9 @@ struct DrawSettings {
     int clip = -1;                       // from DrawList::AddClip
     bool flipX = false;
     bool flipY = false;
+    /// What is drawn covers whatever lies beneath it, so with the default material and no transparency in
+    /// `color` it is drawn without blending.
+    bool opaque = false;
 };
 
 /// One thing to draw, as the renderer sorts and batches it.
@@ -48,7 +51,8 @@ struct DrawItem {
     int clip = -1;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    Rect bounds;  // in world x and y, for culling
+    Rect bounds;          // in world x and y, for culling
+    bool opaque = false;  // covers what it draws, so it is drawn without blending
 };
 
 /// A frame's drawing, in the order it was added. Geometry is stored in world space. The textures and materials
@@ -63,7 +67,7 @@ public:
 
     /// The sprite at its own size (pixels per unit), placed by its pivot at the transform's origin.
     void AddSprite(const Sprite& sprite, const glm::mat4& transform, const DrawSettings& settings = {});
-    /// The sprite stretched over `localRect`.
+    /// The sprite stretched over `localRect`: only its pieces if it has them, and opaque if it is.
     void AddSprite(const Sprite& sprite, const glm::mat4& transform, const Rect& localRect,
                    const DrawSettings& settings = {});
     /// Nine-sliced over `localRect`: corners keep their size (border pixels times `borderScale` local units),
@@ -73,7 +77,8 @@ public:
     /// A texture (none: white) over `localRect`, showing the part `uv` of it (v = 0 at the top).
     void AddQuad(const Texture* texture, const glm::mat4& transform, const Rect& localRect,
                  const Rect& uv = {0, 0, 1, 1}, const DrawSettings& settings = {});
-    /// Triangles in local space; indices count from the first of `vertices`.
+    /// Triangles in local space; indices count from the first of `vertices`. With the default material, a mesh
+    /// whose every vertex is fully transparent draws nothing and is left out.
     void AddMesh(const Texture* texture, std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                  const glm::mat4& transform, const DrawSettings& settings = {});
 

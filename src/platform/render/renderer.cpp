@@ -56,6 +56,41 @@ RectInt ToGlRect(const RenderTexture* target, const RectInt& rect) {
     return {rect.x, target->Height() - rect.y - rect.height, rect.width, rect.height};
 }
 
+bool SharesDrawCall(const DrawItem& a, const DrawItem& b) {
+    return a.texture == b.texture && a.material == b.material && a.clip == b.clip && a.opaque == b.opaque;
+}
+
+// Reorders items sorted for drawing so that those sharing a draw call come together, wherever the picture stays
+// the same: an item may move ahead of anything it does not overlap. Each item takes the lowest level at or above
+// that of every earlier item it overlaps, one higher where that item would not share its draw call; the items then
+// draw by level, then in runs of what they share (in the order each run first appears), then in their order.
+void GroupForBatches(std::span<const DrawItem> items, std::vector<std::uint32_t>& order) {
+    struct Placed {
+        std::uint32_t level = 0;
+        std::uint32_t run = 0;
+        std::uint32_t index = 0;
+    };
+    std::vector<Placed> placed(order.size());
+    std::vector<std::uint32_t> runs;  // an item standing for each kind of draw call
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const DrawItem& item = items[order[i]];
+        Placed& p = placed[i];
+        p.index = order[i];
+        const auto kind = std::ranges::find_if(runs, [&](std::uint32_t k) { return SharesDrawCall(items[k], item); });
+        p.run = static_cast<std::uint32_t>(kind - runs.begin());
+        if (kind == runs.end()) runs.push_back(order[i]);
+        for (std::size_t j = 0; j < i; ++j)
+            if (items[order[j]].bounds.Overlaps(item.bounds))
+                p.level = std::max(p.level, placed[j].level + (placed[j].run == p.run ? 0 : 1));
+    }
+    std::vector<std::uint32_t> rank(order.size());
+    std::iota(rank.begin(), rank.end(), std::uint32_t{0});
+    std::ranges::sort(rank, [&](std::uint32_t a, std::uint32_t b) {
+        return std::tie(placed[a].level, placed[a].run, a) < std::tie(placed[b].level, placed[b].run, b);
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = placed[rank[i]].index;
+}
+
 RectInt Intersect(const RectInt& a, const RectInt& b) {
     const int x = std::max(a.x, b.x);
     const int y = std::max(a.y, b.y);
@@ -390,8 +425,9 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
         return std::tie(items[a].sortingLayer, items[a].order, a) < std::tie(items[b].sortingLayer, items[b].order, b);
     });
     _stats.items += static_cast<int>(visible.size());
+    GroupForBatches(items, visible);
 
-    // Batches are runs of items that share texture, material and clip; their indices lie end to end.
+    // Batches are runs of items that share texture, material, clip and opacity; their indices lie end to end.
     struct Batch {
         const DrawItem* first;
         std::uint32_t offset;
@@ -404,8 +440,7 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
         const auto offset = static_cast<std::uint32_t>(state.passIndices.size());
         const auto source = list.Indices().subspan(item.firstIndex, item.indexCount);
         state.passIndices.insert(state.passIndices.end(), source.begin(), source.end());
-        if (!batches.empty() && batches.back().first->texture == item.texture &&
-            batches.back().first->material == item.material && batches.back().first->clip == item.clip)
+        if (!batches.empty() && SharesDrawCall(*batches.back().first, item))
             batches.back().count += item.indexCount;
         else
             batches.push_back({&item, offset, item.indexCount});
@@ -420,7 +455,6 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indices.Get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.passIndices.size() * sizeof(std::uint32_t)),
                  state.passIndices.data(), GL_STREAM_DRAW);
-    glEnable(GL_BLEND);
 
     for (const Batch& batch : batches) {
         const DrawItem& item = *batch.first;
@@ -437,7 +471,13 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
             }
         }
         const Material& material = item.material != nullptr ? *item.material : *_defaultMaterial;
-        glBlendFunc(SourceFactor(material.SourceBlend()), ToGl(material.DestinationBlend()));
+        // An opaque picture comes out the same unblended, and the rasteriser can then drop what it covers.
+        if (item.opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(SourceFactor(material.SourceBlend()), ToGl(material.DestinationBlend()));
+        }
         pass.UseProgram(material, item.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.offset) * 4));

@@ -36,7 +36,8 @@ struct RenderStats {
 ///
 /// Cameras draw in order of depth (then as given). Each clears its viewport as its clear mode says, then draws the
 /// items its culling mask takes and its view overlaps, sorted by (sorting layer, order, order of adding).
-/// Neighbours in that order that share texture, material and clip are one draw call. A clip that stays an upright
+/// Neighbours in that order that share texture, material, clip and opacity are one draw call; opaque ones draw
+/// without blending. A clip that stays an upright
 /// rectangle on screen is a scissor; a turned one is a stencil mask. A camera with image effects draws into a
 /// temporary texture that passes through each effect and is then copied into its viewport.
 class Renderer {

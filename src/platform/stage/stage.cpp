@@ -103,9 +103,11 @@ void StageTerrain::Draw(render::DrawList& list) {
     settings.order = _order;
     settings.layer = Owner().Layer();
     const glm::mat4 world = GetTransform().LocalToWorld();
+    settings.opaque = _fill && _fill->opaque;
     if (!_mesh.indices.empty())
         list.AddMesh(_fill ? _fill->texture.get() : nullptr, _mesh.vertices, _mesh.indices, world, settings);
     settings.order = _order + 1;
+    settings.opaque = false;
     if (!_edgeMesh.indices.empty())
         list.AddMesh(_edge ? _edge->texture.get() : nullptr, _edgeMesh.vertices, _edgeMesh.indices, world, settings);
 }

@@ -357,5 +357,107 @@ TEST_F(RenderTest, PicturesLoadPremultiplied) {
     EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0, 0, 0, 0, 10, 20, 30, 255, 1, 1, 0, 1, 254, 254, 254, 254}));
 }
 
+// Texels outside a sprite's pieces are see-through and leave nothing under filtering, so drawing only the pieces
+// must give the very picture the whole rect gives, flipped or not.
+TEST_F(RenderTest, PiecesDrawWhatTheWholeSpriteDraws) {
+    Image image(32, 16, {0, 0, 0, 0});
+    for (int y = 10; y < 14; ++y)
+        for (int x = 4; x < 12; ++x) image.Set(x, y, {255, 0, 0, 255});
+    for (int y = 2; y < 14; ++y)
+        for (int x = 20; x < 28; ++x) image.Set(x, y, {0, 0, 128, 128});
+    const auto texture = std::make_shared<Texture>(image);
+    const Sprite whole{.name = "whole", .texture = texture, .rect = {0, 0, 32, 16}, .pixelsPerUnit = 0.05f};
+    Sprite cut = whole;
+    cut.pieces = {{2, 8, 12, 8}, {18, 0, 12, 16}};
+    const glm::mat4 at = glm::translate(glm::mat4(1), glm::vec3(3.5f, -2.25f, 0));
+    for (const auto& [flipX, flipY] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        list.Clear();
+        list.AddSprite(whole, at, {.flipX = flipX, .flipY = flipY});
+        const Image expected = Shot();
+        list.Clear();
+        list.AddSprite(cut, at, {.flipX = flipX, .flipY = flipY});
+        const Image shot = Shot();
+        EXPECT_EQ(list.Vertices().size(), 8u);
+        EXPECT_EQ(renderer.Stats().drawCalls, 1);
+        int differing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (!Near(shot.At(x, y), expected.At(x, y), 1)) ++differing;
+        EXPECT_EQ(differing, 0) << "flipped " << flipX << " " << flipY;
+    }
+}
+
+// A sprite known to be opaque is drawn without blending; a texture whose texels are not opaque after all shows
+// which way it was drawn.
+TEST_F(RenderTest, OpaqueSpritesDrawUnblendedWhenUntintedByTheDefaultMaterial) {
+    Material additive = renderer.DefaultMaterial();
+    additive.SetFloat("_SrcBlend", 5);
+    additive.SetFloat("_DstBlend", 1);
+    const auto texture = std::make_shared<Texture>(Image(1, 1, {0, 0, 128, 128}), TextureFilter::Nearest);
+    struct Case {
+        bool opaque;
+        float alpha;
+        const Material* material;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {true, 1, nullptr, {0, 0, 128, 255}},      // the texel as it is
+        {false, 1, nullptr, {127, 0, 128, 255}},   // over the red
+        {true, 0.5f, nullptr, {191, 0, 64, 255}},  // a tint that lets through is blended
+        {true, 1, &additive, {255, 0, 128, 255}},  // so is another material
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        AddBox(wholeScreen, Color{1, 0, 0, 1});
+        const Sprite sprite{
+            .name = "s", .texture = texture, .rect = {0, 0, 1, 1}, .pixelsPerUnit = 0.01f, .opaque = c.opaque};
+        list.AddSprite(sprite, glm::mat4(1), {.color = {1, 1, 1, c.alpha}, .material = c.material});
+        Color32 pixel = PixelAfterRender(640, 360);
+        pixel.a = 255;
+        EXPECT_TRUE(Near(pixel, c.expected)) << c.opaque << " " << c.alpha;
+        EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    }
+}
+
+TEST_F(RenderTest, MeshesThatShowNothingAreLeftOut) {
+    Material additive = renderer.DefaultMaterial();
+    additive.SetFloat("_DstBlend", 1);
+    AddBox(centre, Color{1, 0, 0, 0});
+    const std::array<Vertex, 3> clear{Vertex{{0, 0, 0}, {255, 255, 255, 0}}, Vertex{{10, 0, 0}, {255, 255, 255, 0}},
+                                      Vertex{{0, 10, 0}, {255, 255, 255, 0}}};
+    const std::array<std::uint32_t, 3> triangle{0, 1, 2};
+    list.AddMesh(nullptr, clear, triangle, glm::mat4(1));
+    EXPECT_TRUE(list.Items().empty());
+    list.AddMesh(nullptr, clear, triangle, glm::mat4(1), {.material = &additive});
+    AddBox(centre, Color{1, 0, 0, 0.01f});
+    EXPECT_EQ(list.Items().size(), 2u) << "another material may draw it; a faint colour still shows";
+}
+
+// Items that overlap nothing drawn between them share a draw call; whatever overlaps keeps its order.
+TEST_F(AtlasTest, ItemsOfOneTextureJoinAcrossOthersTheyDoNotOverlap) {
+    struct Case {
+        glm::vec3 box, last;  // where the white box and the second sprite of the atlas lie; the first is at 0
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {{200, 0, 0}, {-200, 0, 0}, 2},  // all apart
+        {{10, 0, 0}, {-200, 0, 0}, 2},   // the box covers the first sprite only
+        {{10, 0, 0}, {15, 0, 0}, 3},     // the last sprite lies over the box
+        {{200, 0, 0}, {10, 10, 0}, 2},   // over the first sprite, which shares its draw call
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        list.AddSprite(atlas.Get("赤"), glm::mat4(1));
+        AddBox({c.box.x - 10, c.box.y - 10, 20, 20}, Color::White());
+        list.AddSprite(atlas.Get("青"), glm::translate(glm::mat4(1), c.last));
+        const Image shot = Shot();
+        EXPECT_EQ(renderer.Stats().drawCalls, c.drawCalls) << c.box.x << " " << c.last.x;
+        EXPECT_TRUE(Near(shot.At(640 + static_cast<int>(c.box.x) - 5, 360 - static_cast<int>(c.box.y)), white))
+            << c.box.x << " " << c.last.x;
+        EXPECT_TRUE(Near(shot.At(640 + static_cast<int>(c.last.x) + 2, 360 - static_cast<int>(c.last.y) - 3), blue))
+            << c.box.x << " " << c.last.x;
+    }
+}
+
 }  // namespace
 }  // namespace render::testing

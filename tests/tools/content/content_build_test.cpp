@@ -5,6 +5,7 @@
 
 #include "content/content_builder.h"
 #include "masterdata/master_db_file.h"
+#include "platform/assets/data_io.h"
 #include "platform/os/files.h"
 
 namespace yk::content {
@@ -95,6 +96,59 @@ TEST_F(ContentBuildTest, OnlyWhatChangedIsBuiltAgain) {
     EXPECT_NE(catalogue.find("Prefab/C\ttemplate\tfiles/Prefab/C.yk"), std::string::npos);
     ASSERT_TRUE(Build().empty());
     EXPECT_EQ(fs::last_write_time(_root / "out" / "files" / "Prefab" / "C.yk"), built);
+}
+
+// A picture of its own records whether it is opaque, and which parts of it show anything, in cells of 32 texels: a
+// tall post at the left and low ground along the rest, whose cells reach two texels past what they hold.
+TEST_F(ContentBuildTest, PicturesOfTheirOwnRecordTheirOpacityAndTheirPieces) {
+    Write("Texture/Layer.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128" data-density="1">)"
+                               R"(<rect width="20" height="128"/><rect y="96" width="256" height="32"/></svg>)");
+    Write("Texture/Sky.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128"><rect width="256" height="128"/></svg>)");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+    const auto read = [&](const char* name) {
+        return DecodeData(*ReadFile(_root / "out" / "files" / "Texture" / name));
+    };
+    const Data layer = read("Layer.texture");
+    EXPECT_FALSE(layer.Find("opaque")->AsBool());
+    ASSERT_NE(layer.Find("pieces"), nullptr);
+    const auto& pieces = layer.Find("pieces")->Items();
+    ASSERT_EQ(pieces.size(), 2u);
+    const auto box = [](const Data& piece) {
+        std::vector<std::int64_t> r;
+        for (auto& v : piece.Items()) r.push_back(v.AsInt());
+        return r;
+    };
+    EXPECT_EQ(box(pieces[0]), (std::vector<std::int64_t>{0, 0, 32, 64})) << "the post above the ground";
+    EXPECT_EQ(box(pieces[1]), (std::vector<std::int64_t>{0, 64, 256, 64})) << "the ground, from the cells it reaches";
+
+    const Data sky = read("Sky.texture");
+    EXPECT_TRUE(sky.Find("opaque")->AsBool());
+    EXPECT_EQ(sky.Find("pieces"), nullptr) << "nothing to leave out";
+}
+
+TEST_F(ContentBuildTest, ASheetWithAnAtlasOfItsOwnStacksItsPicturesInOneTexture) {
+    Write("Texture/Hills.sheet.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" data-atlas="sheet" data-density="1">)"
+          R"(<svg id="hills_far" width="600" height="100"><rect y="50" width="600" height="50"/></svg>)"
+          R"(<svg id="hills_near" width="600" height="80"><rect width="600" height="80"/></svg></svg>)");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+    const auto catalogue = *ReadText(_root / "out" / "catalog");
+    EXPECT_NE(catalogue.find("Texture/Hills\tatlas\tfiles/Texture/Hills.atlas"), std::string::npos);
+    EXPECT_NE(catalogue.find("Texture/hills_near\tsprite\tfiles/Texture/Hills.atlas"), std::string::npos);
+    const Data atlas = DecodeData(*ReadFile(_root / "out" / "files" / "Texture" / "Hills.atlas"));
+    ASSERT_EQ(atlas.Find("pages")->Items().size(), 1u);
+    const auto& sprites = atlas.Find("sprites")->Items();
+    ASSERT_EQ(sprites.size(), 2u);
+    const auto rect = [](const Data& sprite) {
+        std::vector<std::int64_t> r;
+        for (auto& v : sprite.Find("rect")->Items()) r.push_back(v.AsInt());
+        return r;
+    };
+    EXPECT_EQ(rect(sprites[0]), (std::vector<std::int64_t>{2, 2, 600, 100})) << "in the sheet's order, padded";
+    EXPECT_EQ(rect(sprites[1]), (std::vector<std::int64_t>{2, 106, 600, 80}));
+    EXPECT_FALSE(sprites[0].Find("opaque")->AsBool());
+    EXPECT_TRUE(sprites[1].Find("opaque")->AsBool());
 }
 
 }  // namespace
