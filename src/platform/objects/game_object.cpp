@@ -59,6 +59,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const Compon
     c._owner = this;
     c._type = &type;
     _components.push_back(std::move(component));
+    NoteComponentChange();
     if (Runtime::Exists()) {
         auto& runtime = Runtime::Current();
         c._sequence = runtime._nextSequence++;

@@ -7,6 +7,7 @@ std::function<int(std::string_view)>& Resolver() {
     return resolver;
 }
 std::uint64_t g_layerChanges = 0;
+std::uint64_t g_componentChanges = 0;
 }  // namespace
 
 void SetLayerNameResolver(std::function<int(std::string_view)> resolver) {
@@ -23,6 +24,14 @@ std::uint64_t LayerChanges() {
 
 void NoteLayerChange() {
     ++g_layerChanges;
+}
+
+std::uint64_t ComponentChanges() {
+    return g_componentChanges;
+}
+
+void NoteComponentChange() {
+    ++g_componentChanges;
 }
 
 }  // namespace yk

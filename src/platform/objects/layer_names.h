@@ -1,5 +1,5 @@
-// Layer names for data: the physics layer table answers them, and registers itself at start-up. Also a count of layer
-// changes, for those who mirror objects' layers.
+// Layer names for data: the physics layer table answers them, and registers itself at start-up. Also counts of layer
+// changes and of components coming and going, for those who mirror objects' layers or what their components take.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,10 @@ int LayerFromName(std::string_view name);
 std::uint64_t LayerChanges();
 /// Counts one change; GameObject::SetLayer calls it.
 void NoteLayerChange();
+
+/// How many times a component was added to or removed from any object (the main thread's count).
+std::uint64_t ComponentChanges();
+/// Counts one; the run time calls it.
+void NoteComponentChange();
 
 }  // namespace yk

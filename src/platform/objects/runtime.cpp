@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/async/routine.h"
+#include "platform/objects/layer_names.h"
 #include "platform/objects/scene.h"
 #include "platform/os/clock.h"
 #include "platform/os/log.h"
@@ -389,6 +390,7 @@ void Runtime::DestroyImmediate(Component& c) {
     if (it != list.end()) {
         _componentGraveyard.push_back(std::move(*it));
         list.erase(it);
+        NoteComponentChange();
     }
 }
 

@@ -48,6 +48,7 @@ Body::Body(PhysicsWorld& world, BodyId id, const BodyDef& def)
 Body::~Body() {
     if (_world == nullptr) return;
     // The colliders stay where they are, on the static body.
+    SettleTurn();
     const b2Transform transform = _body->GetTransform();
     for (Collider* collider : std::vector<Collider*>(_colliders)) {
         const Pose local = collider->LocalPose();
@@ -98,7 +99,10 @@ void Body::SetPosition(glm::vec2 position) {
 }
 
 float Body::Angle() const {
-    return _body->GetAngle();
+    if (!_turn) return _body->GetAngle();
+    const auto [angle, solverAngle] = *_turn;
+    const float turned = _body->GetAngle() - solverAngle;
+    return turned == 0.0f ? angle : angle + turned;
 }
 
 void Body::SetAngle(float angle) {
@@ -106,7 +110,14 @@ void Body::SetAngle(float angle) {
 }
 
 void Body::SetTransform(glm::vec2 position, float angle) {
-    _body->SetTransform(ToB2(position), angle);
+    // Moving a body in the solver costs a pass over everything it might touch; a turn on the spot of one that turns
+    // freely (a round shot that faces where it flies) changes nothing there, so it is only kept.
+    if (ToB2(position) == _body->GetPosition() && TurnsFreely()) {
+        _turn = {angle, _body->GetAngle()};
+    } else {
+        _body->SetTransform(ToB2(position), angle);
+        _turn.reset();
+    }
     _frozenAt = position;
     if (_type != BodyType::Static) _body->SetAwake(true);
 }
@@ -219,6 +230,22 @@ void Body::ApplyFreeze() {
     if (_freezeX) velocity.x = 0.0f;
     if (_freezeY) velocity.y = 0.0f;
     _body->SetLinearVelocity(velocity);
+}
+
+bool Body::TurnsFreely() const {
+    for (const b2Fixture* fixture = _body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        const b2Shape* shape = fixture->GetShape();
+        if (shape->GetType() != b2Shape::e_circle || static_cast<const b2CircleShape*>(shape)->m_p != b2Vec2_zero)
+            return false;
+    }
+    return true;
+}
+
+void Body::SettleTurn() {
+    if (!_turn) return;
+    const float angle = Angle();
+    _turn.reset();
+    _body->SetTransform(_body->GetPosition(), angle);
 }
 
 bool Body::Enabled() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -103,6 +104,10 @@ private:
 
     void ApplyMass();
     void ApplyFreeze();
+    /// Whether turning it on the spot changes nothing the solver sees: its pieces are circles about its origin.
+    bool TurnsFreely() const;
+    /// Hands a turn kept here to the solver, before a piece that would feel it is made.
+    void SettleTurn();
     void Hook();
     bool KeepHooked();
     void BeforeStep();
@@ -123,6 +128,9 @@ private:
     bool _moving = false;
     bool _hooked = false;
     std::vector<Collider*> _colliders;
+    // A turn on the spot of a body that turns freely is kept here instead of in the solver: the angle it was given,
+    // and the solver's angle then (which the solver's own turning moves on from).
+    std::optional<std::pair<float, float>> _turn;
 };
 
 }  // namespace physics

@@ -210,6 +210,7 @@ Collider::~Collider() {
 }
 
 void Collider::CreateFixtures() {
+    if (_body) _body->SettleTurn();
     b2Body* host = _body ? _body->_body : _world->_ground;
     b2FixtureDef def;
     def.friction = _friction;
@@ -218,6 +219,7 @@ void Collider::CreateFixtures() {
     // Only the centre of mass comes from the shapes: the body sets its own mass.
     def.density = _sensor ? 0.0f : 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    def.filter.groupIndex = static_cast<int16>(_layer);
     for (const Shape& shape : _shapes) {
         EmitPieces(shape, _pose, [&](const b2Shape& piece) {
             def.shape = &piece;
@@ -250,7 +252,9 @@ void Collider::Rebuild() {
 void Collider::Refilter() {
     for (b2Fixture* fixture : _fixtures) {
         fixture->GetBody()->SetAwake(true);
-        fixture->Refilter();
+        b2Filter filter = fixture->GetFilterData();
+        filter.groupIndex = static_cast<int16>(_layer);
+        fixture->SetFilterData(filter);  // which also looks at its pairs again
     }
 }
 

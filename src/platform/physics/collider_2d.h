@@ -82,6 +82,7 @@ private:
 
     std::unique_ptr<physics::Collider> _collider;
     Rigidbody2D* _attached = nullptr;
+    std::size_t _systemIndex = 0;  // its place in the physics system's list
 };
 
 class BoxCollider2D final : public Collider2D {

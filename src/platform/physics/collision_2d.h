@@ -26,20 +26,29 @@ struct Collision2D {
     std::vector<glm::vec2> points;  // world points of contact; none on an exit
 };
 
+namespace detail {
+/// Set by the handler's own empty calls: the physics learns from it which calls a class of handler leaves empty, and
+/// hands that class those no more.
+inline bool g_contactCallLeftEmpty = false;
+}  // namespace detail
+
 /// Implemented by components that want the contacts of the colliders on their object, and, on a body's object, of
 /// every collider that belongs to the body. Calls come after the physics step, one side at a time, also to disabled
 /// components, never to inactive objects. A handler may change or destroy bodies, colliders and objects.
+///
+/// A class that does not override a call is not handed it at all once it has been seen to leave it empty; an
+/// override that calls the empty one below counts as none.
 class ICollisionHandler2D {
 public:
     virtual ~ICollisionHandler2D() = default;
 
-    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { detail::g_contactCallLeftEmpty = true; }
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) { detail::g_contactCallLeftEmpty = true; }
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) { detail::g_contactCallLeftEmpty = true; }
     /// `other` is null only on an exit after the other collider was destroyed.
-    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) { detail::g_contactCallLeftEmpty = true; }
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) { detail::g_contactCallLeftEmpty = true; }
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) { detail::g_contactCallLeftEmpty = true; }
 };
 
 }  // namespace yk

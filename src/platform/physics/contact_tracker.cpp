@@ -34,10 +34,9 @@ Collider* ColliderOf(const b2Fixture* fixture) {
 }
 
 bool ContactTracker::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
-    const Collider* a = ColliderOf(fixtureA);
-    const Collider* b = ColliderOf(fixtureB);
-    if ((_world._matrix[a->Layer()] & LayerBit(b->Layer())) == 0) return false;
-    return !_world._ignored.contains(PairKey(a->Id(), b->Id()));
+    if ((_world._matrix[LayerOf(*fixtureA)] & LayerBit(LayerOf(*fixtureB))) == 0) return false;
+    if (_world._ignored.empty()) return true;
+    return !_world._ignored.contains(PairKey(ColliderOf(fixtureA)->Id(), ColliderOf(fixtureB)->Id()));
 }
 
 bool ContactTracker::PassesOneWay(b2Contact* contact, const Collider& a, const Collider& b) const {

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +19,10 @@ inline constexpr float kOneWayMinCos = 0.3f;
 
 std::uint64_t PairKey(ColliderId a, ColliderId b);
 Collider* ColliderOf(const b2Fixture* fixture);
+/// The layer of the piece's collider, which every piece carries in its filter so that filtering reads no collider.
+inline int LayerOf(const b2Fixture& fixture) {
+    return fixture.GetFilterData().groupIndex;
+}
 
 /// Turns the solver's contacts between pieces into contacts between colliders. A pair begins when its first piece
 /// touches and ends when its last one stops, judged after the whole step, so a shape rolling from one edge of a chain
@@ -81,7 +85,8 @@ private:
         std::size_t exit = 0;  // exits: index into _exits
     };
 
-    using Pairs = std::map<std::uint64_t, Pair>;
+    // Looked up by key only, never walked in order; its nodes stay where they are.
+    using Pairs = std::unordered_map<std::uint64_t, Pair>;
 
     bool PassesOneWay(b2Contact* contact, const Collider& a, const Collider& b) const;
     void MarkDirty(Pair& pair);

@@ -153,11 +153,17 @@ void PhysicsSystem::RemoveBody(Rigidbody2D& body) {
 }
 
 void PhysicsSystem::AddCollider(Collider2D& collider) {
+    collider._systemIndex = _colliders.size();
     _colliders.push_back(&collider);
 }
 
 void PhysicsSystem::RemoveCollider(Collider2D& collider) {
-    std::erase(_colliders, &collider);
+    // The order of the list means nothing, so the last one takes the leaver's place.
+    const std::size_t index = collider._systemIndex;
+    if (index >= _colliders.size() || _colliders[index] != &collider) return;
+    _colliders[index] = _colliders.back();
+    _colliders[index]->_systemIndex = index;
+    _colliders.pop_back();
 }
 
 void PhysicsSystem::Sync() {
@@ -245,6 +251,10 @@ void PhysicsSystem::Unshow() {
 // ---- contacts ----
 
 void PhysicsSystem::Queue(const physics::ContactEvent& event) {
+    // Stays are the most of a step's touches, and most reach no one who takes them: those end here.
+    if (event.phase == physics::ContactPhase::Stay &&
+        (CallsHeard(event.selfHandle, event.selfBodyHandle) & CallOf(event.phase, event.trigger)) == 0)
+        return;
     QueuedContact& contact = _queued.contacts.emplace_back();
     contact.phase = event.phase;
     contact.trigger = event.trigger;
@@ -259,6 +269,8 @@ void PhysicsSystem::Queue(const physics::ContactEvent& event) {
 }
 
 void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm::vec2>& points) {
+    const std::uint8_t call = CallOf(contact.phase, contact.trigger);
+    if ((CallsHeard(contact.self, contact.selfBody) & call) == 0) return;
     auto* self = static_cast<Collider2D*>(Resolve(contact.self));
     if (!self) return;
     auto* other = static_cast<Collider2D*>(Resolve(contact.other));
@@ -289,30 +301,83 @@ void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm:
         }
         return *collision;
     };
-    DeliverTo(self->Owner(), contact, other, record);
+    DeliverTo(self->Owner(), contact, call, other, record);
     if (GameObject* receiver = bodyObject.Get(); receiver && receiver != &self->Owner()) {
-        DeliverTo(*receiver, contact, other, record);
+        DeliverTo(*receiver, contact, call, other, record);
     }
 }
 
 template <class Record>
-void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other,
+void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact, std::uint8_t call, Collider2D* other,
                               const Record& record) {
+    if ((CallsTaken(receiver) & call) == 0) return;
     const Ref<GameObject> alive = &receiver;
     const Ref<Collider2D> otherAlive = other;
     const auto& components = receiver.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (!alive || !receiver.ActiveInHierarchy()) return;
         Component& component = *components[i];
-        ICollisionHandler2D* handler = HandlerOf(component);
-        if (!handler || !component.IsAlive()) continue;
+        const HandlerClass& kind = ClassOf(component);
+        if (!kind.offset || (kind.leftEmpty & call) != 0 || !component.IsAlive()) continue;
+        auto& handler =
+            *reinterpret_cast<ICollisionHandler2D*>(reinterpret_cast<std::byte*>(&component) + *kind.offset);
+        const std::type_info* type = &typeid(component);
+        const std::uint64_t serial = ++_callSerial;
+        detail::g_contactCallLeftEmpty = false;
         // The run time's safety net, without making a function object for every contact.
         try {
-            Call(*handler, contact, otherAlive.Get(), record);
+            Call(handler, contact, otherAlive.Get(), record);
         } catch (...) {
             Log::Exception(std::current_exception(), component.Path() + " (contact)");
+            continue;
+        }
+        // Only a call with no other inside it tells of its own class.
+        if (detail::g_contactCallLeftEmpty && serial == _callSerial) {
+            _handlerClasses.at(type).leftEmpty |= call;
+            ++_leftEmptyFound;
         }
     }
+}
+
+std::uint8_t PhysicsSystem::CallOf(physics::ContactPhase phase, bool trigger) {
+    const int shift = static_cast<int>(phase) + (trigger ? 3 : 0);
+    return static_cast<std::uint8_t>(1u << shift);
+}
+
+std::uint8_t PhysicsSystem::CallsHeard(physics::UserHandle collider, physics::UserHandle body) {
+    const auto slot = static_cast<std::uint32_t>(collider >> 32);
+    if (slot >= _listeners.size()) _listeners.resize(slot + 1);
+    Listener& listener = _listeners[slot];
+    if (listener.generation != static_cast<std::uint32_t>(collider) || listener.body != body ||
+        listener.componentChanges != ComponentChanges() || listener.leftEmptyFound != _leftEmptyFound) {
+        const auto* self = static_cast<Collider2D*>(Resolve(collider));
+        const auto* owner = static_cast<Rigidbody2D*>(Resolve(body));
+        const std::uint8_t calls = (self ? CallsTaken(self->Owner()) : 0) | (owner ? CallsTaken(owner->Owner()) : 0);
+        listener = {.generation = static_cast<std::uint32_t>(collider),
+                    .body = body,
+                    .componentChanges = ComponentChanges(),
+                    .leftEmptyFound = _leftEmptyFound,
+                    .calls = calls};
+    }
+    return listener.calls;
+}
+
+std::uint8_t PhysicsSystem::CallsTaken(const GameObject& object) {
+    if (object.Slot() >= _receivers.size()) _receivers.resize(object.Slot() + 1);
+    Receiver& receiver = _receivers[object.Slot()];
+    if (receiver.generation != object.Generation() || receiver.componentChanges != ComponentChanges() ||
+        receiver.leftEmptyFound != _leftEmptyFound) {
+        std::uint8_t calls = 0;
+        for (const auto& component : object.Components()) {
+            const HandlerClass& kind = ClassOf(*component);
+            if (kind.offset) calls |= static_cast<std::uint8_t>(~kind.leftEmpty);
+        }
+        receiver = {.generation = object.Generation(),
+                    .componentChanges = ComponentChanges(),
+                    .leftEmptyFound = _leftEmptyFound,
+                    .calls = calls};
+    }
+    return receiver.calls;
 }
 
 template <class Record>
@@ -334,18 +399,17 @@ void PhysicsSystem::Call(ICollisionHandler2D& handler, const QueuedContact& cont
     }
 }
 
-ICollisionHandler2D* PhysicsSystem::HandlerOf(Component& component) {
+PhysicsSystem::HandlerClass& PhysicsSystem::ClassOf(Component& component) {
     // Within an object of one class every base lies at the same place, so the cast is made once per class.
-    auto* bytes = reinterpret_cast<std::byte*>(&component);
-    auto it = _handlerOffset.find(&typeid(component));
-    if (it == _handlerOffset.end()) {
-        std::optional<std::ptrdiff_t> offset;
+    auto it = _handlerClasses.find(&typeid(component));
+    if (it == _handlerClasses.end()) {
+        HandlerClass kind;
         if (auto* handler = dynamic_cast<ICollisionHandler2D*>(&component)) {
-            offset = reinterpret_cast<std::byte*>(handler) - bytes;
+            kind.offset = reinterpret_cast<std::byte*>(handler) - reinterpret_cast<std::byte*>(&component);
         }
-        it = _handlerOffset.emplace(&typeid(component), offset).first;
+        it = _handlerClasses.emplace(&typeid(component), kind).first;
     }
-    return it->second ? reinterpret_cast<ICollisionHandler2D*>(bytes + *it->second) : nullptr;
+    return it->second;
 }
 
 }  // namespace yk

@@ -115,11 +115,23 @@ private:
     void Queue(const physics::ContactEvent& event);
     void Deliver(const QueuedContact& contact, const std::vector<glm::vec2>& points);
     template <class Record>
-    void DeliverTo(GameObject& receiver, const QueuedContact& contact, Collider2D* other, const Record& record);
+    void DeliverTo(GameObject& receiver, const QueuedContact& contact, std::uint8_t call, Collider2D* other,
+                   const Record& record);
     template <class Record>
     static void Call(ICollisionHandler2D& handler, const QueuedContact& contact, Collider2D* other,
                      const Record& record);
-    ICollisionHandler2D* HandlerOf(Component& component);
+    // What the physics knows of a class of component: where its handler part lies in it, if it has one, so that a
+    // contact costs no cast per component; and which calls it has been seen to leave empty.
+    struct HandlerClass {
+        std::optional<std::ptrdiff_t> offset;
+        std::uint8_t leftEmpty = 0;
+    };
+    HandlerClass& ClassOf(Component& component);
+    /// The calls (bits, see CallOf) that some component of the object may take.
+    std::uint8_t CallsTaken(const GameObject& object);
+    /// The calls that a contact of the collider may reach, on its object or its body's.
+    std::uint8_t CallsHeard(physics::UserHandle collider, physics::UserHandle body);
+    static std::uint8_t CallOf(physics::ContactPhase phase, bool trigger);
 
     Runtime& _runtime;
     physics::PhysicsWorld _world;
@@ -129,9 +141,27 @@ private:
     ContactQueue _queued;
     ContactQueue _spare;  // the memory of the last step's contacts, for the next
     std::vector<std::pair<std::uint64_t, Rigidbody2D*>> _byDepth;  // (depth, age): reused by each write back
-    // By the component's own class: whether it handles contacts, and where its handler part lies in it, so that a
-    // contact costs no cast per component.
-    std::unordered_map<const std::type_info*, std::optional<std::ptrdiff_t>> _handlerOffset;
+    std::unordered_map<const std::type_info*, HandlerClass> _handlerClasses;
+    std::uint64_t _leftEmptyFound = 0;  // how many calls were found left empty
+    std::uint64_t _callSerial = 0;      // counts handler calls, so that a call knows whether others ran inside it
+    // By the object's slot: the calls that its components may take, as worked out for that object (its generation)
+    // when components had last come or gone and calls had last been found empty.
+    struct Receiver {
+        std::uint32_t generation = 0;
+        std::uint64_t componentChanges = 0;
+        std::uint64_t leftEmptyFound = 0;
+        std::uint8_t calls = 0;
+    };
+    std::vector<Receiver> _receivers;
+    // By the collider's slot: the calls that its contacts may reach, as worked out for that collider on that body.
+    struct Listener {
+        std::uint32_t generation = 0;
+        physics::UserHandle body = 0;
+        std::uint64_t componentChanges = 0;
+        std::uint64_t leftEmptyFound = 0;
+        std::uint8_t calls = 0;
+    };
+    std::vector<Listener> _listeners;
     std::vector<int> _hooks;
     std::uint64_t _layerChanges = 0;   // the count of layer changes when colliders last took their objects' layers
     std::optional<float> _shownAlpha;  // interpolated poses are shown, this far between the last two steps

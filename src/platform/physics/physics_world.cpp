@@ -22,8 +22,9 @@ glm::vec2 ToGlm(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
-bool Passes(const Collider& collider, const QueryFilter& filter) {
-    return (filter.mask & LayerBit(collider.Layer())) != 0 && (filter.triggers || !collider.IsSensor());
+// Whether a query takes the piece, judged from the piece alone: it carries its collider's layer and sensor flag.
+bool Passes(const b2Fixture& fixture, const QueryFilter& filter) {
+    return (filter.mask & LayerBit(LayerOf(fixture))) != 0 && (filter.triggers || !fixture.IsSensor());
 }
 
 // A one-way collider only stops what meets it from its up side.
@@ -211,8 +212,9 @@ std::vector<RayHit> PhysicsWorld::RayCast(glm::vec2 origin, glm::vec2 direction,
 
     // The solver's rays pass out of a shape they start in: report that shape at distance 0.
     ForEachPiece(*_world, Around(origin, origin, 0.0f), [&](const b2Fixture* fixture, int32 child) {
+        if (!Passes(*fixture, filter)) return;
         Collider* collider = ColliderOf(fixture);
-        if (!Passes(*collider, filter) || collider->IsOneWay() || !fixture->TestPoint(ToB2(origin))) return;
+        if (collider->IsOneWay() || !fixture->TestPoint(ToB2(origin))) return;
         candidates.Offer(collider, {.hit = {collider, origin, -unit, 0.0f}, .fixture = fixture, .child = child});
     });
 
@@ -220,8 +222,9 @@ std::vector<RayHit> PhysicsWorld::RayCast(glm::vec2 origin, glm::vec2 direction,
         struct Callback final : b2RayCastCallback {
             float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                                 float fraction) override {
+                if (!Passes(*fixture, filter)) return -1.0f;
                 Collider* collider = ColliderOf(fixture);
-                if (!Passes(*collider, filter) || !MeetsSolidSide(*collider, ToGlm(normal))) return -1.0f;
+                if (!MeetsSolidSide(*collider, ToGlm(normal))) return -1.0f;
                 candidates.Offer(
                     collider, {.hit = {collider, ToGlm(point), ToGlm(normal), fraction * length}, .fixture = fixture});
                 return 1.0f;
@@ -262,8 +265,8 @@ std::vector<RayHit> PhysicsWorld::ShapeCast(glm::vec2 origin, float radius, glm:
     const b2Transform start(ToB2(origin), b2Rot(0.0f));
     Candidates candidates;
     ForEachPiece(*_world, Around(origin, end, radius), [&](const b2Fixture* fixture, int32 child) {
+        if (!Passes(*fixture, filter)) return;
         Collider* collider = ColliderOf(fixture);
-        if (!Passes(*collider, filter)) return;
         const b2Transform& transform = fixture->GetBody()->GetTransform();
         if (b2TestOverlap(fixture->GetShape(), child, &circle, 0, transform, start)) {
             if (!collider->IsOneWay()) {
@@ -307,8 +310,7 @@ std::vector<Collider*> SortedUnique(std::vector<Collider*> found) {
 std::vector<Collider*> PhysicsWorld::OverlapPoint(glm::vec2 point, const QueryFilter& filter) const {
     std::vector<Collider*> found;
     ForEachPiece(*_world, Around(point, point, 0.0f), [&](const b2Fixture* fixture, int32 /*child*/) {
-        Collider* collider = ColliderOf(fixture);
-        if (Passes(*collider, filter) && fixture->TestPoint(ToB2(point))) found.push_back(collider);
+        if (Passes(*fixture, filter) && fixture->TestPoint(ToB2(point))) found.push_back(ColliderOf(fixture));
     });
     return SortedUnique(std::move(found));
 }
@@ -319,8 +321,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(glm::vec2 center, float radiu
     const b2Transform at(ToB2(center), b2Rot(0.0f));
     std::vector<Collider*> found;
     ForEachPiece(*_world, Around(center, center, radius), [&](const b2Fixture* fixture, int32 child) {
+        if (!Passes(*fixture, filter)) return;
         Collider* collider = ColliderOf(fixture);
-        if (!Passes(*collider, filter)) return;
         if (b2TestOverlap(fixture->GetShape(), child, &circle, 0, fixture->GetBody()->GetTransform(), at)) {
             found.push_back(collider);
         }
@@ -347,8 +349,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(glm::vec2 center, glm::vec2 
     const float reach = radius + halfSpine;
     std::vector<Collider*> found;
     ForEachPiece(*_world, Around(center, center, reach), [&](const b2Fixture* fixture, int32 child) {
+        if (!Passes(*fixture, filter)) return;
         Collider* collider = ColliderOf(fixture);
-        if (!Passes(*collider, filter)) return;
         const b2Shape* shape = fixture->GetShape();
         const b2Transform& transform = fixture->GetBody()->GetTransform();
         const bool overlaps = b2TestOverlap(shape, child, &ends[0], 0, transform, at) ||
@@ -380,7 +382,7 @@ std::uint64_t PhysicsWorld::StateHash() const {
     for (const auto& [id, body] : _bodies) {
         mix(id);
         const b2Body& b = *body->_body;
-        for (const float value : {b.GetPosition().x, b.GetPosition().y, b.GetAngle(), b.GetLinearVelocity().x,
+        for (const float value : {b.GetPosition().x, b.GetPosition().y, body->Angle(), b.GetLinearVelocity().x,
                                   b.GetLinearVelocity().y, b.GetAngularVelocity()}) {
             mix(std::bit_cast<std::uint32_t>(value));
         }

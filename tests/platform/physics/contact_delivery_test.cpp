@@ -36,6 +36,41 @@ TEST_F(ContactDelivery, BothSidesAndTheBodysObjectHearWithNormalsPointingAtEachR
     EXPECT_EQ(groundLog.Count("exit", "Leg"), 1);
 }
 
+/// Takes trigger enters only; the rest it leaves to the handler's empty calls.
+class EnterCounter : public Component, public ICollisionHandler2D {
+public:
+    void OnTriggerEnter2D(Collider2D* /*other*/) override { ++enters; }
+    int enters = 0;
+};
+
+TEST_F(ContactDelivery, CallsLeftEmptyAreSkippedUntilAComponentThatTakesThemComes) {
+    auto& zone = Object("Zone", {0.0f, 0.0f}).AddComponent<BoxCollider2D>();
+    zone.SetSize({6.0f, 6.0f});
+    zone.SetTrigger(true);
+    auto& counter = zone.Owner().AddComponent<EnterCounter>();
+    const Actor actor = MakeActor({0.0f, -1.0f}, 0.3f, 0.0f);
+    Frames(10);
+    EXPECT_EQ(counter.enters, 2);  // the torso and the leg
+
+    // Stays were left empty all along; a log added now hears them, on the zone and on the body's object.
+    auto& zoneLog = zone.Owner().AddComponent<ContactLog>();
+    auto& rootLog = actor.root->AddComponent<ContactLog>();
+    Frames(3);
+    EXPECT_GE(zoneLog.Count("trigger-stay", "Leg"), 2);
+    EXPECT_GE(rootLog.Count("trigger-stay", "Zone"), 2);
+
+    // Once it is gone they are not heard any more, and enters still reach the counter.
+    Rt().DestroyImmediate(zoneLog);
+    const int before = rootLog.Count("trigger-stay");
+    actor.root->GetTransform().SetPosition({20.0f, -1.0f, 0.0f});
+    Frames(2);
+    actor.root->GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
+    Frames(3);
+    EXPECT_EQ(counter.enters, 4);
+    EXPECT_GT(rootLog.Count("trigger-stay"), before);
+    EXPECT_EQ(rootLog.Count("trigger-enter", "Zone"), 2);
+}
+
 struct Switch {
     const char* name;
     bool movingIsTrigger;

@@ -32,6 +32,38 @@ TEST_F(PoseSync, WritingATransformTeleportsTheBodyForTheNextQueryKeepingItsVeloc
     EXPECT_EQ(body.Velocity(), glm::vec2(2.0f, 0.0f));
 }
 
+TEST_F(PoseSync, TurningARoundBodyOnTheSpotKeepsItsTouchesAndAPieceMadeLaterFeelsTheTurn) {
+    auto& zone = Object("Zone", {0.0f, 0.0f}).AddComponent<BoxCollider2D>();
+    zone.SetSize({4.0f, 4.0f});
+    zone.SetTrigger(true);
+    auto& zoneLog = zone.Owner().AddComponent<ContactLog>();
+    GameObject& shot = Object("Shot", {0.0f, 0.0f});
+    auto& body = shot.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(0.0f);
+    body.SetNeverSleep(true);
+    shot.AddComponent<CircleCollider2D>().SetRadius(0.2f);
+    Frames(3);
+    ASSERT_EQ(zoneLog.Count("trigger-enter", "Shot"), 1);
+
+    for (float degrees : {30.0f, 60.0f, 90.0f}) {
+        shot.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+        Frames(2);
+        EXPECT_NEAR(body.Rotation(), degrees, 1e-4f);
+        EXPECT_NEAR(shot.GetTransform().EulerAngles().z, degrees, 1e-3f);
+    }
+    EXPECT_EQ(zoneLog.Count("trigger-enter"), 1);
+    EXPECT_EQ(zoneLog.Count("trigger-exit"), 0);
+
+    // A box joined to the turned body sits where the turn puts it: a quarter turn takes its offset from x to y.
+    auto& fin = Object("Fin", {3.0f, 0.0f}, &shot).AddComponent<BoxCollider2D>();
+    fin.SetSize({0.2f, 0.2f});
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 3.0f}), &fin);
+    EXPECT_EQ(Physics2D::OverlapPoint({3.0f, 0.0f}), nullptr);
+    Frames(2);
+    EXPECT_NEAR(body.Rotation(), 90.0f, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 3.0f}), &fin);
+}
+
 TEST_F(PoseSync, MovingAParentMovesTheCollidersBelowItWhateverTheyBelongTo) {
     GameObject& parent = Object("Parent", {0.0f, 0.0f});
     auto& wall = Object("Wall", {1.0f, 0.0f}, &parent).AddComponent<BoxCollider2D>();
