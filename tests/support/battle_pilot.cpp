@@ -59,6 +59,37 @@ bool Hanging(const battle::RockThorn& rock) {
     return body && body->GravityScale() == 0;
 }
 
+/// Whether a pit opens in the floor under a member standing at `at`, within `distance` ahead.
+bool PitAhead(glm::vec2 at, int toward, float distance) {
+    for (auto* pit : Runtime::Current().FindObjectsOfType<battle::PitFall>()) {
+        const auto box = Active(*pit) ? BoxOf(*pit) : std::nullopt;
+        if (!box || std::abs(pit->GetTransform().Position().y - at.y) > 1) continue;
+        const float nearEdge = toward > 0 ? box->min.x - at.x : at.x - box->max.x;
+        const float farEdge = toward > 0 ? box->max.x - at.x : at.x - box->min.x;
+        if (farEdge > 0 && nearEdge < distance) return true;
+    }
+    return false;
+}
+
+/// Where to stand to fight a foe above `x`: there, or at the near edge of the pits in the floor below it, where the
+/// member waits for the foe to come.
+float WhereToStand(glm::vec2 at, float x) {
+    const int toward = x > at.x ? 1 : -1;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (auto* pit : Runtime::Current().FindObjectsOfType<battle::PitFall>()) {
+            const auto box = Active(*pit) ? BoxOf(*pit) : std::nullopt;
+            if (!box || std::abs(pit->GetTransform().Position().y - at.y) > 1) continue;
+            if (x < box->min.x - kHalfWidth || x > box->max.x + kHalfWidth) continue;
+            const float edge = toward > 0 ? box->min.x - kHalfWidth - 0.5f : box->max.x + kHalfWidth + 0.5f;
+            if ((edge - at.x) * static_cast<float>(toward) < 0) continue;  // a pit behind the member
+            if (edge != x) moved = true;
+            x = edge;
+        }
+    }
+    return x;
+}
+
 bool Tracing() {
     static const bool on = std::getenv("PILOT_TRACE") != nullptr;
     return on;
@@ -147,7 +178,7 @@ BattlePilot::Aim BattlePilot::ChooseAim(glm::vec2 at) const {
         if (!aim.foe || std::abs(enemy->Position().x - at.x) < std::abs(aim.foe->Position().x - at.x)) aim.foe = enemy;
     }
     if (aim.foe)
-        aim.x = aim.foe->Position().x;
+        aim.x = WhereToStand(at, aim.foe->Position().x);
     else if (goal)
         aim.x = goalX;
     else
@@ -182,7 +213,8 @@ void BattlePilot::Run(Player& player, float towardX) {
     if (SpringRock(player, toward)) return;
     auto& state = player.CharacterState();
     if (state.IsGrounded()) {
-        for (const auto& danger : Dangers()) {
+        const auto dangers = Dangers();
+        for (const auto& danger : dangers) {
             if (danger.max.y < at.y + 0.1f || danger.min.y > at.y + kHeight + 0.5f) continue;
             const float nearEdge = toward > 0 ? danger.min.x - (at.x + kHalfWidth) : (at.x - kHalfWidth) - danger.max.x;
             const float farEdge = toward > 0 ? danger.max.x - (at.x - kHalfWidth) : (at.x + kHalfWidth) - danger.min.x;
@@ -191,9 +223,35 @@ void BattlePilot::Run(Player& player, float towardX) {
             if (Tracing())
                 std::cerr << "jump at " << at.x << " over " << danger.min.x << ".." << danger.max.x << " up to "
                           << danger.max.y << "\n";
+            // Pits side by side make one gap: one too wide for a jump takes a second one at its top.
+            float far = farEdge;
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const auto& next : dangers) {
+                    if (next.max.y < at.y + 0.1f || next.min.y > at.y + kHeight + 0.5f) continue;
+                    const float nextNear =
+                        toward > 0 ? next.min.x - (at.x - kHalfWidth) : (at.x + kHalfWidth) - next.max.x;
+                    const float nextFar =
+                        toward > 0 ? next.max.x - (at.x - kHalfWidth) : (at.x + kHalfWidth) - next.min.x;
+                    if (nextNear <= far + 0.5f && nextFar > far) {
+                        far = nextFar;
+                        grew = true;
+                    }
+                }
+            }
             Keys("key Space 18");
+            if (far > 6) {
+                _driver->RunFrames(4);
+                Keys("key Space 14");
+            }
             return;
         }
+    }
+    if (state.IsGrounded() && (state.IsAttacking() || state.WaitForBehaviour())) {
+        // A blow or a skill holds the member where it stands until it ends: that is no wall to jump.
+        _stuck = 0;
+        _driver->RunFrames(2);
+        return;
     }
     _stuck = std::abs(at.x - _lastX) < 0.05f ? _stuck + 1 : 0;
     _lastX = at.x;
@@ -245,8 +303,8 @@ void BattlePilot::Strike(Player& player, Enemy& foe) {
             return;
         }
         if (player.CharacterState().IsAttacking()) _driver->RunFrames(12);
-        if (++_upTries % 3 == 0) {
-            // It may stand on a ledge above: jump up through it, twice.
+        if (++_upTries % 3 == 0 && !PitAhead(at, toward, 6)) {
+            // It may stand on a ledge above: jump up through it, twice; not when it hovers over a pit.
             Hold(toward);
             Keys("key Space 18");
             _driver->RunFrames(4);

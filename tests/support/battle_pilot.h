@@ -63,6 +63,7 @@ private:
         TorvaneEngine::Enemy* foe = nullptr;
     };
     Aim ChooseAim(glm::vec2 at) const;
+    /// Runs towards `towardX`, jumping what is in the way; a member held by its own blow or skill is waited for.
     void Run(TorvaneEngine::GamePlay::Player& player, float towardX);
     void Strike(TorvaneEngine::GamePlay::Player& player, TorvaneEngine::Enemy& foe);
     void RideTheCannon();
