@@ -21,6 +21,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/window.h"
+#include "support/stage_fixture.h"
 
 namespace battle {
 namespace {
@@ -217,6 +219,26 @@ TEST_F(Gimmicks, TheCannonLoadsAPlayerCarriesItAndFiresItAlongTheBarrel) {
     Seconds(1);
     Walk(player, {0, 2});
     EXPECT_TRUE(cannon.IsLoaded());
+}
+
+/// The game's own templates, on their own, with a window for their pictures.
+class GameTemplates : public yk::testing::StageTest {
+protected:
+    GameTemplates() : StageTest(true) {}
+    render::Window _window{{.offscreen = true}};
+};
+
+TEST_F(GameTemplates, TheStagesCannonSendsThePlayerOnAndUp) {
+    // The stages run to the right and set their cannons before a height to reach: the barrel aims up to the right
+    // over its whole swing.
+    auto& cannon = *Spawn("Prefab/Battle/Gimmick/BambooCannon", {0, 0}).GetComponent<BambooCannon>();
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Frames(1);
+        const float radians = glm::radians(cannon.Angle());
+        const glm::vec2 direction(-std::cos(radians), -std::sin(radians));
+        ASSERT_GT(direction.x, 0.3f) << "at " << cannon.Angle();
+        ASSERT_GT(direction.y, 0.3f) << "at " << cannon.Angle();
+    }
 }
 
 constexpr const char* kCrab = R"(
