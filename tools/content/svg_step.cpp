@@ -7,8 +7,10 @@
 #include <stb/stb_rect_pack.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -44,6 +46,7 @@ struct Picture {
     float density = 2;
     std::string wrap;  // "", "repeat", "repeat-x"
     bool ownTexture = false;
+    bool trim = false;       // stored cut to what it shows, its pivot following
     std::string sheetAtlas;  // the address of its sheet's own atlas, or empty
 };
 
@@ -129,6 +132,9 @@ Picture Describe(const pugi::xml_node& node, const pugi::xml_node& sheet, const 
     p.density = largest > 512 ? 1.5f : 2.0f;
     if (auto v = Numbers(attribute("data-density")); v.size() == 1) p.density = v[0];
     p.ownTexture = !p.wrap.empty() || relative.starts_with("Texture/") || largest > kMaxAtlasSprite;
+    p.trim = attribute("data-trim") == "true";
+    if (p.trim && (p.border != glm::vec4(0) || !p.wrap.empty()))
+        throw BuildError(fmt::format("{}: {}: a sliced or tiling picture cannot be trimmed", relative, address));
     return p;
 }
 
@@ -301,6 +307,43 @@ bool Opaque(const Pixels& pixels) {
     return true;
 }
 
+/// Cuts a picture down to the texels that show anything and two more on every side, within the picture, so that
+/// filtering at its edges fades out as it did; the pivot is moved to stay on the same texel. A picture drawn by its
+/// pivot at its own size looks the same, with fewer texels stored. One that shows nothing keeps a texel.
+void Trim(Pixels& pixels, Picture& picture) {
+    constexpr int kMargin = 2;  // texels of filtering reach
+    int left = pixels.width, top = pixels.height, right = -1, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.rgba[static_cast<std::size_t>((y * pixels.width + x) * 4 + 3)] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        left = right = top = bottom = 0;
+    } else {
+        left = std::max(0, left - kMargin);
+        top = std::max(0, top - kMargin);
+        right = std::min(pixels.width - 1, right + kMargin);
+        bottom = std::min(pixels.height - 1, bottom + kMargin);
+    }
+    const int width = right - left + 1, height = bottom - top + 1;
+    if (width == pixels.width && height == pixels.height) return;
+    Pixels cut{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&cut.rgba[static_cast<std::size_t>(y * width * 4)],
+                    &pixels.rgba[static_cast<std::size_t>(((top + y) * pixels.width + left) * 4)],
+                    static_cast<std::size_t>(width * 4));
+    // The pivot is a fraction from the bottom left; in texels it stays where it was.
+    const glm::vec2 pivot{picture.pivot.x * static_cast<float>(pixels.width),
+                          picture.pivot.y * static_cast<float>(pixels.height)};
+    picture.pivot = {(pivot.x - static_cast<float>(left)) / static_cast<float>(width),
+                     (pivot.y - static_cast<float>(pixels.height - 1 - bottom)) / static_cast<float>(height)};
+    pixels = std::move(cut);
+}
+
 /// The parts of a picture that hold anything, as rectangles of texels (top left origin) that do not overlap: the
 /// picture cut into cells of 32 texels, those that hold nothing left out, the rest joined into runs along each row of
 /// cells and runs of the same columns joined down the rows. Drawing only these leaves out the see-through parts of a
@@ -396,6 +439,72 @@ void Blit(const Pixels& from, Pixels& to, int x, int y) {
         }
 }
 
+/// One page of an atlas: its size, and where each picture's texels go (top left, the padding around them).
+struct Page {
+    int width = 0, height = 0;
+    std::vector<std::pair<std::size_t, glm::ivec2>> placed;  // picture index, position
+};
+
+/// Places padded boxes of the given sizes on a page of `width` and at most kMaxAtlasSize texels; the page is
+/// as tall as what it holds. Those that do not fit are left out.
+Page PackOnto(const std::vector<glm::ivec2>& sizes, const std::vector<std::size_t>& which, int width) {
+    std::vector<stbrp_rect> rects;
+    for (std::size_t i : which)
+        rects.push_back({static_cast<int>(i), sizes[i].x + 2 * kPadding, sizes[i].y + 2 * kPadding, 0, 0, 0});
+    stbrp_context packer;
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
+    stbrp_init_target(&packer, width, kMaxAtlasSize, nodes.data(), width);
+    stbrp_pack_rects(&packer, rects.data(), static_cast<int>(rects.size()));
+    Page page;
+    for (auto& r : rects) {
+        if (!r.was_packed) continue;
+        page.width = std::max(page.width, r.x + r.w);
+        page.height = std::max(page.height, r.y + r.h);
+        page.placed.push_back({static_cast<std::size_t>(r.id), {r.x + kPadding, r.y + kPadding}});
+    }
+    return page;
+}
+
+/// Packs pictures of the given sizes (in texels, without padding) onto as few pages as they need, each of the
+/// smallest area that holds what it holds, at most kMaxAtlasSize each way; not a power of two, which the renderer
+/// does not need. Pages are filled in turn: a page takes what fits on a square of the largest size, then is cut
+/// to its least area over the widths it could have.
+std::vector<Page> Pack(const std::vector<glm::ivec2>& sizes, const std::string& address) {
+    std::vector<std::size_t> left(sizes.size());
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = i;
+    std::vector<Page> pages;
+    while (!left.empty()) {
+        std::vector<std::size_t> which;
+        for (auto& [i, at] : PackOnto(sizes, left, kMaxAtlasSize).placed) which.push_back(i);
+        if (which.empty()) throw BuildError(address + ": a picture is too large for an atlas page");
+        std::ranges::sort(which);
+        int narrowest = 0, widest = 0;
+        for (std::size_t i : which) {
+            narrowest = std::max(narrowest, sizes[i].x + 2 * kPadding);
+            widest += sizes[i].x + 2 * kPadding;
+        }
+        widest = std::min(widest, kMaxAtlasSize);
+        const int step = std::max(4, (widest - narrowest) / 256);
+        Page best;
+        for (int width = narrowest;; width = std::min(widest, width + step)) {
+            Page page = PackOnto(sizes, which, width);
+            const auto area = static_cast<long>(page.width) * page.height;
+            const auto bestArea = static_cast<long>(best.width) * best.height;
+            if (page.placed.size() == which.size() &&
+                (best.placed.empty() || area < bestArea ||
+                 (area == bestArea && std::max(page.width, page.height) < std::max(best.width, best.height))))
+                best = std::move(page);
+            if (width == widest) break;
+        }
+        if (best.placed.empty()) best = PackOnto(sizes, which, kMaxAtlasSize);
+        std::vector<std::size_t> rest;
+        std::ranges::set_difference(left, which, std::back_inserter(rest));
+        left = std::move(rest);
+        pages.push_back(std::move(best));
+    }
+    return pages;
+}
+
 /// SDL's image library is not safe to start from several threads at once.
 std::mutex g_sdlMutex;
 void EnsureImageLibrary() {
@@ -469,102 +578,56 @@ private:
     }
 
     static Job AtlasJob(const BuildContext& context, const std::string& folder, const std::vector<Picture>& pictures) {
-        Job job;
-        job.name = folder + " atlas";
-        job.inputs = Inputs(context, pictures);
-        std::string data = "files/" + folder + ".atlas";
-        job.outputs.push_back({folder, "atlas", data});
-        for (auto& p : pictures) AddAliases(job.outputs, {p.address, "sprite", data});
-        job.run = [root = context.source, out = context.output, folder, pictures, data] {
-            EnsureImageLibrary();
-            std::vector<Pixels> images;
-            for (auto& p : pictures) images.push_back(Rasterise(root, p, out / "scratch" / std::to_string(::gettid())));
-            // Pack into pages of at most 4096 texels each way.
-            std::vector<stbrp_rect> rects(images.size());
-            for (std::size_t i = 0; i < images.size(); ++i)
-                rects[i] = {
-                    static_cast<int>(i), images[i].width + 2 * kPadding, images[i].height + 2 * kPadding, 0, 0, 0};
-            std::vector<Data> sprites;
-            std::vector<Data> pageFiles;
-            std::vector<stbrp_rect*> left;
-            for (auto& r : rects) left.push_back(&r);
-            for (int page = 0; !left.empty(); ++page) {
-                int side = 256;
-                std::vector<stbrp_rect> attempt;
-                for (;; side *= 2) {
-                    attempt.clear();
-                    for (auto* r : left) attempt.push_back(*r);
-                    stbrp_context packer;
-                    std::vector<stbrp_node> nodes(static_cast<std::size_t>(side));
-                    stbrp_init_target(&packer, side, side, nodes.data(), side);
-                    int all = stbrp_pack_rects(&packer, attempt.data(), static_cast<int>(attempt.size()));
-                    if (all || side >= kMaxAtlasSize) break;
-                }
-                Pixels sheet{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4), 0)};
-                std::vector<stbrp_rect*> rest;
-                bool any = false;
-                for (std::size_t k = 0; k < attempt.size(); ++k) {
-                    if (!attempt[k].was_packed) {
-                        rest.push_back(left[k]);
-                        continue;
-                    }
-                    any = true;
-                    int i = attempt[k].id;
-                    int x = attempt[k].x + kPadding, y = attempt[k].y + kPadding;
-                    Blit(images[static_cast<std::size_t>(i)], sheet, x, y);
-                    sprites.push_back(SpriteData(pictures[static_cast<std::size_t>(i)], page, x, y,
-                                                 images[static_cast<std::size_t>(i)].width,
-                                                 images[static_cast<std::size_t>(i)].height));
-                }
-                if (!any) throw BuildError(folder + ": a picture is too large for an atlas page");
-                std::string file = fmt::format("files/{}.atlas{}.png", folder, page);
-                SavePng(sheet, out / file);
-                pageFiles.push_back(Data::String(file));
-                left = std::move(rest);
-            }
-            WriteData(
-                Data::Map({{"pages", Data::List(std::move(pageFiles))}, {"sprites", Data::List(std::move(sprites))}}),
-                out / data);
-        };
-        return job;
+        return AtlasJob(context, folder, pictures, false);
     }
 
-    /// A sheet whose pictures are drawn together (the layers of a scenery) shares one texture of its own: its
-    /// pictures stacked top to bottom in the sheet's order, padded as in any atlas, so that they can be drawn in
-    /// one go and only that sheet's pictures are loaded.
+    /// A sheet whose pictures are drawn together (the layers of a scenery, the pieces of one yokai) shares one
+    /// texture of its own, so that they can be drawn in one go and only that sheet's pictures are loaded; each of
+    /// them also records its opacity and the pieces that show anything.
     static Job SheetAtlasJob(const BuildContext& context, const std::string& address,
                              const std::vector<Picture>& pictures) {
+        return AtlasJob(context, address, pictures, true);
+    }
+
+    static Job AtlasJob(const BuildContext& context, const std::string& address, const std::vector<Picture>& pictures,
+                        bool ownSheet) {
         Job job;
         job.name = address + " atlas";
         job.inputs = Inputs(context, pictures);
         std::string data = "files/" + address + ".atlas";
         job.outputs.push_back({address, "atlas", data});
         for (auto& p : pictures) AddAliases(job.outputs, {p.address, "sprite", data});
-        job.run = [root = context.source, out = context.output, address, pictures, data] {
+        job.run = [root = context.source, out = context.output, address, pictures, data, ownSheet] {
             EnsureImageLibrary();
+            std::vector<Picture> placed = pictures;
             std::vector<Pixels> images;
-            int width = 0, height = 0;
-            for (auto& p : pictures) {
+            std::vector<glm::ivec2> sizes;
+            for (auto& p : placed) {
                 images.push_back(Rasterise(root, p, out / "scratch" / std::to_string(::gettid())));
-                width = std::max(width, images.back().width + 2 * kPadding);
-                height += images.back().height + 2 * kPadding;
+                if (p.trim) Trim(images.back(), p);
+                sizes.push_back({images.back().width, images.back().height});
             }
-            if (width > kMaxAtlasSize || height > kMaxAtlasSize)
+            const auto pages = Pack(sizes, address);
+            if (ownSheet && pages.size() > 1)
                 throw BuildError(address + ": the sheet's pictures do not fit in one texture");
-            Pixels page{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 0)};
             std::vector<Data> sprites;
-            int y = kPadding;
-            for (std::size_t i = 0; i < images.size(); ++i) {
-                Blit(images[i], page, kPadding, y);
-                Data sprite = SpriteData(pictures[i], 0, kPadding, y, images[i].width, images[i].height);
-                DescribeCover(sprite, images[i]);
-                sprites.push_back(std::move(sprite));
-                y += images[i].height + 2 * kPadding;
+            std::vector<Data> pageFiles;
+            for (auto& page : pages) {
+                Pixels sheet{page.width, page.height,
+                             std::vector<std::uint8_t>(static_cast<std::size_t>(page.width * page.height * 4), 0)};
+                for (auto [i, at] : page.placed) {
+                    Blit(images[i], sheet, at.x, at.y);
+                    Data sprite = SpriteData(placed[i], static_cast<int>(pageFiles.size()), at.x, at.y, images[i].width,
+                                             images[i].height);
+                    if (ownSheet) DescribeCover(sprite, images[i]);
+                    sprites.push_back(std::move(sprite));
+                }
+                std::string file = fmt::format("files/{}.atlas{}.png", address, pageFiles.size());
+                SavePng(sheet, out / file);
+                pageFiles.push_back(Data::String(file));
             }
-            std::string file = "files/" + address + ".atlas0.png";
-            SavePng(page, out / file);
             WriteData(
-                Data::Map({{"pages", Data::List({Data::String(file)})}, {"sprites", Data::List(std::move(sprites))}}),
+                Data::Map({{"pages", Data::List(std::move(pageFiles))}, {"sprites", Data::List(std::move(sprites))}}),
                 out / data);
         };
         return job;

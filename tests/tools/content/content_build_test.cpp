@@ -151,5 +151,75 @@ TEST_F(ContentBuildTest, ASheetWithAnAtlasOfItsOwnStacksItsPicturesInOneTexture)
     EXPECT_TRUE(sprites[1].Find("opaque")->AsBool());
 }
 
+// The width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const auto bytes = *ReadFile(path);
+    const auto word = [&](std::size_t at) {
+        return static_cast<int>(bytes.at(at) << 24 | bytes.at(at + 1) << 16 | bytes.at(at + 2) << 8 | bytes.at(at + 3));
+    };
+    return {word(16), word(20)};
+}
+
+std::vector<std::int64_t> Rect(const Data& sprite) {
+    std::vector<std::int64_t> r;
+    for (auto& v : sprite.Find("rect")->Items()) r.push_back(v.AsInt());
+    return r;
+}
+
+// A folder's atlas page is as large as its pictures need, not a power of two: three pictures of 100 texels with
+// their padding of two fit in one row (or column) of 312 by 104, and none overlaps another's padding.
+TEST_F(ContentBuildTest, AnAtlasPageIsCutToWhatItHolds) {
+    for (const char* name : {"a", "b", "c"})
+        Write(std::string("Sprite/Tiles/") + name + ".svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect width="50" height="50"/></svg>)");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+    const Data atlas = DecodeData(*ReadFile(_root / "out" / "files" / "Sprite" / "Tiles.atlas"));
+    ASSERT_EQ(atlas.Find("pages")->Items().size(), 1u);
+    const auto [width, height] = PngSize(_root / "out" / atlas.Find("pages")->Items()[0].AsString());
+    EXPECT_EQ(std::minmax(width, height), std::minmax(312, 104));
+    const auto& sprites = atlas.Find("sprites")->Items();
+    ASSERT_EQ(sprites.size(), 3u);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const auto a = Rect(sprites[i]);
+        EXPECT_EQ(a[2], 100);
+        EXPECT_TRUE(a[0] >= 2 && a[1] >= 2 && a[0] + a[2] + 2 <= width && a[1] + a[3] + 2 <= height);
+        for (std::size_t j = i + 1; j < sprites.size(); ++j) {
+            const auto b = Rect(sprites[j]);
+            const bool apart = a[0] + a[2] + 4 <= b[0] || b[0] + b[2] + 4 <= a[0] || a[1] + a[3] + 4 <= b[1] ||
+                               b[1] + b[3] + 4 <= a[1];
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+}
+
+// A trimmed picture is stored cut to what it shows and two texels round it, and its pivot follows, so that it
+// draws on the same spot: a dot of 10 at (60, 20) of a frame of 100 whose pivot is its middle.
+TEST_F(ContentBuildTest, ATrimmedPictureKeepsItsPivotOnTheSameTexel) {
+    Write("Sprite/Yokai/yokai.sheet.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" data-atlas="sheet" data-trim="true" data-density="1">)"
+          R"(<svg id="eye" width="100" height="100"><rect x="60" y="20" width="10" height="10"/></svg>)"
+          R"(<svg id="none" width="40" height="40"/></svg>)");
+    Write("Sprite/Kit/frame.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" data-trim="true" )"
+                                  R"(data-border="8"><rect width="40" height="40"/></svg>)");
+    const auto problems = Build();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("frame: a sliced or tiling picture cannot be trimmed"), std::string::npos)
+        << problems[0];
+    fs::remove(_root / "src" / "Sprite" / "Kit" / "frame.svg");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+
+    const Data atlas = DecodeData(*ReadFile(_root / "out" / "files" / "Sprite" / "Yokai" / "yokai.atlas"));
+    const auto& sprites = atlas.Find("sprites")->Items();
+    ASSERT_EQ(sprites.size(), 2u);
+    const auto eye = Rect(sprites[0]);
+    EXPECT_EQ(eye[2], 14);
+    EXPECT_EQ(eye[3], 14);
+    const auto& pivot = sprites[0].Find("pivot")->Items();
+    // The middle of the frame, (50, 50) from its bottom left, from the cut's bottom left at (58, 100 - 32).
+    EXPECT_FLOAT_EQ(static_cast<float>(pivot[0].AsFloat()), (50.0f - 58.0f) / 14.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(pivot[1].AsFloat()), (50.0f - 68.0f) / 14.0f);
+    EXPECT_EQ(Rect(sprites[1])[2], 1) << "a picture that shows nothing keeps a texel";
+}
+
 }  // namespace
 }  // namespace yk::content
