@@ -201,7 +201,7 @@ TEST_F(EconomyJourney, TheShopOpensItsLegalNoticesInAWebPageWindow) {
     ASSERT_TRUE(Run("tap MenuButton\nwait Menu/Grid/Shop\ntap Menu/Grid/Shop\nwait TabWeapon\nframes 30\ntap Legal"));
     auto* page = yk::Runtime::Current().FindObjectOfType<WebViewPopup>();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->Url(), "https://www.yoiakari.jp/legal/tokutei.html") << "the page under the shop's setting";
+    EXPECT_EQ(page->Url(), "https://www.yoiakari.example/legal/tokutei.html") << "the page under the shop's setting";
     // The page shows its text, or why it could not be fetched; either way the window opens and closes.
     auto* view = page->Owner().GetComponentInChildren<OrvLib::Modules::WebView::WebView>();
     ASSERT_TRUE(view);
