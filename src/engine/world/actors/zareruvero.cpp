@@ -373,17 +373,21 @@ void ZareruveroBrain::Patrol() {
         _enemy->Turn();
 }
 
-void ZareruveroBrain::PatternOne(bool needsAggro) {
-    if (RestStart()) return;
+bool ZareruveroBrain::RestsOrHasNoTarget(bool dropsGuard) {
+    if (RestStart()) return true;
     if (_isResting) {
         RestTick();
         _enemy->Idle();
-        return;
+        return true;
     }
-    if (!ValidTarget()) {
-        _enemy->Idle();
-        return;
-    }
+    if (ValidTarget()) return false;
+    _enemy->Idle();
+    if (dropsGuard) _isDefending = false;
+    return true;
+}
+
+void ZareruveroBrain::PatternOne(bool needsAggro) {
+    if (RestsOrHasNoTarget(false)) return;
     if (needsAggro && !_isAggro) return;
     Draw();
     Chase();
@@ -394,16 +398,7 @@ void ZareruveroBrain::PatternHunt() {
     auto* player = players ? dynamic_cast<IEnemyTarget*>(players->Player()) : nullptr;
     if (!player) return;
     _target = Held<IEnemyTarget>(player);
-    if (RestStart()) return;
-    if (_isResting) {
-        RestTick();
-        _enemy->Idle();
-        return;
-    }
-    if (!ValidTarget()) {
-        _enemy->Idle();
-        return;
-    }
+    if (RestsOrHasNoTarget(false)) return;
     Draw();
     if (IsLookingAt(player->Position()))
         MoveAttackTarget();
@@ -412,17 +407,7 @@ void ZareruveroBrain::PatternHunt() {
 }
 
 void ZareruveroBrain::PatternGuard(bool lowHealthOnly, int chance) {
-    if (RestStart()) return;
-    if (_isResting) {
-        RestTick();
-        _enemy->Idle();
-        return;
-    }
-    if (!ValidTarget()) {
-        _enemy->Idle();
-        _isDefending = false;
-        return;
-    }
+    if (RestsOrHasNoTarget(true)) return;
     if (lowHealthOnly && HealthFraction() > kQuarter) {
         Draw();
         Chase();
@@ -444,17 +429,7 @@ void ZareruveroBrain::PatternGuard(bool lowHealthOnly, int chance) {
 }
 
 void ZareruveroBrain::PatternEnrage(float threshold, bool forceThird) {
-    if (RestStart()) return;
-    if (_isResting) {
-        RestTick();
-        _enemy->Idle();
-        return;
-    }
-    if (!ValidTarget()) {
-        _enemy->Idle();
-        _isDefending = false;
-        return;
-    }
+    if (RestsOrHasNoTarget(true)) return;
     if (HealthFraction() <= threshold) {
         _enemy->AttackMult = 2;
         if (forceThird)

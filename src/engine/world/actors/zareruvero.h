@@ -160,6 +160,9 @@ public:
 
 private:
     bool RestStart();
+    /// What every pattern begins with: a rest that starts or goes on, or no target to go for, idles the yokai
+    /// (and lowers its guard when `dropsGuard`); true when the pattern goes no further this frame.
+    bool RestsOrHasNoTarget(bool dropsGuard);
     void RestTick();
     bool ValidTarget() const;
     void Draw();
