@@ -276,7 +276,9 @@ void BattleScene::Update() {
     if (!input) return;
     if (input->GetButtonDown("Swap1")) OnSwapCharacter(1);
     if (input->GetButtonDown("Swap2")) OnSwapCharacter(2);
-    if (input->GetKeyDown(yk::input::Key::Escape)) OnTapPause();
+    // Escape opens the pause as it is let go, as the escape key presses buttons; the pause's close button answers the
+    // next one.
+    if (input->GetKeyUp(yk::input::Key::Escape)) OnTapPause();
 }
 
 void BattleScene::Start() {
