@@ -307,11 +307,13 @@ bool Opaque(const Pixels& pixels) {
     return true;
 }
 
+constexpr int kCell = 32;   // texels
+constexpr int kMargin = 2;  // texels of filtering reach
+
 /// Cuts a picture down to the texels that show anything and two more on every side, within the picture, so that
 /// filtering at its edges fades out as it did; the pivot is moved to stay on the same texel. A picture drawn by its
 /// pivot at its own size looks the same, with fewer texels stored. One that shows nothing keeps a texel.
 void Trim(Pixels& pixels, Picture& picture) {
-    constexpr int kMargin = 2;  // texels of filtering reach
     int left = pixels.width, top = pixels.height, right = -1, bottom = -1;
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
@@ -344,69 +346,109 @@ void Trim(Pixels& pixels, Picture& picture) {
     pixels = std::move(cut);
 }
 
-/// The parts of a picture that hold anything, as rectangles of texels (top left origin) that do not overlap: the
-/// picture cut into cells of 32 texels, those that hold nothing left out, the rest joined into runs along each row of
-/// cells and runs of the same columns joined down the rows. Drawing only these leaves out the see-through parts of a
-/// scenery layer, which cost the rasteriser as much as the rest. A cell counts as holding something when anything
-/// lies within two texels of it, so that filtering at the pieces' edges draws exactly as the whole picture would.
-/// Empty when the cut would leave out less than a fifth.
-std::vector<Box> Pieces(const Pixels& pixels) {
-    constexpr int kCell = 32;       // texels
-    constexpr int kMargin = 2;      // texels of filtering reach
-    constexpr double kWorth = 0.8;  // pieces must cover at most this share of the picture to be worth it
-    const int w = pixels.width, h = pixels.height;
+/// Rectangles of texels (top left origin) that do not overlap, over the cells of a grid that `take` chooses: runs
+/// along each row of cells, runs of the same columns joined down the rows.
+template <typename Take>
+std::vector<Box> Runs(int w, int h, Take take) {
     const int columns = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
-    // Which cells of each row of texels something reaches.
-    std::vector<std::uint8_t> reach(static_cast<std::size_t>(columns * h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (pixels.rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)] == 0) continue;
-            for (int c = std::max(0, (x - kMargin) / kCell); c <= std::min(columns - 1, (x + kMargin) / kCell); ++c)
-                reach[static_cast<std::size_t>(y * columns + c)] = 1;
-        }
-    std::vector<Box> pieces;
-    std::vector<std::size_t> above;  // pieces that end at the top of this row of cells
+    std::vector<Box> runs;
+    std::vector<std::size_t> above;  // runs that end at the top of this row of cells
     for (int row = 0; row < rows; ++row) {
         const int y0 = row * kCell, y1 = std::min(h, y0 + kCell);
-        std::vector<bool> filled(static_cast<std::size_t>(columns), false);
-        for (int y = std::max(0, y0 - kMargin); y < std::min(h, y1 + kMargin); ++y)
-            for (int c = 0; c < columns; ++c)
-                if (reach[static_cast<std::size_t>(y * columns + c)]) filled[static_cast<std::size_t>(c)] = true;
         std::vector<std::size_t> here;
         for (int c = 0; c < columns;) {
-            if (!filled[static_cast<std::size_t>(c)]) {
+            if (!take(c, row)) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < columns && filled[static_cast<std::size_t>(end)]) ++end;
+            while (end < columns && take(end, row)) ++end;
             const Box run{c * kCell, y0, std::min(w, end * kCell) - c * kCell, y1 - y0};
             const auto same = std::ranges::find_if(
-                above, [&](std::size_t i) { return pieces[i].x == run.x && pieces[i].width == run.width; });
+                above, [&](std::size_t i) { return runs[i].x == run.x && runs[i].width == run.width; });
             if (same != above.end()) {
-                pieces[*same].height += run.height;
+                runs[*same].height += run.height;
                 here.push_back(*same);
             } else {
-                pieces.push_back(run);
-                here.push_back(pieces.size() - 1);
+                runs.push_back(run);
+                here.push_back(runs.size() - 1);
             }
             c = end;
         }
         above = std::move(here);
     }
-    long covered = 0;
-    for (const Box& piece : pieces) covered += static_cast<long>(piece.width) * piece.height;
-    if (static_cast<double>(covered) > kWorth * static_cast<double>(w) * h) return {};
-    return pieces;
+    return runs;
 }
 
-/// Records whether the picture is opaque and, when it is worth it, the pieces that show anything.
+long Area(const std::vector<Box>& boxes) {
+    long area = 0;
+    for (const Box& box : boxes) area += static_cast<long>(box.width) * box.height;
+    return area;
+}
+
+/// How a picture is best drawn: the parts that show anything, cut into those that may be drawn without blending
+/// (`solid`) and the rest (`pieces`). The picture is cut into cells of 32 texels. A cell shows something when
+/// anything lies within two texels of it, and is solid when every texel within two texels of it is opaque (the
+/// picture's edge repeating beyond it, as its padding does), so that filtering at the pieces' edges draws exactly as
+/// the whole picture would. Drawing only what shows leaves out the see-through parts of a scenery layer, which cost
+/// the rasteriser as much as the rest; drawing the solid parts without blending lets it drop what they cover. Both
+/// are empty when the cut would leave out less than a fifth and nothing worth drawing apart is solid.
+struct Cover {
+    std::vector<Box> pieces;
+    std::vector<Box> solid;
+};
+Cover CoverOf(const Pixels& pixels) {
+    constexpr double kWorth = 0.8;       // the shown parts must cover at most this share of the picture
+    constexpr double kSolidWorth = 0.1;  // or the solid ones at least this share
+    const int w = pixels.width, h = pixels.height;
+    const int columns = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
+    const auto alpha = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return pixels.rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)];
+    };
+    // Whether each cell shows anything, and whether all of it is opaque, its margin included.
+    std::vector<std::uint8_t> shows(static_cast<std::size_t>(columns * rows), 0);
+    std::vector<std::uint8_t> solid(static_cast<std::size_t>(columns * rows), 1);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c) {
+            const auto cell = static_cast<std::size_t>(row * columns + c);
+            for (int y = row * kCell - kMargin; y < std::min(h, (row + 1) * kCell) + kMargin; ++y)
+                for (int x = c * kCell - kMargin; x < std::min(w, (c + 1) * kCell) + kMargin; ++x) {
+                    const bool inside = x >= 0 && y >= 0 && x < w && y < h;
+                    const std::uint8_t a = alpha(x, y);
+                    if (inside && a != 0) shows[cell] = 1;
+                    if (a != 255) solid[cell] = 0;
+                }
+        }
+    const auto at = [&](const std::vector<std::uint8_t>& cells, int c, int row) {
+        return cells[static_cast<std::size_t>(row * columns + c)] != 0;
+    };
+    Cover cover;
+    cover.solid = Runs(w, h, [&](int c, int row) { return at(solid, c, row); });
+    const double whole = static_cast<double>(w) * h;
+    if (static_cast<double>(Area(cover.solid)) < kSolidWorth * whole) cover.solid.clear();
+    cover.pieces =
+        Runs(w, h, [&](int c, int row) { return at(shows, c, row) && (cover.solid.empty() || !at(solid, c, row)); });
+    if (cover.solid.empty() && static_cast<double>(Area(cover.pieces)) > kWorth * whole) cover.pieces.clear();
+    return cover;
+}
+
+Data Boxes(const std::vector<Box>& boxes) {
+    std::vector<Data> list;
+    for (const Box& r : boxes)
+        list.push_back(Data::List({Data::Int(r.x), Data::Int(r.y), Data::Int(r.width), Data::Int(r.height)}));
+    return Data::List(std::move(list));
+}
+
+/// Records whether the picture is opaque and, when it is worth it, the parts that show anything, solid or not.
 void DescribeCover(Data& sprite, const Pixels& pixels) {
-    sprite.Set("opaque", Data::Bool(Opaque(pixels)));
-    std::vector<Data> pieces;
-    for (const Box& r : Pieces(pixels))
-        pieces.push_back(Data::List({Data::Int(r.x), Data::Int(r.y), Data::Int(r.width), Data::Int(r.height)}));
-    if (!pieces.empty()) sprite.Set("pieces", Data::List(std::move(pieces)));
+    const bool opaque = Opaque(pixels);
+    sprite.Set("opaque", Data::Bool(opaque));
+    if (opaque) return;
+    const Cover cover = CoverOf(pixels);
+    if (!cover.pieces.empty()) sprite.Set("pieces", Boxes(cover.pieces));
+    if (!cover.solid.empty()) sprite.Set("solid", Boxes(cover.solid));
 }
 
 Data SpriteData(const Picture& p, int page, int x, int y, int w, int h) {

@@ -22,9 +22,12 @@ struct Sprite {
     float pixelsPerUnit = 100;     // reference pixels per world unit
     float density = 1;             // texels per reference pixel
     bool opaque = false;           // every texel is opaque, so it may be drawn without blending
-    /// The parts that show anything, in texels from the rect's top left; empty: the whole rect. Drawing only
-    /// these looks the same and leaves the rasteriser fewer see-through pixels.
+    /// The parts that show anything, in texels from the rect's top left: `solid` those whose every texel is
+    /// opaque (and those next to them, as filtering reads them), `pieces` the rest; both empty: the whole rect.
+    /// Drawing only these looks the same and leaves the rasteriser fewer see-through pixels; the solid parts are
+    /// drawn without blending.
     std::vector<Rect> pieces;
+    std::vector<Rect> solid;
 
     glm::vec2 Size() const { return rect.Size() / density; }  // in reference pixels
     glm::vec2 WorldSize() const { return Size() / pixelsPerUnit; }

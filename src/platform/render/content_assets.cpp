@@ -26,12 +26,13 @@ Sprite ReadSprite(const yk::Data& data, std::shared_ptr<Texture> texture) {
     sprite.pixelsPerUnit = static_cast<float>(data.Find("ppu")->AsFloat());
     sprite.density = static_cast<float>(data.Find("density")->AsFloat());
     if (const auto* opaque = data.Find("opaque")) sprite.opaque = opaque->AsBool();
-    if (const auto* pieces = data.Find("pieces"))
-        for (auto& piece : pieces->Items()) {
-            auto& r = piece.Items();
-            sprite.pieces.push_back({static_cast<float>(r[0].AsFloat()), static_cast<float>(r[1].AsFloat()),
-                                     static_cast<float>(r[2].AsFloat()), static_cast<float>(r[3].AsFloat())});
-        }
+    for (auto [key, boxes] : {std::pair{"pieces", &sprite.pieces}, std::pair{"solid", &sprite.solid}})
+        if (const auto* listed = data.Find(key))
+            for (auto& piece : listed->Items()) {
+                auto& r = piece.Items();
+                boxes->push_back({static_cast<float>(r[0].AsFloat()), static_cast<float>(r[1].AsFloat()),
+                                  static_cast<float>(r[2].AsFloat()), static_cast<float>(r[3].AsFloat())});
+            }
     return sprite;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 namespace render {
@@ -46,6 +47,24 @@ void AppendQuad(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indic
     for (const std::uint32_t corner : quadIndices) indices.push_back(first + corner);
 }
 
+// The world rectangle that a local one covers once transformed.
+Rect WorldBounds(const glm::mat4& transform, const Rect& local) {
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+    for (const glm::vec2 corner :
+         {local.Min(), glm::vec2{local.x, local.YMax()}, local.Max(), glm::vec2{local.XMax(), local.y}}) {
+        const glm::vec2 world = glm::vec2(transform * glm::vec4(corner, 0, 1));
+        low = glm::min(low, world);
+        high = glm::max(high, world);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+std::uint32_t LayerBit(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range(fmt::format("layer {}", layer));
+    return 1u << layer;
+}
+
 // Cuts [start, end] at the two insets, shrinking them together when they do not fit.
 std::array<float, 4> Stops(float start, float end, float lowInset, float highInset) {
     const float length = end - start;
@@ -67,6 +86,18 @@ void DrawList::Clear() {
     _clips.clear();
 }
 
+void DrawList::SetViews(std::span<const CullView> views) {
+    _views.assign(views.begin(), views.end());
+    _filmed = 0;
+    for (const CullView& view : _views) _filmed |= view.cullingMask;
+}
+
+bool DrawList::Shown(std::uint32_t layerBit, const Rect& bounds) const {
+    if ((_filmed & layerBit) == 0) return true;
+    return std::ranges::any_of(
+        _views, [&](const CullView& view) { return (view.cullingMask & layerBit) != 0 && bounds.Overlaps(view.view); });
+}
+
 int DrawList::AddClip(const ClipRect& clip) {
     _clips.push_back(clip);
     return static_cast<int>(_clips.size()) - 1;
@@ -81,14 +112,26 @@ void DrawList::AddSprite(const Sprite& sprite, const glm::mat4& transform, const
                          const DrawSettings& settings) {
     DrawSettings drawn = settings;
     drawn.opaque = settings.opaque || sprite.opaque;
-    if (sprite.pieces.empty()) {
+    if (sprite.pieces.empty() && sprite.solid.empty()) {
         const auto vertices = QuadVertices(MakeQuad(localRect, sprite.Uv({0, 0}), sprite.Uv({1, 1}), settings));
         AddMesh(sprite.texture.get(), vertices, quadIndices, transform, drawn);
         return;
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    for (const Rect& piece : sprite.pieces) {
+    const std::uint32_t layerBit = LayerBit(settings.layer);
+    if (!Shown(layerBit, WorldBounds(transform, localRect))) return;
+    // The solid parts first: they share no pixel with the rest.
+    drawn.opaque = true;
+    AddPieces(sprite, sprite.solid, transform, localRect, drawn);
+    drawn.opaque = settings.opaque || sprite.opaque;
+    AddPieces(sprite, sprite.pieces, transform, localRect, drawn);
+}
+
+void DrawList::AddPieces(const Sprite& sprite, std::span<const Rect> pieces, const glm::mat4& transform,
+                         const Rect& localRect, const DrawSettings& settings) {
+    const std::uint32_t layerBit = LayerBit(settings.layer);
+    _quadVertices.clear();
+    _quadIndices.clear();
+    for (const Rect& piece : pieces) {
         // As a fraction of the sprite from its bottom left; a flip mirrors where the piece lies as well.
         const glm::vec2 low{piece.x / sprite.rect.width, 1 - piece.YMax() / sprite.rect.height};
         const glm::vec2 high{piece.XMax() / sprite.rect.width, 1 - piece.y / sprite.rect.height};
@@ -96,9 +139,10 @@ void DrawList::AddSprite(const Sprite& sprite, const glm::mat4& transform, const
         const float bottom = settings.flipY ? 1 - high.y : low.y;
         const Rect placed{localRect.x + left * localRect.width, localRect.y + bottom * localRect.height,
                           (high.x - low.x) * localRect.width, (high.y - low.y) * localRect.height};
-        AppendQuad(vertices, indices, MakeQuad(placed, sprite.Uv(low), sprite.Uv(high), settings));
+        if (!Shown(layerBit, WorldBounds(transform, placed))) continue;
+        AppendQuad(_quadVertices, _quadIndices, MakeQuad(placed, sprite.Uv(low), sprite.Uv(high), settings));
     }
-    AddMesh(sprite.texture.get(), vertices, indices, transform, drawn);
+    AddMesh(sprite.texture.get(), _quadVertices, _quadIndices, transform, settings);
 }
 
 void DrawList::AddSlicedSprite(const Sprite& sprite, const glm::mat4& transform, const Rect& localRect,
@@ -112,18 +156,18 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, const glm::mat4& transform,
 
     DrawSettings unflipped = settings;
     unflipped.flipX = unflipped.flipY = false;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    _quadVertices.clear();
+    _quadIndices.clear();
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column) {
             const Rect cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
             if (cell.width <= 0 || cell.height <= 0) continue;
             AppendQuad(
-                vertices, indices,
+                _quadVertices, _quadIndices,
                 MakeQuad(cell, sprite.Uv({us[column], vs[row]}), sprite.Uv({us[column + 1], vs[row + 1]}), unflipped));
         }
     }
-    AddMesh(sprite.texture.get(), vertices, indices, transform, settings);
+    AddMesh(sprite.texture.get(), _quadVertices, _quadIndices, transform, settings);
 }
 
 void DrawList::AddQuad(const Texture* texture, const glm::mat4& transform, const Rect& localRect, const Rect& uv,
@@ -134,7 +178,7 @@ void DrawList::AddQuad(const Texture* texture, const glm::mat4& transform, const
 
 void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                        const glm::mat4& transform, const DrawSettings& settings) {
-    if (settings.layer < 0 || settings.layer > 31) throw std::out_of_range(fmt::format("layer {}", settings.layer));
+    const std::uint32_t layerBit = LayerBit(settings.layer);
     if (settings.clip >= static_cast<int>(_clips.size()))
         throw std::out_of_range(fmt::format("clip {}", settings.clip));
     if (indices.empty()) return;
@@ -166,16 +210,21 @@ void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices,
         }
         _vertices.push_back({world, tinted ? to : vertex.color, vertex.uv0, vertex.uv1});
     }
+    const Rect bounds{low.x, low.y, high.x - low.x, high.y - low.y};
+    if (!Shown(layerBit, bounds)) {
+        _vertices.resize(first);
+        return;
+    }
 
     DrawItem item{.sortingLayer = settings.sortingLayer,
                   .order = settings.order,
-                  .layerBit = 1u << settings.layer,
+                  .layerBit = layerBit,
                   .texture = texture,
                   .material = settings.material,
                   .clip = settings.clip,
                   .firstIndex = static_cast<std::uint32_t>(_indices.size()),
                   .indexCount = static_cast<std::uint32_t>(indices.size()),
-                  .bounds = {low.x, low.y, high.x - low.x, high.y - low.y},
+                  .bounds = bounds,
                   .opaque = settings.opaque && settings.material == nullptr && settings.color.a >= 1};
     for (const std::uint32_t index : indices) _indices.push_back(first + index);
     _items.push_back(item);

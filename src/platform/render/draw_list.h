@@ -55,6 +55,12 @@ struct DrawItem {
     bool opaque = false;  // covers what it draws, so it is drawn without blending
 };
 
+/// What a camera shows, for leaving out what no camera would draw.
+struct CullView {
+    Rect view;                                // in world x and y
+    std::uint32_t cullingMask = 0xffffffffu;  // the layers it films
+};
+
 /// A frame's drawing, in the order it was added. Geometry is stored in world space. The textures and materials
 /// named must live until the list has been rendered. Cameras draw its items sorted by (sorting layer, order, order
 /// of adding).
@@ -62,12 +68,18 @@ class DrawList {
 public:
     void Clear();
 
+    /// From now on, leaves out whatever lies outside the views of all the cameras that film its layer, before it
+    /// is copied: a sprite's pieces one by one, any other mesh as a whole. What none of them films is kept, for
+    /// another camera may. Empty: nothing is left out. `Clear` keeps the views.
+    void SetViews(std::span<const CullView> views);
+
     int AddClip(const ClipRect& clip);
     const ClipRect& Clip(int id) const { return _clips.at(static_cast<std::size_t>(id)); }
 
     /// The sprite at its own size (pixels per unit), placed by its pivot at the transform's origin.
     void AddSprite(const Sprite& sprite, const glm::mat4& transform, const DrawSettings& settings = {});
-    /// The sprite stretched over `localRect`: only its pieces if it has them, and opaque if it is.
+    /// The sprite stretched over `localRect`: only its pieces if it has them, its solid ones apart and without
+    /// blending, and opaque if it is.
     void AddSprite(const Sprite& sprite, const glm::mat4& transform, const Rect& localRect,
                    const DrawSettings& settings = {});
     /// Nine-sliced over `localRect`: corners keep their size (border pixels times `borderScale` local units),
@@ -88,10 +100,19 @@ public:
     std::span<const ClipRect> Clips() const { return _clips; }
 
 private:
+    bool Shown(std::uint32_t layerBit, const Rect& bounds) const;
+    void AddPieces(const Sprite& sprite, std::span<const Rect> pieces, const glm::mat4& transform,
+                   const Rect& localRect, const DrawSettings& settings);
+
     std::vector<DrawItem> _items;
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
     std::vector<ClipRect> _clips;
+    std::vector<CullView> _views;
+    std::uint32_t _filmed = 0;  // the layers some view films
+    // A sprite's quads before they go in, kept from one sprite to the next.
+    std::vector<Vertex> _quadVertices;
+    std::vector<std::uint32_t> _quadIndices;
 };
 
 }  // namespace render

@@ -64,14 +64,21 @@ bool SharesDrawCall(const DrawItem& a, const DrawItem& b) {
 // the same: an item may move ahead of anything it does not overlap. Each item takes the lowest level at or above
 // that of every earlier item it overlaps, one higher where that item would not share its draw call; the items then
 // draw by level, then in runs of what they share (in the order each run first appears), then in their order.
-void GroupForBatches(std::span<const DrawItem> items, std::vector<std::uint32_t>& order) {
-    struct Placed {
-        std::uint32_t level = 0;
-        std::uint32_t run = 0;
-        std::uint32_t index = 0;
-    };
-    std::vector<Placed> placed(order.size());
+struct Placed {
+    std::uint32_t level = 0;
+    std::uint32_t run = 0;
+    std::uint32_t index = 0;
+};
+struct Grouping {
+    std::vector<Placed> placed;
     std::vector<std::uint32_t> runs;  // an item standing for each kind of draw call
+    std::vector<std::uint32_t> rank;
+};
+void GroupForBatches(std::span<const DrawItem> items, std::vector<std::uint32_t>& order, Grouping& buffers) {
+    auto& placed = buffers.placed;
+    auto& runs = buffers.runs;
+    placed.assign(order.size(), {});
+    runs.clear();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const DrawItem& item = items[order[i]];
         Placed& p = placed[i];
@@ -83,7 +90,8 @@ void GroupForBatches(std::span<const DrawItem> items, std::vector<std::uint32_t>
             if (items[order[j]].bounds.Overlaps(item.bounds))
                 p.level = std::max(p.level, placed[j].level + (placed[j].run == p.run ? 0 : 1));
     }
-    std::vector<std::uint32_t> rank(order.size());
+    auto& rank = buffers.rank;
+    rank.resize(order.size());
     std::iota(rank.begin(), rank.end(), std::uint32_t{0});
     std::ranges::sort(rank, [&](std::uint32_t a, std::uint32_t b) {
         return std::tie(placed[a].level, placed[a].run, a) < std::tie(placed[b].level, placed[b].run, b);
@@ -140,6 +148,13 @@ Capabilities QueryCapabilities() {
     return capabilities;
 }
 
+// A run of items that share texture, material, clip and opacity; their indices lie end to end.
+struct Batch {
+    const DrawItem* first;
+    std::uint32_t offset;
+    std::uint32_t count;
+};
+
 struct ClipShape {
     std::array<glm::vec2, 4> pixels;  // picture pixels, bottom left origin
     bool upright = false;
@@ -156,6 +171,11 @@ struct Renderer::State {
     gl::BufferName blitVertices;
     std::vector<Vertex> frameVertices;
     std::vector<std::uint32_t> passIndices;
+    // Kept from one frame to the next.
+    std::vector<std::size_t> cameraOrder;
+    std::vector<std::uint32_t> visible;
+    std::vector<Batch> batches;
+    Grouping grouping;
     std::vector<std::shared_ptr<RenderTexture>> temporaries;
     std::vector<int> idleFrames;
 };
@@ -370,7 +390,8 @@ void Renderer::Render(const DrawList& list, std::span<const Camera> cameras) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // Ties keep the given order; std::stable_sort would need libstdc++'s deprecated temporary buffer.
-    std::vector<std::size_t> ordered(cameras.size());
+    std::vector<std::size_t>& ordered = state.cameraOrder;
+    ordered.resize(cameras.size());
     std::iota(ordered.begin(), ordered.end(), std::size_t{0});
     std::ranges::sort(ordered, [&](std::size_t a, std::size_t b) {
         return std::tie(cameras[a].depth, a) < std::tie(cameras[b].depth, b);
@@ -413,7 +434,8 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
     }
 
     const Rect view = camera.ViewRect(aspect);
-    std::vector<std::uint32_t> visible;
+    std::vector<std::uint32_t>& visible = state.visible;
+    visible.clear();
     const auto items = list.Items();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         if ((items[i].layerBit & camera.cullingMask) != 0 && items[i].bounds.Overlaps(view))
@@ -425,15 +447,10 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
         return std::tie(items[a].sortingLayer, items[a].order, a) < std::tie(items[b].sortingLayer, items[b].order, b);
     });
     _stats.items += static_cast<int>(visible.size());
-    GroupForBatches(items, visible);
+    GroupForBatches(items, visible, state.grouping);
 
-    // Batches are runs of items that share texture, material, clip and opacity; their indices lie end to end.
-    struct Batch {
-        const DrawItem* first;
-        std::uint32_t offset;
-        std::uint32_t count;
-    };
-    std::vector<Batch> batches;
+    std::vector<Batch>& batches = state.batches;
+    batches.clear();
     state.passIndices.clear();
     for (const std::uint32_t i : visible) {
         const DrawItem& item = items[i];

@@ -37,7 +37,8 @@ public:
     static WorldView& Current();
     static WorldView* Find();
 
-    /// Adds every camera and every drawable, in order of registration: a draw source for the host.
+    /// Adds every camera and every drawable, in order of registration, leaving out what no camera shows: a draw
+    /// source for the host.
     void Draw(render::DrawList& list, std::vector<render::Camera>& cameras) const;
     /// Moves every rig's camera now (the frame does it in the draw phase).
     void UpdateRigs();
@@ -56,6 +57,7 @@ private:
     std::vector<IWorldDrawable*> _drawables;
     std::vector<Camera*> _cameras;
     std::vector<CameraRig*> _rigs;
+    mutable std::vector<render::CullView> _views;  // kept from one frame to the next
     int _hook = 0;
 };
 

@@ -357,14 +357,27 @@ TEST_F(RenderTest, PicturesLoadPremultiplied) {
     EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0, 0, 0, 0, 10, 20, 30, 255, 1, 1, 0, 1, 254, 254, 254, 254}));
 }
 
+// The texels of a box given as x0, y0, x1, y1, the far edges not included.
+void Fill(Image& image, std::array<int, 4> box, Color32 color) {
+    for (int y = box[1]; y < box[3]; ++y)
+        for (int x = box[0]; x < box[2]; ++x) image.Set(x, y, color);
+}
+
+// Pixels of two pictures further apart than a step of rounding.
+int Differing(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!Near(a.At(x, y), b.At(x, y), 1)) ++differing;
+    return differing;
+}
+
 // Texels outside a sprite's pieces are see-through and leave nothing under filtering, so drawing only the pieces
 // must give the very picture the whole rect gives, flipped or not.
 TEST_F(RenderTest, PiecesDrawWhatTheWholeSpriteDraws) {
     Image image(32, 16, {0, 0, 0, 0});
-    for (int y = 10; y < 14; ++y)
-        for (int x = 4; x < 12; ++x) image.Set(x, y, {255, 0, 0, 255});
-    for (int y = 2; y < 14; ++y)
-        for (int x = 20; x < 28; ++x) image.Set(x, y, {0, 0, 128, 128});
+    Fill(image, {4, 10, 12, 14}, {255, 0, 0, 255});
+    Fill(image, {20, 2, 28, 14}, {0, 0, 128, 128});
     const auto texture = std::make_shared<Texture>(image);
     const Sprite whole{.name = "whole", .texture = texture, .rect = {0, 0, 32, 16}, .pixelsPerUnit = 0.05f};
     Sprite cut = whole;
@@ -379,12 +392,96 @@ TEST_F(RenderTest, PiecesDrawWhatTheWholeSpriteDraws) {
         const Image shot = Shot();
         EXPECT_EQ(list.Vertices().size(), 8u);
         EXPECT_EQ(renderer.Stats().drawCalls, 1);
-        int differing = 0;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x)
-                if (!Near(shot.At(x, y), expected.At(x, y), 1)) ++differing;
-        EXPECT_EQ(differing, 0) << "flipped " << flipX << " " << flipY;
+        EXPECT_EQ(Differing(shot, expected), 0) << "flipped " << flipX << " " << flipY;
     }
+}
+
+// The solid parts of a sprite are drawn apart and without blending, and still give the picture the whole rect
+// gives; texels marked solid that are not opaque after all show that they were drawn unblended.
+TEST_F(RenderTest, SolidPartsDrawUnblendedAndAsTheWholeSpriteDraws) {
+    Image image(32, 16, {0, 0, 0, 0});
+    Fill(image, {0, 0, 12, 16}, {0, 200, 0, 255});
+    Fill(image, {20, 4, 28, 12}, {0, 0, 128, 128});
+    const auto texture = std::make_shared<Texture>(image);
+    const Sprite whole{.name = "whole", .texture = texture, .rect = {0, 0, 32, 16}, .pixelsPerUnit = 0.05f};
+    Sprite cut = whole;
+    cut.solid = {{0, 0, 8, 16}};
+    cut.pieces = {{8, 0, 6, 16}, {18, 2, 12, 12}};
+    const glm::mat4 at = glm::translate(glm::mat4(1), glm::vec3(-2.5f, 1.75f, 0));
+    for (const auto& [flipX, flipY] : {std::pair{false, false}, {true, true}}) {
+        list.Clear();
+        AddBox(wholeScreen, Color{1, 0, 0, 1});
+        list.AddSprite(whole, at, {.flipX = flipX, .flipY = flipY});
+        const Image expected = Shot();
+        list.Clear();
+        AddBox(wholeScreen, Color{1, 0, 0, 1});
+        list.AddSprite(cut, at, {.flipX = flipX, .flipY = flipY});
+        const Image shot = Shot();
+        EXPECT_EQ(renderer.Stats().drawCalls, 3) << "the box, the solid part, the rest";
+        EXPECT_EQ(Differing(shot, expected), 0) << "flipped " << flipX << " " << flipY;
+    }
+
+    Sprite wrong = whole;
+    wrong.solid = {{18, 2, 12, 12}};  // the half-transparent blue
+    list.Clear();
+    AddBox(wholeScreen, Color{1, 0, 0, 1});
+    list.AddSprite(wrong, glm::mat4(1));
+    Color32 pixel = PixelAfterRender(640 + 160, 360);
+    pixel.a = 255;
+    EXPECT_TRUE(Near(pixel, {0, 0, 128, 255})) << "drawn over the red unblended";
+}
+
+// What lies outside the views of the cameras that film its layer is left out before it is copied: a sprite's
+// pieces one by one, other meshes whole. What they do not film, and everything once the views are cleared, stays.
+TEST_F(RenderTest, ViewsLeaveOutWhatNoCameraFilms) {
+    const Sprite strip{.name = "strip",
+                       .texture = renderer.WhiteTexture(),
+                       .rect = {0, 0, 300, 10},
+                       .pixelsPerUnit = 1,
+                       .pieces = {{0, 0, 10, 10}, {140, 0, 20, 10}, {290, 0, 10, 10}}};
+    const std::array<CullView, 2> views{CullView{.view = {-100, -100, 200, 200}, .cullingMask = 0b01},
+                                        CullView{.view = {800, -100, 600, 200}, .cullingMask = 0b11}};
+    struct Case {
+        const char* what;
+        int layer;
+        float x;
+        std::size_t vertices;  // of the strip; 0: left out
+        bool box;              // a small box at the same place stays
+    };
+    const Case cases[] = {
+        {"the middle piece shows", 0, 0, 4, true},
+        {"all three show through the second view", 0, 1100, 12, true},
+        {"the left end reaches into the second view", 0, 1540, 4, false},
+        {"nothing shows", 0, 500, 0, false},
+        {"the second view films layer 1 elsewhere", 1, 0, 0, false},
+        {"no view films layer 2", 2, 500, 12, true},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        list.SetViews(views);
+        list.AddSprite(strip, glm::translate(glm::mat4(1), glm::vec3(c.x, 0, 0)), {.layer = c.layer});
+        EXPECT_EQ(list.Vertices().size(), c.vertices) << c.what;
+        EXPECT_EQ(list.Items().size(), c.vertices > 0 ? 1u : 0u) << c.what;
+        const std::size_t before = list.Vertices().size();
+        AddBox({c.x - 5, -5, 10, 10}, Color::White(), {.layer = c.layer});
+        EXPECT_EQ(list.Vertices().size() - before, c.box ? 4u : 0u) << c.what;
+    }
+
+    list.Clear();
+    list.SetViews({});
+    list.AddSprite(strip, glm::translate(glm::mat4(1), glm::vec3(500, 0, 0)));
+    EXPECT_EQ(list.Vertices().size(), 12u) << "without views";
+
+    // The picture is the one drawn without them.
+    list.Clear();
+    list.AddSprite(strip, glm::translate(glm::mat4(1), glm::vec3(-700, 0, 0)));
+    const Image expected = Shot();
+    list.Clear();
+    list.SetViews(std::array{CullView{.view = camera.ViewRect(16.0f / 9.0f)}});
+    list.AddSprite(strip, glm::translate(glm::mat4(1), glm::vec3(-700, 0, 0)));
+    EXPECT_EQ(list.Vertices().size(), 4u) << "the right end only";
+    const Image shot = Shot();
+    EXPECT_EQ(shot.pixels, expected.pixels);
 }
 
 // A sprite known to be opaque is drawn without blending; a texture whose texels are not opaque after all shows

@@ -5,6 +5,10 @@
 #include "platform/os/random.h"
 #include "platform/stage/camera.h"
 #include "platform/stage/camera_rig.h"
+#include "platform/stage/world_view.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace yk::testing {
 namespace {
@@ -122,6 +126,59 @@ TEST_F(CameraRigs, TheCameraShowsItsViewportShareOfTheSixteenByNinePicture) {
     const glm::vec2 corner = camera->WorldToViewport({view.x, view.y, 0.0f});
     EXPECT_NEAR(corner.x, 0.0f, 1e-5f);
     EXPECT_NEAR(corner.y, 0.0f, 1e-5f);
+}
+
+/// A square one unit wide, drawn in the world on its object's layer.
+class ListedSquare : public Component, public stage::IWorldDrawable {
+public:
+    static void Describe(Type<ListedSquare>&) {}
+    void Draw(render::DrawList& list) override {
+        list.AddQuad(nullptr, GetTransform().LocalToWorld(), {-0.5f, -0.5f, 1.0f, 1.0f}, {0, 0, 1, 1},
+                     {.layer = Owner().Layer()});
+    }
+    void OnEnable() override { stage::WorldView::Current().Add(*this); }
+    void OnDisable() override {
+        if (auto* view = stage::WorldView::Find()) view->Remove(*this);
+    }
+};
+YK_COMPONENT(ListedSquare)
+
+// The world's list holds only what one of its cameras shows of the layers it films; the overlay layer, which the
+// canvases' own camera films, and layers no camera films keep everything.
+TEST_F(CameraRigs, TheWorldListsWhatItsCamerasShow) {
+    camera->SetCullingMask(LayerMask{~(1u << 3)});
+    struct Case {
+        const char* name;
+        glm::vec2 at;
+        int layer;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"In view", {0.0f, 0.0f}, 0, true},
+        {"At the edge", {21.5f, 0.0f}, 0, true},  // the view ends at 21.33, the square reaches 0.5 left
+        {"Far right", {30.0f, 0.0f}, 0, false},
+        {"Not filmed", {30.0f, 0.0f}, 3, true},
+        {"Overlay", {30.0f, 0.0f}, 31, true},
+    };
+    for (const Case& c : cases) {
+        GameObject& object = Object(c.name, c.at);
+        object.SetLayer(c.layer);
+        object.AddComponent<ListedSquare>();
+    }
+    render::DrawList list;
+    std::vector<render::Camera> cameras;
+    stage::WorldView::Current().Draw(list, cameras);
+    ASSERT_EQ(cameras.size(), 1u);
+    std::vector<std::string> listed, expected;
+    for (const render::DrawItem& item : list.Items()) listed.push_back(fmt::format("{:.1f}", item.bounds.Center().x));
+    for (const Case& c : cases)
+        if (c.listed) expected.push_back(fmt::format("{:.1f}", c.at.x));
+    EXPECT_EQ(listed, expected);
+
+    // The views are the list's only while the world is drawn.
+    list.Clear();
+    list.AddQuad(nullptr, glm::translate(glm::mat4(1), glm::vec3(100, 0, 0)), {0, 0, 1, 1});
+    EXPECT_EQ(list.Items().size(), 1u);
 }
 
 }  // namespace

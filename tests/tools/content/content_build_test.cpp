@@ -122,9 +122,37 @@ TEST_F(ContentBuildTest, PicturesOfTheirOwnRecordTheirOpacityAndTheirPieces) {
     EXPECT_EQ(box(pieces[0]), (std::vector<std::int64_t>{0, 0, 32, 64})) << "the post above the ground";
     EXPECT_EQ(box(pieces[1]), (std::vector<std::int64_t>{0, 64, 256, 64})) << "the ground, from the cells it reaches";
 
+    EXPECT_EQ(layer.Find("solid"), nullptr) << "no cell is opaque two texels around";
+
     const Data sky = read("Sky.texture");
     EXPECT_TRUE(sky.Find("opaque")->AsBool());
     EXPECT_EQ(sky.Find("pieces"), nullptr) << "nothing to leave out";
+    EXPECT_EQ(sky.Find("solid"), nullptr) << "drawn whole without blending";
+}
+
+// The cells that are opaque two texels around, the picture's edge repeating beyond it, are recorded apart: the
+// ground of a hill whose top is soft, and a lone opaque block too small to be worth it.
+TEST_F(ContentBuildTest, PicturesRecordTheirSolidPartsApartFromTheRest) {
+    Write("Texture/Hill.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128" data-density="1">)"
+                              R"(<rect y="32" width="256" height="96"/></svg>)");
+    Write("Texture/Post.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128" data-density="1">)"
+                              R"(<rect x="60" y="60" width="40" height="40"/></svg>)");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+    const auto boxes = [&](const char* name, const char* key) {
+        const Data sprite = DecodeData(*ReadFile(_root / "out" / "files" / "Texture" / name));
+        std::vector<std::vector<std::int64_t>> found;
+        if (const Data* listed = sprite.Find(key))
+            for (auto& box : listed->Items()) {
+                found.emplace_back();
+                for (auto& v : box.Items()) found.back().push_back(v.AsInt());
+            }
+        return found;
+    };
+    using Boxes = std::vector<std::vector<std::int64_t>>;
+    EXPECT_EQ(boxes("Hill.texture", "solid"), (Boxes{{0, 64, 256, 64}})) << "the rows below the top's margin";
+    EXPECT_EQ(boxes("Hill.texture", "pieces"), (Boxes{{0, 0, 256, 64}})) << "the rest of what shows";
+    EXPECT_EQ(boxes("Post.texture", "solid"), Boxes{}) << "a single cell of 32 is not worth it";
+    EXPECT_EQ(boxes("Post.texture", "pieces"), (Boxes{{32, 32, 96, 96}})) << "what shows, as before";
 }
 
 TEST_F(ContentBuildTest, ASheetWithAnAtlasOfItsOwnStacksItsPicturesInOneTexture) {
