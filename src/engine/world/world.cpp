@@ -80,7 +80,7 @@ void World::FixedUpdate() {
         body->UpdatePhysics();
     }
     _physicsTimeHandler->CalculateActualVelocity();
-    _isolatedObjectHandler->CalculateActualVelocity();
+    // Takes the velocities of the objects it aligns first.
     _isolatedObjectHandler->UpdatePhysics();
 }
 

@@ -78,18 +78,19 @@ private:
     Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
     void RecomputeActive(bool parentActive);
 
-    std::string _name;
+    // What every frame walks comes first, so that it shares the object's first cache line; names come last.
+    Transform* _transform = nullptr;
+    GameObject* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyQueued = false;
     bool _destroyed = false;
     int _layer = 0;
-    std::string _tag = "Untagged";
-    Transform* _transform = nullptr;
-    GameObject* _parent = nullptr;
     Scene* _scene = nullptr;  // for roots; children ask their root
-    std::vector<std::unique_ptr<Component>> _components;
-    std::vector<std::unique_ptr<GameObject>> _children;
+    std::string _name;
+    std::string _tag = "Untagged";
     std::shared_ptr<const TemplateNode> _source;
 };
 

@@ -37,7 +37,8 @@ void Transform::Invalidate() {
     _changed = true;
     _worldDirty = true;
     OnLocalChanged();
-    for (TransformObserver* observer : _observers) observer->OnTransformChanged(*this);
+    if (s_observersHeld == 0)
+        for (TransformObserver* observer : _observers) observer->OnTransformChanged(*this);
     for (auto& child : Owner().Children()) child->GetTransform().Invalidate();
 }
 

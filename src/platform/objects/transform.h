@@ -74,18 +74,24 @@ public:
     /// Observers hear of every later change to this transform or a parent, in the order they were added.
     void AddObserver(TransformObserver& observer) { _observers.push_back(&observer); }
     void RemoveObserver(TransformObserver& observer) { std::erase(_observers, &observer); }
+    /// While a hush is held, changes tell no observer: for the one observer that writes poses back itself and
+    /// would only hear of its own writes. Holds nest.
+    static void HoldObservers() { ++s_observersHeld; }
+    static void ReleaseObservers() { --s_observersHeld; }
 
 protected:
     virtual void OnLocalChanged() {}
 
 private:
+    // What a change to a parent touches comes first, next to the component's own fields.
+    std::vector<TransformObserver*> _observers;
+    mutable bool _worldDirty = true;
+    bool _changed = true;
     glm::vec3 _position{0};
     glm::quat _rotation{1, 0, 0, 0};
     glm::vec3 _scale{1};
     mutable glm::mat4 _world{1};
-    mutable bool _worldDirty = true;
-    bool _changed = true;
-    std::vector<TransformObserver*> _observers;
+    static inline int s_observersHeld = 0;
 };
 
 /// A UI rectangle: anchored to the parent's rectangle, with a pivot. Positions are in reference pixels.

@@ -178,16 +178,16 @@ bool SamePiece(const b2Shape& held, const b2Shape& piece) {
 Collider::Collider(PhysicsWorld& world, ColliderId id, const ColliderDef& def, physics::Body* body)
     : _world(&world),
       _body(body),
-      _id(id),
       _user(def.user),
-      _shapes(def.shapes),
-      _pose(def.pose),
+      _id(id),
       _layer(def.layer),
       _sensor(def.sensor),
       _oneWay(def.oneWay),
+      _enabled(def.enabled),
       _friction(def.friction),
       _restitution(def.restitution),
-      _enabled(def.enabled) {
+      _shapes(def.shapes),
+      _pose(def.pose) {
     if (_layer < 0 || _layer >= kLayerCount) throw std::out_of_range(fmt::format("no physics layer {}", _layer));
     _world->_colliders.emplace(_id, this);
     if (_body) _body->_colliders.push_back(this);
@@ -261,6 +261,7 @@ void Collider::Refilter() {
 void Collider::Detach() {
     _world = nullptr;
     _body = nullptr;
+    _memo = {};
     _fixtures.clear();
 }
 
@@ -272,6 +273,7 @@ void Collider::SetBody(physics::Body* body, const Pose& pose) {
     physics::Body* previous = _body;
     if (previous) std::erase(previous->_colliders, this);
     _body = body;
+    _memo = {};
     _pose = pose;
     if (_body) _body->_colliders.push_back(this);
     Rebuild();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -38,7 +40,14 @@ public:
 
     ColliderId Id() const { return _id; }
     UserHandle User() const { return _user; }
-    void SetUser(UserHandle user) { _user = user; }
+    void SetUser(UserHandle user) {
+        _user = user;
+        _memo = {};
+    }
+    /// Two words that the collider's user may keep what it likes in, next to what a contact reads anyway; the
+    /// physics never reads them, and clears them whenever the collider's user or body changes.
+    const std::array<std::uint64_t, 2>& Memo() const { return _memo; }
+    void SetMemo(const std::array<std::uint64_t, 2>& memo) const { _memo = memo; }
 
     /// Null for a collider on the world's static body.
     physics::Body* Body() const { return _body; }
@@ -84,18 +93,20 @@ private:
     void Refilter();
     void Detach();
 
+    // What a contact reads of its colliders comes first, within one cache line.
     PhysicsWorld* _world;
     physics::Body* _body;
-    ColliderId _id;
     UserHandle _user;
-    std::vector<Shape> _shapes;
-    Pose _pose;
+    mutable std::array<std::uint64_t, 2> _memo{};
+    ColliderId _id;
     int _layer;
     bool _sensor;
     bool _oneWay;
+    bool _enabled;
     float _friction;
     float _restitution;
-    bool _enabled;
+    std::vector<Shape> _shapes;
+    Pose _pose;
     std::vector<b2Fixture*> _fixtures;
 };
 

@@ -227,6 +227,9 @@ void ContactTracker::DeliverEnterOrStay(const Queued& queued, const ContactHandl
             continue;
         }
         if (!handler) continue;
+        if (queued.phase == ContactPhase::Stay && _world._stayFilter &&
+            !_world._stayFilter(*pair.colliders[side], pair.colliders[0]->IsSensor() || pair.colliders[1]->IsSensor()))
+            continue;
 
         if (!event) event = Describe(pair, queued.phase);
         if (side == 1) {

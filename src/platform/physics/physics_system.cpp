@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -21,6 +22,7 @@ namespace {
 // they come out before anything else happens in the next frame.
 constexpr int kShowInterpolatedOrder = -1000;
 constexpr int kShowSteppedOrder = -1000;
+constexpr std::uint8_t kAllCalls = 0x3f;  // enter, stay and exit, of touches and of triggers
 
 PhysicsSystem* g_system = nullptr;
 const Runtime* g_runtime = nullptr;
@@ -30,6 +32,25 @@ glm::vec2 Rotate(glm::vec2 v, float angle) {
     const float s = std::sin(angle);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
+
+// While the physics writes poses back, the changes are its own: no observer needs to hear of them.
+class Writing {
+public:
+    explicit Writing(bool& flag) : _flag(flag), _was(flag) {
+        _flag = true;
+        Transform::HoldObservers();
+    }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    ~Writing() {
+        Transform::ReleaseObservers();
+        _flag = _was;
+    }
+
+private:
+    bool& _flag;
+    bool _was;
+};
 
 int DepthOf(const GameObject& object) {
     int depth = 0;
@@ -87,6 +108,9 @@ void PhysicsComponent::MarkDirty() {
 PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime) {
     for (const auto& [a, b] : Layers::IgnoredPairs()) _world.SetLayersCollide(a, b, false);
     _world.SetContactHandler([this](const physics::ContactEvent& event) { Queue(event); });
+    _world.SetStayFilter([this](const physics::Collider& self, bool trigger) {
+        return (HeardBy(self).Either() & CallOf(physics::ContactPhase::Stay, trigger)) != 0;
+    });
     _hooks.push_back(_runtime.AddHook(Phase::FixedStep, [this] { Step(); }));
     _hooks.push_back(_runtime.AddHook(Phase::Draw, [this] { ShowInterpolated(); }, kShowInterpolatedOrder));
     _hooks.push_back(_runtime.AddHook(Phase::Posted, [this] { Unshow(); }, kShowSteppedOrder));
@@ -146,9 +170,10 @@ void PhysicsSystem::AddBody(Rigidbody2D& body) {
 
 void PhysicsSystem::RemoveBody(Rigidbody2D& body) {
     // Its object keeps the stepped pose, not a drawn one.
-    _writing = true;
-    body.ShowStepped();
-    _writing = false;
+    {
+        const Writing writing(_writing);
+        body.ShowStepped();
+    }
     std::erase(_bodies, &body);
 }
 
@@ -209,7 +234,7 @@ void PhysicsSystem::Step() {
 }
 
 void PhysicsSystem::WriteBack() {
-    _writing = true;
+    const Writing writing(_writing);
     // Parents first, so that a body below another is written where its own body put it. Bodies that did not move
     // only note so.
     _byDepth.clear();
@@ -224,7 +249,6 @@ void PhysicsSystem::WriteBack() {
     }
     std::ranges::sort(_byDepth, {}, &std::pair<std::uint64_t, Rigidbody2D*>::first);
     for (const auto& [order, body] : _byDepth) body->TookStep();
-    _writing = false;
 }
 
 void PhysicsSystem::ShowInterpolated() {
@@ -234,17 +258,19 @@ void PhysicsSystem::ShowInterpolated() {
 }
 
 void PhysicsSystem::Show(float alpha) {
-    _writing = true;
-    for (Rigidbody2D* body : _bodies) body->ShowInterpolated(alpha);
-    _writing = false;
+    {
+        const Writing writing(_writing);
+        for (Rigidbody2D* body : _bodies) body->ShowInterpolated(alpha);
+    }
     _shownAlpha = alpha;
 }
 
 void PhysicsSystem::Unshow() {
     if (!_shownAlpha) return;
-    _writing = true;
-    for (Rigidbody2D* body : _bodies) body->ShowStepped();
-    _writing = false;
+    {
+        const Writing writing(_writing);
+        for (Rigidbody2D* body : _bodies) body->ShowStepped();
+    }
     _shownAlpha.reset();
 }
 
@@ -252,10 +278,12 @@ void PhysicsSystem::Unshow() {
 
 void PhysicsSystem::Queue(const physics::ContactEvent& event) {
     // Stays are the most of a step's touches, and most reach no one who takes them: those end here.
-    if (event.phase == physics::ContactPhase::Stay &&
-        (CallsHeard(event.selfHandle, event.selfBodyHandle) & CallOf(event.phase, event.trigger)) == 0)
-        return;
+    // A stay is of the collider's present body, which its memo is kept for.
+    const bool stay = event.phase == physics::ContactPhase::Stay;
+    const Heard heard = stay ? HeardBy(*event.self) : HeardBy(event.selfHandle, event.selfBodyHandle);
+    if (stay && (heard.Either() & CallOf(event.phase, event.trigger)) == 0) return;
     QueuedContact& contact = _queued.contacts.emplace_back();
+    contact.heard = heard;
     contact.phase = event.phase;
     contact.trigger = event.trigger;
     contact.self = event.selfHandle;
@@ -270,9 +298,15 @@ void PhysicsSystem::Queue(const physics::ContactEvent& event) {
 
 void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm::vec2>& points) {
     const std::uint8_t call = CallOf(contact.phase, contact.trigger);
-    if ((CallsHeard(contact.self, contact.selfBody) & call) == 0) return;
+    Heard heard = contact.heard;
+    if (heard.epoch == CallsEpoch() && (heard.Either() & call) == 0) return;
     auto* self = static_cast<Collider2D*>(Resolve(contact.self));
     if (!self) return;
+    if (heard.epoch != CallsEpoch()) {
+        // Components came or went since the step.
+        heard = HeardBy(contact.self, contact.selfBody);
+        if ((heard.Either() & call) == 0) return;
+    }
     auto* other = static_cast<Collider2D*>(Resolve(contact.other));
     // A handler before this one may have switched either side off: the touch is then over.
     if (contact.phase != physics::ContactPhase::Exit) {
@@ -280,7 +314,6 @@ void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm:
         if (!takes(self) || !takes(other)) return;
     }
     auto* selfBody = static_cast<Rigidbody2D*>(Resolve(contact.selfBody));
-    auto* otherBody = static_cast<Rigidbody2D*>(Resolve(contact.otherBody));
 
     const Ref<GameObject> bodyObject = selfBody ? &selfBody->Owner() : nullptr;
     // Made once, and only when someone wants it.
@@ -291,7 +324,7 @@ void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm:
             if (!contact.trigger) {
                 collision->collider = other;
                 collision->otherCollider = self;
-                collision->rigidbody = otherBody;
+                collision->rigidbody = static_cast<Rigidbody2D*>(Resolve(contact.otherBody));
                 collision->otherRigidbody = selfBody;
                 if (other) collision->gameObject = &other->Owner();
                 collision->normal = contact.normal;
@@ -301,21 +334,29 @@ void PhysicsSystem::Deliver(const QueuedContact& contact, const std::vector<glm:
         }
         return *collision;
     };
-    DeliverTo(self->Owner(), contact, call, other, record);
+    DeliverTo(self->Owner(), heard.self, heard.epoch, contact, call, other, record);
     if (GameObject* receiver = bodyObject.Get(); receiver && receiver != &self->Owner()) {
-        DeliverTo(*receiver, contact, call, other, record);
+        DeliverTo(*receiver, heard.body, heard.epoch, contact, call, other, record);
     }
 }
 
 template <class Record>
-void PhysicsSystem::DeliverTo(GameObject& receiver, const QueuedContact& contact, std::uint8_t call, Collider2D* other,
-                              const Record& record) {
-    if ((CallsTaken(receiver) & call) == 0) return;
+void PhysicsSystem::DeliverTo(GameObject& receiver, Taken taken, std::uint32_t epoch, const QueuedContact& contact,
+                              std::uint8_t call, Collider2D* other, const Record& record) {
+    if (epoch != CallsEpoch()) taken = TakenBy(receiver);
+    if ((taken.calls & call) == 0) return;
     const Ref<GameObject> alive = &receiver;
     const Ref<Collider2D> otherAlive = other;
     const auto& components = receiver.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (!alive || !receiver.ActiveInHierarchy()) return;
+        // While no component has come or gone, only those that take anything are looked at.
+        if (i < 32 && epoch == CallsEpoch()) {
+            const std::uint32_t ahead = taken.takers >> i;
+            if (ahead == 0) return;
+            i += static_cast<std::size_t>(std::countr_zero(ahead));
+            if (i >= components.size()) return;
+        }
         Component& component = *components[i];
         const HandlerClass& kind = ClassOf(component);
         if (!kind.offset || (kind.leftEmpty & call) != 0 || !component.IsAlive()) continue;
@@ -344,40 +385,60 @@ std::uint8_t PhysicsSystem::CallOf(physics::ContactPhase phase, bool trigger) {
     return static_cast<std::uint8_t>(1u << shift);
 }
 
-std::uint8_t PhysicsSystem::CallsHeard(physics::UserHandle collider, physics::UserHandle body) {
-    const auto slot = static_cast<std::uint32_t>(collider >> 32);
-    if (slot >= _listeners.size()) _listeners.resize(slot + 1);
-    Listener& listener = _listeners[slot];
-    if (listener.generation != static_cast<std::uint32_t>(collider) || listener.body != body ||
-        listener.componentChanges != ComponentChanges() || listener.leftEmptyFound != _leftEmptyFound) {
-        const auto* self = static_cast<Collider2D*>(Resolve(collider));
-        const auto* owner = static_cast<Rigidbody2D*>(Resolve(body));
-        const std::uint8_t calls = (self ? CallsTaken(self->Owner()) : 0) | (owner ? CallsTaken(owner->Owner()) : 0);
-        listener = {.generation = static_cast<std::uint32_t>(collider),
-                    .body = body,
-                    .componentChanges = ComponentChanges(),
-                    .leftEmptyFound = _leftEmptyFound,
-                    .calls = calls};
+std::uint32_t PhysicsSystem::CallsEpoch() {
+    if (ComponentChanges() != _epochComponentChanges || _leftEmptyFound != _epochLeftEmptyFound) {
+        _epochComponentChanges = ComponentChanges();
+        _epochLeftEmptyFound = _leftEmptyFound;
+        ++_callsEpoch;
     }
-    return listener.calls;
+    return _callsEpoch;
 }
 
-std::uint8_t PhysicsSystem::CallsTaken(const GameObject& object) {
+PhysicsSystem::Heard PhysicsSystem::HeardBy(physics::UserHandle collider, physics::UserHandle body) {
+    const auto* self = static_cast<Collider2D*>(Resolve(collider));
+    const auto* owner = static_cast<Rigidbody2D*>(Resolve(body));
+    return {.epoch = CallsEpoch(),
+            .self = self ? TakenBy(self->Owner()) : Taken{},
+            .body = owner ? TakenBy(owner->Owner()) : Taken{}};
+}
+
+PhysicsSystem::Heard PhysicsSystem::HeardBy(const physics::Collider& collider) {
+    // The memo holds the epoch and the calls of each side, then which components of each side take them; the
+    // collider clears it when it changes bodies.
+    const std::uint32_t epoch = CallsEpoch();
+    const auto& [calls, takers] = collider.Memo();
+    if (static_cast<std::uint32_t>(calls >> 16) == epoch) {
+        return {.epoch = epoch,
+                .self = {static_cast<std::uint8_t>(calls), static_cast<std::uint32_t>(takers)},
+                .body = {static_cast<std::uint8_t>(calls >> 8), static_cast<std::uint32_t>(takers >> 32)}};
+    }
+    const Heard heard = HeardBy(collider.User(), collider.Body() ? collider.Body()->User() : 0);
+    collider.SetMemo({(std::uint64_t{epoch} << 16) | (std::uint64_t{heard.body.calls} << 8) | heard.self.calls,
+                      (std::uint64_t{heard.body.takers} << 32) | heard.self.takers});
+    return heard;
+}
+
+PhysicsSystem::Taken PhysicsSystem::TakenBy(const GameObject& object) {
     if (object.Slot() >= _receivers.size()) _receivers.resize(object.Slot() + 1);
     Receiver& receiver = _receivers[object.Slot()];
     if (receiver.generation != object.Generation() || receiver.componentChanges != ComponentChanges() ||
         receiver.leftEmptyFound != _leftEmptyFound) {
-        std::uint8_t calls = 0;
-        for (const auto& component : object.Components()) {
-            const HandlerClass& kind = ClassOf(*component);
-            if (kind.offset) calls |= static_cast<std::uint8_t>(~kind.leftEmpty);
+        Taken taken;
+        const auto& components = object.Components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const HandlerClass& kind = ClassOf(*components[i]);
+            const auto calls = static_cast<std::uint8_t>(~kind.leftEmpty & kAllCalls);
+            if (!kind.offset || calls == 0) continue;
+            taken.calls |= calls;
+            taken.takers |= i < 32 ? 1u << i : 0u;
         }
+        if (components.size() > 32) taken.takers = ~0u;
         receiver = {.generation = object.Generation(),
                     .componentChanges = ComponentChanges(),
                     .leftEmptyFound = _leftEmptyFound,
-                    .calls = calls};
+                    .taken = taken};
     }
-    return receiver.calls;
+    return receiver.taken;
 }
 
 template <class Record>

@@ -83,6 +83,20 @@ private:
     friend class Rigidbody2D;
     friend class Collider2D;
 
+    // What an object's components take: the calls (bits, see CallOf) that some of them may take, and which of its
+    // first 32 components take any (all bits set when it has more).
+    struct Taken {
+        std::uint8_t calls = 0;
+        std::uint32_t takers = 0;
+    };
+    // What a collider's contacts may reach on its own object and on its body's, as worked out when the calls epoch
+    // was `epoch`.
+    struct Heard {
+        std::uint32_t epoch = 0;
+        Taken self;
+        Taken body;
+        std::uint8_t Either() const { return self.calls | body.calls; }
+    };
     // A contact as the step reported it, kept by handles until the bodies have written their poses back.
     struct QueuedContact {
         physics::ContactPhase phase = physics::ContactPhase::Enter;
@@ -94,6 +108,7 @@ private:
         glm::vec2 normal{0.0f, 0.0f};
         std::uint32_t firstPoint = 0;  // in its queue's points
         std::uint32_t pointCount = 0;
+        Heard heard;  // as of the step, while no component has come or gone since
     };
     // A step's contacts; most touches are triggers without points, so the points are kept apart.
     struct ContactQueue {
@@ -114,9 +129,10 @@ private:
     void Unshow();
     void Queue(const physics::ContactEvent& event);
     void Deliver(const QueuedContact& contact, const std::vector<glm::vec2>& points);
+    /// `taken` is what the receiver took when the epoch was `epoch`.
     template <class Record>
-    void DeliverTo(GameObject& receiver, const QueuedContact& contact, std::uint8_t call, Collider2D* other,
-                   const Record& record);
+    void DeliverTo(GameObject& receiver, Taken taken, std::uint32_t epoch, const QueuedContact& contact,
+                   std::uint8_t call, Collider2D* other, const Record& record);
     template <class Record>
     static void Call(ICollisionHandler2D& handler, const QueuedContact& contact, Collider2D* other,
                      const Record& record);
@@ -127,10 +143,14 @@ private:
         std::uint8_t leftEmpty = 0;
     };
     HandlerClass& ClassOf(Component& component);
-    /// The calls (bits, see CallOf) that some component of the object may take.
-    std::uint8_t CallsTaken(const GameObject& object);
-    /// The calls that a contact of the collider may reach, on its object or its body's.
-    std::uint8_t CallsHeard(physics::UserHandle collider, physics::UserHandle body);
+    Taken TakenBy(const GameObject& object);
+    /// What a contact of the collider may reach, on its object and on its body's: worked out from handles, or kept
+    /// in the collider for its present body.
+    Heard HeardBy(physics::UserHandle collider, physics::UserHandle body);
+    Heard HeardBy(const physics::Collider& collider);
+    /// Changes whenever what any object's components take may have changed: components came or went, or a call
+    /// was found left empty.
+    std::uint32_t CallsEpoch();
     static std::uint8_t CallOf(physics::ContactPhase phase, bool trigger);
 
     Runtime& _runtime;
@@ -150,18 +170,12 @@ private:
         std::uint32_t generation = 0;
         std::uint64_t componentChanges = 0;
         std::uint64_t leftEmptyFound = 0;
-        std::uint8_t calls = 0;
+        Taken taken;
     };
     std::vector<Receiver> _receivers;
-    // By the collider's slot: the calls that its contacts may reach, as worked out for that collider on that body.
-    struct Listener {
-        std::uint32_t generation = 0;
-        physics::UserHandle body = 0;
-        std::uint64_t componentChanges = 0;
-        std::uint64_t leftEmptyFound = 0;
-        std::uint8_t calls = 0;
-    };
-    std::vector<Listener> _listeners;
+    std::uint32_t _callsEpoch = 1;
+    std::uint64_t _epochComponentChanges = 0;
+    std::uint64_t _epochLeftEmptyFound = 0;
     std::vector<int> _hooks;
     std::uint64_t _layerChanges = 0;   // the count of layer changes when colliders last took their objects' layers
     std::optional<float> _shownAlpha;  // interpolated poses are shown, this far between the last two steps

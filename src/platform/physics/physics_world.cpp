@@ -51,22 +51,25 @@ bool NearestFirst(const Candidate& a, const Candidate& b) {
     return a.hit.collider->Id() < b.hit.collider->Id();
 }
 
+// A query meets few colliders, so they are kept in a plain list, each once.
 class Candidates {
 public:
     void Offer(Collider* collider, const Candidate& candidate) {
-        auto [it, added] = _nearest.try_emplace(collider->Id(), candidate);
-        if (!added && candidate.hit.distance < it->second.hit.distance) it->second = candidate;
+        const auto it = std::ranges::find(_nearest, collider, [](const Candidate& c) { return c.hit.collider; });
+        if (it == _nearest.end()) {
+            _nearest.push_back(candidate);
+        } else if (candidate.hit.distance < it->hit.distance) {
+            *it = candidate;
+        }
     }
 
     std::vector<Candidate>& Sorted() {
-        for (auto& [id, candidate] : _nearest) _sorted.push_back(candidate);
-        std::ranges::sort(_sorted, NearestFirst);
-        return _sorted;
+        std::ranges::sort(_nearest, NearestFirst);
+        return _nearest;
     }
 
 private:
-    std::map<ColliderId, Candidate> _nearest;
-    std::vector<Candidate> _sorted;
+    std::vector<Candidate> _nearest;
 };
 
 // Over a long ray a fraction is coarse; a short ray across the hit gives the distance to within float precision.

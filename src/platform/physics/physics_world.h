@@ -19,6 +19,8 @@ namespace physics {
 class ContactTracker;
 
 using ContactHandler = std::function<void(const ContactEvent&)>;
+/// Whether a stay of `self` (a trigger pair or not) is wanted by anyone on its side.
+using StayFilter = std::function<bool(const Collider& self, bool trigger)>;
 
 /// The 2D simulation, stepped at a fixed 0.02 s. On top of the solver it keeps 32 layers with a collision matrix that
 /// may change in play, ignores between two given colliders, and contact events per collider pair: enter, stay on
@@ -44,6 +46,8 @@ public:
     /// Advances by kStepSeconds, then delivers the step's contact events and any raised since the last step.
     void Step();
     void SetContactHandler(ContactHandler handler) { _handler = std::move(handler); }
+    /// A stay that the filter turns down is neither described nor handed to the handler, for that side.
+    void SetStayFilter(StayFilter filter) { _stayFilter = std::move(filter); }
 
     glm::vec2 Gravity() const;
     void SetGravity(glm::vec2 gravity);
@@ -101,6 +105,7 @@ private:
     BodyId _lastBodyId = 0;
     ColliderId _lastColliderId = 0;
     ContactHandler _handler;
+    StayFilter _stayFilter;
 };
 
 }  // namespace physics

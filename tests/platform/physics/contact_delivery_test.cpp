@@ -71,6 +71,23 @@ TEST_F(ContactDelivery, CallsLeftEmptyAreSkippedUntilAComponentThatTakesThemCome
     EXPECT_EQ(rootLog.Count("trigger-enter", "Zone"), 2);
 }
 
+TEST_F(ContactDelivery, AColliderMovedToAnotherBodyIsHeardOnThatBodysObject) {
+    auto& zone = Object("Zone", {0.0f, 0.0f}).AddComponent<BoxCollider2D>();
+    zone.SetSize({40.0f, 6.0f});
+    zone.SetTrigger(true);
+    const Actor first = MakeActor({-5.0f, -1.0f}, 0.3f, 0.0f);  // its leg and torso in the zone; nobody listens
+    const Actor second = MakeActor({5.0f, 10.0f}, 0.3f, 0.0f);  // clear of the zone
+    auto& secondLog = second.root->AddComponent<ContactLog>();
+    Frames(5);
+    EXPECT_EQ(secondLog.Count("trigger-stay"), 0);
+
+    // The leg stays where it is, inside the zone, but is now the second body's: its stays reach that body's object.
+    first.leg->GetTransform().SetParent(&second.root->GetTransform());
+    Frames(3);
+    EXPECT_GE(secondLog.Count("trigger-stay", "Zone"), 2);
+    EXPECT_EQ(secondLog.Count("trigger-enter"), 0);
+}
+
 struct Switch {
     const char* name;
     bool movingIsTrigger;

@@ -206,10 +206,15 @@ void IsolatedObjectHandler::Register(IIsolatedObject& object) {
     object.SetTimeScale(_timeScale);
     object.UpdateDeltaTime();
     _objects.emplace_back(&object);
+    ++_registered[&object];
 }
 
 void IsolatedObjectHandler::Unregister(IIsolatedObject& object) {
-    EraseFirst(_objects, object);
+    const auto it = std::ranges::find_if(_objects, [&](const Held<IIsolatedObject>& h) { return h.Is(&object); });
+    if (it == _objects.end()) return;
+    _objects.erase(it);
+    if (const auto count = _registered.find(&object); count != _registered.end() && --count->second == 0)
+        _registered.erase(count);
 }
 
 void IsolatedObjectHandler::RequestUpdateComponents(IIsolatedObject& object) {
@@ -232,6 +237,11 @@ void IsolatedObjectHandler::UpdatePhysics() {
     auto queue = std::move(_physicsQueue);
     _physicsQueue.clear();
     _physicsQueued.clear();
+    // Only an object about to be aligned needs its bodies' velocities at the scale they follow now, and only one that
+    // is registered has them taken at every step: those are taken first, before any alignment moves a body that two
+    // objects share.
+    for (auto& object : queue)
+        if (object && _registered.contains(object.Get())) object->CalculateActualVelocity();
     for (auto& object : queue)
         if (object) object->UpdatePhysicsComponent();
 }
@@ -254,13 +264,10 @@ void IsolatedObjectHandler::UpdateDeltaTime() {
         if (auto* object = _objects[i].Get()) object->UpdateDeltaTime();
 }
 
-void IsolatedObjectHandler::CalculateActualVelocity() {
-    for (std::size_t i = 0; i < _objects.size(); ++i)
-        if (auto* object = _objects[i].Get()) object->CalculateActualVelocity();
-}
-
 void IsolatedObjectHandler::ClearNull() {
     std::erase_if(_objects, [](const auto& r) { return !r; });
+    _registered.clear();
+    for (const auto& object : _objects) ++_registered[object.Get()];
 }
 
 void ParticleTimeHandler::Register(IFXObjects& member) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -207,13 +208,13 @@ public:
     void UpdatePhysics();
     void AlignTime(float timeScale);
     void UpdateDeltaTime();
-    void CalculateActualVelocity();
     void ClearNull();
     std::size_t Count() const { return _objects.size(); }
 
 private:
     float _timeScale;
     std::vector<Held<IIsolatedObject>> _objects;
+    std::unordered_map<const IIsolatedObject*, int> _registered;  // how many times each is in _objects
     // Queued objects, in order, with a set to keep each once.
     std::vector<Held<IIsolatedObject>> _componentQueue;
     std::vector<Held<IIsolatedObject>> _physicsQueue;
