@@ -24,6 +24,21 @@ constexpr int glyphPadding = 4;
 // Synthesised bold thickens strokes by this fraction of the em; italic slants by this much per unit of height.
 constexpr int emboldenDivisor = 24;
 constexpr FT_Fixed italicSlant = 0x0366a;  // 0.2125 in 16.16
+constexpr FT_Pos onePixel = 64;            // 26.6
+
+// A mark thinner than a pixel, such as the gothic's underscore at body sizes, would cover a single row only in part
+// and read as a line cut in half: it grows to one whole row, on the pixel its ink is mostly on.
+void ThickenHairline(FT_Outline& outline) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const FT_Pos height = box.yMax - box.yMin;
+    if (height <= 0 || height >= onePixel) return;
+    FT_Outline_EmboldenXY(&outline, 0, onePixel - height);
+    FT_Outline_Get_CBox(&outline, &box);
+    const FT_Pos bottom = (box.yMin + box.yMax - onePixel) / 2;
+    const FT_Pos snapped = (bottom + onePixel / 2) & -onePixel;
+    FT_Outline_Translate(&outline, 0, snapped - box.yMin);
+}
 
 void CheckSize(int size) {
     if (size <= 0 || size > Font::largestSize)
@@ -170,6 +185,7 @@ std::optional<Font::Glyph> Font::Render(char32_t c, int size, FontStyle style) c
             FT_Matrix shear{0x10000, italicSlant, 0, 0x10000};
             FT_Outline_Transform(&slot->outline, &shear);
         }
+        ThickenHairline(slot->outline);
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
 

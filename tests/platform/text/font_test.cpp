@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/text/font_files.h"
 
 namespace text::testing {
@@ -33,7 +35,20 @@ TEST(FontTest, GlyphsAreThereOnceRequested) {
     EXPECT_FALSE(font.CharacterInfo(U'A', 25)) << "another size is another glyph";
 }
 
-// The gothic's own hints squash its thin underscore to no rows at some sizes, and it vanished from the text.
+// The strongest coverage of a glyph's texels.
+int DarkestInk(const Font& font, const GlyphInfo& glyph) {
+    const auto size = static_cast<float>(font.AtlasImage().width);
+    const int left = static_cast<int>(glyph.uvTopLeft.x * size + 0.5f);
+    const int top = static_cast<int>(glyph.uvTopLeft.y * size + 0.5f);
+    int darkest = 0;
+    for (int y = top; y < top + glyph.maxY - glyph.minY; ++y)
+        for (int x = left; x < left + glyph.maxX - glyph.minX; ++x)
+            darkest = std::max(darkest, static_cast<int>(font.AtlasImage().At(x, y).a));
+    return darkest;
+}
+
+// The gothic's own hints squash its thin underscore to no rows at some sizes, and it vanished from the text; without
+// them it is thinner than a pixel at body sizes and showed as a pale half row, as if cut off at the bottom.
 TEST(FontTest, ThinMarksKeepTheirInkAtEverySize) {
     for (const auto& path : {gothic, rocknRoll}) {
         Font font(path);
@@ -44,6 +59,9 @@ TEST(FontTest, ThinMarksKeepTheirInkAtEverySize) {
                 ASSERT_TRUE(glyph);
                 EXPECT_GT(glyph->maxY, glyph->minY) << path << " size " << size << " character " << char(c);
                 EXPECT_GT(glyph->maxX, glyph->minX) << path << " size " << size << " character " << char(c);
+                // Light hinting snaps heights only: a horizontal mark has a row of full ink, a bar may not.
+                if (c == U'_' || c == U'-')
+                    EXPECT_GE(DarkestInk(font, *glyph), 224) << path << " size " << size << " character " << char(c);
             }
         }
     }
