@@ -12,7 +12,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_options(-ffp-contract=off)
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-missing-designated-field-initializers)
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-add_link_options(-fuse-ld=mold)
+# Every segment starts on its own page: packed, this linker can leave the page between the code and the data that
+# is made read-only after relocation unmapped, and the loader then refuses the program.
+add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 include_directories(${PROJECT_SOURCE_DIR}/src)
 
 if(YOIAKARI_SANITIZE)
