@@ -205,30 +205,44 @@ void Driver::WaitForPendingWork() {
     }
 }
 
-GameObject* Driver::Find(std::string_view target) const {
-    if (IsQuoted(target)) {
-        const std::string_view text = target.substr(1, target.size() - 2);
+std::vector<GameObject*> Driver::Matches(std::string_view target) const {
+    std::vector<GameObject*> found;
+    const bool quoted = IsQuoted(target);
+    const std::string_view name = quoted ? target.substr(1, target.size() - 2) : target;
+    // In quotes a target is a text that shows, or else a name that may hold spaces.
+    if (quoted)
         for (const auto& shown : _screen->Texts())
-            if (shown.text == text) return shown.object;
-        return nullptr;
-    }
-    const bool path = target.find('/') != std::string_view::npos;
-    GameObject* found = nullptr;
-    for (const auto& scene : _host->Rt().Scenes()) {
+            if (shown.text == name) found.push_back(shown.object);
+    const bool path = name.find('/') != std::string_view::npos;
+    for (const auto& scene : _host->Rt().Scenes())
         scene->ForEachObject([&](GameObject& object) {
-            if (found || !object.ActiveInHierarchy()) return;
+            if (!object.ActiveInHierarchy()) return;
             if (!path) {
-                if (object.Name() == target) found = &object;
+                if (object.Name() == name) found.push_back(&object);
                 return;
             }
             const std::string full = object.Path();
-            if (full == target ||
-                (full.size() > target.size() && full.ends_with(target) && full[full.size() - target.size() - 1] == '/'))
-                found = &object;
+            if (full == name ||
+                (full.size() > name.size() && full.ends_with(name) && full[full.size() - name.size() - 1] == '/'))
+                found.push_back(&object);
         });
-        if (found) break;
-    }
     return found;
+}
+
+bool Driver::Uncovered(GameObject& object) const {
+    const auto rect = _screen->RectOf(object);
+    if (!rect) return false;
+    GameObject* top = _screen->TopAt(rect->Center());
+    return top ? OnOneBranch(*top, object) : !_screen->KnowsPointerTargets();
+}
+
+GameObject* Driver::Find(std::string_view target) const {
+    const std::vector<GameObject*> found = Matches(target);
+    if (found.size() < 2) return found.empty() ? nullptr : found.front();
+    // Of several, the one that a pointer at its centre reaches, as the player would pick it out.
+    for (GameObject* object : found)
+        if (Uncovered(*object)) return object;
+    return found.front();
 }
 
 ScreenRect Driver::RectOf(std::string_view target) const {

@@ -70,7 +70,7 @@ public:
 
     void RunFrames(int count);
     void WaitForPendingWork();
-    /// The object that a target names, or none.
+    /// The object that a target names, or none; of several, the first that nothing covers.
     GameObject* Find(std::string_view target) const;
     /// Where the target shows on the screen; fails when it is not shown.
     ScreenRect RectOf(std::string_view target) const;
@@ -88,6 +88,10 @@ public:
 
 private:
     void StartHost();
+    /// Every active object that the target names: texts that show first, then objects, in scene order.
+    std::vector<GameObject*> Matches(std::string_view target) const;
+    /// A pointer at the object's centre reaches it or a part of it.
+    bool Uncovered(GameObject& object) const;
     void CheckErrors();
     input::EventPump& Pump() { return _host->Pump(); }
 

@@ -1,5 +1,6 @@
-// The driver against canvases of the real UI: targets by name and by visible text, covers, greyed buttons, a list
-// that scrolls when dragged and a text field that takes Japanese through the IME.
+// The driver against canvases of the real UI: targets by name and by visible text, covers, a name that a covered and
+// an uncovered button share, greyed buttons, a list that scrolls when dragged and a text field that takes Japanese
+// through the IME.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -26,6 +27,7 @@ using ::testing::HasSubstr;
 
 struct Clicks {
     int start = 0, hidden = 0, locked = 0;
+    std::array<int, 2> twins{};  // covered, uncovered
     std::array<int, 10> rows{};
 };
 
@@ -44,7 +46,8 @@ ui::Button& MakeButton(Runtime& runtime, GameObject& parent, std::string name, g
     return button;
 }
 
-// A menu of a labelled button, a button under a cover, a greyed one and a text field.
+// A menu of a labelled button, buttons under a cover (one named like an uncovered one), a greyed one and a text
+// field.
 void BuildMenu(Runtime& runtime, Clicks& clicks) {
     runtime.SetActiveScene(runtime.CreateScene("Menu"));
     GameObject& canvas = runtime.CreateObject("Canvas", nullptr, true);
@@ -57,7 +60,9 @@ void BuildMenu(Runtime& runtime, Clicks& clicks) {
     label.SetRaycastTarget(false);
 
     MakeButton(runtime, canvas, "Hidden", {300, 0}, clicks.hidden);
+    MakeButton(runtime, canvas, "Two Words", {300, 40}, clicks.twins[0]);
     MakeRect(runtime, canvas, "Cover", {300, 0}, {400, 200}).AddComponent<ui::Image>();
+    MakeButton(runtime, canvas, "Two Words", {400, -200}, clicks.twins[1]);
     MakeButton(runtime, canvas, "Locked", {0, -200}, clicks.locked).SetInteractable(false);
 
     // Ten rows of 50 in a view of 200 that scrolls vertically: rows 4 to 9 start out of view.
@@ -112,6 +117,10 @@ TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
 
     ASSERT_TRUE(Run("tap Locked"));
     EXPECT_EQ(clicks.locked, 0) << "a greyed button takes the tap and does nothing";
+
+    ASSERT_TRUE(Run("tap \"Two Words\"\nexpect \"Two Words\""));
+    EXPECT_EQ(clicks.twins, (std::array<int, 2>{0, 1})) << "a name in quotes, and of two the one nothing covers";
+    EXPECT_THAT(Run("tap \"Two\"").message(), HasSubstr("nothing shows as \"Two\""));
 
     ASSERT_TRUE(Run("dump"));
     const std::string dump = TakeOutput();
