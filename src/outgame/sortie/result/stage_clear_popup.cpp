@@ -50,6 +50,7 @@ void StageClearPopup::Describe(yk::Type<StageClearPopup>& type) {
         .Field("_missionAndExpWindow", &StageClearPopup::_missionAndExpWindow)
         .Field("_dropWindow", &StageClearPopup::_dropWindow)
         .Field("_itemsParent", &StageClearPopup::_itemsParent)
+        .Field("_noBoxMessage", &StageClearPopup::_noBoxMessage)
         .Field("_getItemIconDisplayArea1", &StageClearPopup::_getItemIconDisplayArea1)
         .Field("_getItemIconDisplayArea2", &StageClearPopup::_getItemIconDisplayArea2)
         .Field("_treasureBoxPrefab", &StageClearPopup::_treasureBoxPrefab)
@@ -140,6 +141,7 @@ void StageClearPopup::CreateItems() {
     _boxes = TorvaneEngine::GameplaySystem::DropTreasureIDs;
     yk::Random::Shared().Shuffle(std::span<std::int32_t>(_boxes));
     TorvaneEngine::GameplaySystem::DropTreasureIDs = _boxes;
+    if (_noBoxMessage) _noBoxMessage->SetActive(_boxes.empty());
     for (const std::int32_t id : _boxes) {
         auto* box = EngineUtility::Instantiate(_itemsParent.Get(), _treasureBoxPrefab);
         if (!box) throw std::runtime_error("no treasure box template");

@@ -87,6 +87,8 @@ private:
     yk::Ref<yk::GameObject> _missionAndExpWindow;
     yk::Ref<yk::GameObject> _dropWindow;
     yk::Ref<yk::GameObject> _itemsParent;
+    /// Shown in the boxes' place when the stage dropped none.
+    yk::Ref<yk::GameObject> _noBoxMessage;
     yk::Ref<yk::GameObject> _getItemIconDisplayArea1;
     yk::Ref<yk::GameObject> _getItemIconDisplayArea2;
     yk::TemplateRef _treasureBoxPrefab;
