@@ -3,6 +3,7 @@
 #include "app/game_host.h"
 #include "app/service_installer.h"
 #include "framework/debug.h"
+#include "framework/ui/orv_button.h"
 #include "platform/audio/audio_device.h"
 #include "platform/render/content_assets.h"
 #include "platform/stage/world_view.h"
@@ -19,9 +20,10 @@ void InstallSound(GameHost& host) {
 }
 
 // Canvases are drawn by the host's picture, over the game's cameras; a text field that takes the keyboard opens the
-// system's text entry beside it.
+// system's text entry beside it; Escape presses the top window's closing button.
 void InstallUi(GameHost& host) {
     auto& ui = host.Keep(std::make_unique<ui::UiSystem>(host.Rt()));
+    OrvLib::UI::OrvButton::WatchEscapeKey(host.Rt());
     ui.SetRenderer(&host.Renderer());
     ui.textInputChanged = [&pump = host.Pump()](bool active, render::Rect area) {
         if (active)

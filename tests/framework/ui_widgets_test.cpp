@@ -3,6 +3,7 @@
 #include "framework/ui/faders.h"
 #include "framework/ui/orv_button.h"
 #include "framework/ui/ui_parts.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace OrvLib::UI {
@@ -13,6 +14,7 @@ constexpr glm::vec2 centre{640, 360};
 
 class WidgetsTest : public yk::ui::testing::UiTest {
 protected:
+    WidgetsTest() { OrvButton::WatchEscapeKey(Rt()); }
     OrvButton& MakeButton(yk::GameObject& canvas, glm::vec2 at, int* clicks) {
         auto& image = MakeBox(canvas, "Button", at, {100, 60}, red);
         auto& button = image.Owner().AddComponent<OrvButton>();
@@ -81,7 +83,7 @@ TEST_F(WidgetsTest, HoldAndRepeatFollowTheHeldTime) {
     EXPECT_EQ(clicks, 1);   // a hold still clicks on release
 }
 
-TEST_F(WidgetsTest, EscapeClicksTheTopMostClickableMarkedButton) {
+TEST_F(WidgetsTest, EscapeClicksTheTopMostClickableClosingButton) {
     auto& low = MakeCanvas(0);
     auto& high = MakeCanvas(1);
     int lowClicks = 0, highClicks = 0;
@@ -104,6 +106,24 @@ TEST_F(WidgetsTest, EscapeClicksTheTopMostClickableMarkedButton) {
     Escape();
     EXPECT_EQ(lowClicks, 1);
     EXPECT_EQ(highClicks, 1);
+
+    // A plain button that reads "back" counts as a closing one; one that reads anything else does not.
+    auto& window = MakeCanvas(3);
+    int backClicks = 0, okClicks = 0;
+    auto labelled = [&](glm::vec2 at, const char* label, int* clicks) {
+        auto& image = MakeBox(window, label, at, {100, 60}, red);
+        image.Owner().AddComponent<yk::ui::Button>().onClick.AddListener([clicks] { ++*clicks; });
+        auto& text = MakeRect(image.Owner(), "Label", {0, 0}, {100, 60}).AddComponent<yk::ui::Text>();
+        text.SetRaycastTarget(false);
+        text.SetText(label);
+    };
+    labelled({0, -200}, "もどる", &backClicks);
+    labelled({0, 200}, "決定", &okClicks);
+    Step(20);
+    Escape();
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(lowClicks, 1);
 }
 
 TEST_F(WidgetsTest, TriggerStreamsPressReleaseLongPressAndCancel) {

@@ -13,6 +13,7 @@
 #include "engine/world/world.h"
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "framework/ui/orv_button.h"
 #include "outgame/collection/event/valentine_stage_select.h"
 #include "outgame/sortie/result/battle_dialogs.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
@@ -276,9 +277,9 @@ void BattleScene::Update() {
     if (!input) return;
     if (input->GetButtonDown("Swap1")) OnSwapCharacter(1);
     if (input->GetButtonDown("Swap2")) OnSwapCharacter(2);
-    // Escape opens the pause as it is let go, as the escape key presses buttons; the pause's close button answers the
-    // next one.
-    if (input->GetKeyUp(yk::input::Key::Escape)) OnTapPause();
+    // Escape opens the pause as it is let go, as the escape key presses buttons, unless it pressed one (the pause's
+    // close button answers the next one).
+    if (input->GetKeyUp(yk::input::Key::Escape) && !OrvLib::UI::OrvButton::EscapeKeyTaken()) OnTapPause();
 }
 
 void BattleScene::Start() {

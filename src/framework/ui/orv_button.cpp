@@ -7,16 +7,22 @@
 #include "platform/input/input.h"
 #include "platform/objects/runtime.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
 namespace OrvLib::UI {
 namespace {
 
 struct Shared {
-    bool isEscapeKeyPress = false;
     std::int64_t lastFrameTrigger = 0;
+    std::int64_t lastEscapeClick = -1;
     std::vector<yk::Ref<OrvButton>> buttonForEscapeKeyList;
 };
+
+/// After the input and the pointer's events: Escape presses what the pointer would reach in the same frame.
+constexpr int escapeHookOrder = 100;
+/// What the kit's buttons that close a window or go back read.
+constexpr std::string_view closingLabels[] = {"閉じる", "とじる", "もどる"};
 
 Shared& Class() {
     static Shared shared;
@@ -30,6 +36,33 @@ std::int64_t Frame() {
 /// A new run restarts the frame count: the old run's last click no longer counts.
 void ForgetEarlierRuns() {
     if (Class().lastFrameTrigger > Frame()) Class() = Shared{};
+}
+
+/// A plain button whose label reads as closing its window or going back.
+bool ReadsClosing(const yk::ui::Button& button) {
+    const auto* label = button.Owner().GetComponentInChildren<yk::ui::Text>();
+    return label && std::ranges::find(closingLabels, std::string_view(label->GetText())) != std::end(closingLabels);
+}
+
+/// The button is what a pointer at its centre would hit: its graphic or a part of it that no other selectable holds.
+bool Reachable(yk::ui::Button& button, yk::ui::Graphic& graphic) {
+    if (!button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
+    auto* ui = yk::ui::UiSystem::Find();
+    yk::ui::Canvas* canvas = graphic.Owner().GetComponentInParent<yk::ui::Canvas>();
+    auto* rect = button.Owner().GetRectTransform();
+    if (!ui || !canvas || !rect) return false;
+    auto corners = rect->WorldCorners();
+    auto screen = canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+    if (!screen) return false;
+    auto hits = ui->Events().RaycastAll(*screen);
+    if (hits.empty() || !hits.front().graphic) return false;
+    yk::GameObject& hit = hits.front().graphic->Owner();
+    if (&hit == &button.Owner()) return true;
+    bool below = false;
+    for (auto* at = hit.Parent(); at; at = at->Parent())
+        if (at == &button.Owner()) below = true;
+    if (!below) return false;
+    return hit.GetComponentInParent<yk::ui::Selectable>() == &button;
 }
 
 /// The order in which a canvas's graphics draw: later ones on top.
@@ -60,11 +93,6 @@ void OrvButton::Describe(yk::Type<OrvButton>& type) {
 yk::RectTransform& OrvButton::CachedTransform() {
     if (!_cachedTransform) _cachedTransform = yk::Ref<yk::RectTransform>(Owner().GetRectTransform());
     return *_cachedTransform;
-}
-
-yk::ui::Canvas* OrvButton::ButtonCanvas() const {
-    auto* graphic = _graphic.Get();
-    return graphic ? graphic->Owner().GetComponentInParent<yk::ui::Canvas>() : nullptr;
 }
 
 bool OrvButton::FramesSinceClickAtMost(float frames) {
@@ -142,7 +170,6 @@ void OrvButton::Update() {
         CheckPressHold();
         CheckPressRepeat();
     }
-    CheckEscapeButton();
     if (_isPress && _isInside)
         _timePressing += yk::Runtime::Current().Time().unscaledDeltaTime;
     else
@@ -162,41 +189,61 @@ void OrvButton::CheckPressRepeat() {
     _onPress.Invoke();
 }
 
+void OrvButton::WatchEscapeKey(yk::Runtime& runtime) {
+    runtime.AddHook(yk::Phase::Input, [] { CheckEscapeButton(); }, escapeHookOrder);
+}
+
+bool OrvButton::EscapeKeyTaken() {
+    return Class().lastEscapeClick == Frame();
+}
+
 void OrvButton::CheckEscapeButton() {
     ForgetEarlierRuns();
     auto& shared = Class();
+    auto* input = yk::input::Input::Find();
+    if (!input || !input->GetKeyUp(yk::input::Key::Escape)) return;
     if (static_cast<float>(TargetFrameRate) * TimeIgnoreRapidClick >
         static_cast<float>(Frame() - shared.lastFrameTrigger))
         return;
-    bool before = shared.isEscapeKeyPress;
-    auto* input = yk::input::Input::Find();
-    shared.isEscapeKeyPress = input && input->GetKeyUp(yk::input::Key::Escape);
-    if (before || !shared.isEscapeKeyPress) return;
-    OrvButton* chosen = GetActiveButtonForEscapeKey();
+    yk::ui::Button* chosen = GetActiveButtonForEscapeKey();
     if (!chosen) return;
-    shared.lastFrameTrigger = Frame();
+    shared.lastFrameTrigger = shared.lastEscapeClick = Frame();
     try {
-        chosen->ExecuteClick();
+        if (auto* own = dynamic_cast<OrvButton*>(chosen)) {
+            own->ExecuteClick();
+        } else {
+            yk::ui::PointerEventData event;
+            event.button = yk::ui::PointerButton::Left;
+            chosen->OnPointerClick(event);
+        }
     } catch (const std::exception& error) {
         Debug::LogError(error.what());
     }
 }
 
-OrvButton* OrvButton::GetActiveButtonForEscapeKey() {
+yk::ui::Button* OrvButton::GetActiveButtonForEscapeKey() {
     struct Candidate {
-        OrvButton* button;
+        yk::ui::Button* button;
+        yk::ui::Graphic* graphic;
         float renderOrder, cameraDepth, sortingLayer, sortingOrder, planeDistance, graphicDepth;
         std::size_t order;
     };
+    // Marked buttons in the order they were enabled, then the kit's closing buttons.
+    std::vector<std::pair<yk::ui::Button*, yk::ui::Graphic*>> closing;
+    for (auto& ref : Class().buttonForEscapeKeyList)
+        if (OrvButton* button = ref.Get(); button && button->_graphic)
+            closing.emplace_back(button, button->_graphic.Get());
+    for (yk::ui::Button* button : yk::Runtime::Current().FindObjectsOfType<yk::ui::Button>())
+        if (!dynamic_cast<OrvButton*>(button) && button->IsActiveAndEnabled() && ReadsClosing(*button))
+            if (auto* graphic = button->Owner().GetComponent<yk::ui::Graphic>()) closing.emplace_back(button, graphic);
+
     std::vector<Candidate> candidates;
     auto* ui = yk::ui::UiSystem::Find();
     std::vector<yk::ui::Canvas*> roots = ui ? ui->RootCanvases() : std::vector<yk::ui::Canvas*>{};
-    for (auto& ref : Class().buttonForEscapeKeyList) {
-        OrvButton* button = ref.Get();
-        if (!button || !button->_graphic) continue;
-        yk::ui::Canvas* canvas = button->ButtonCanvas();
+    for (auto [button, graphic] : closing) {
+        yk::ui::Canvas* canvas = graphic->Owner().GetComponentInParent<yk::ui::Canvas>();
         if (!canvas) continue;
-        Candidate c{button, -1, 0, 0, 0, 0, 0, candidates.size()};
+        Candidate c{button, graphic, -1, 0, 0, 0, 0, 0, candidates.size()};
         yk::ui::Canvas& root = canvas->RootCanvas();
         if (root.Mode() == yk::ui::RenderMode::ScreenSpaceOverlay) {
             auto at = std::ranges::find(roots, &root);
@@ -206,10 +253,10 @@ OrvButton* OrvButton::GetActiveButtonForEscapeKey() {
         c.sortingLayer = static_cast<float>(canvas->SortingLayer());
         c.sortingOrder = static_cast<float>(canvas->SortingOrder());
         c.planeDistance = canvas->PlaneDistance();
-        c.graphicDepth = static_cast<float>(GraphicDepth(*button->_graphic, *canvas));
+        c.graphicDepth = static_cast<float>(GraphicDepth(*graphic, *canvas));
         candidates.push_back(c);
     }
-    // Ties keep the order in which the buttons were enabled.
+    // Ties keep the order above.
     std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
         if (a.renderOrder != b.renderOrder) return a.renderOrder > b.renderOrder;
         if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
@@ -220,27 +267,12 @@ OrvButton* OrvButton::GetActiveButtonForEscapeKey() {
         return a.order < b.order;
     });
     for (auto& c : candidates)
-        if (c.button->IsClickable()) return c.button;
+        if (Reachable(*c.button, *c.graphic)) return c.button;
     return nullptr;
 }
 
 bool OrvButton::IsClickable() {
-    if (!ActiveAndInteractable() || !_graphic) return false;
-    auto* ui = yk::ui::UiSystem::Find();
-    yk::ui::Canvas* canvas = ButtonCanvas();
-    if (!ui || !canvas) return false;
-    auto corners = CachedTransform().WorldCorners();
-    auto screen = canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
-    if (!screen) return false;
-    auto hits = ui->Events().RaycastAll(*screen);
-    if (hits.empty() || !hits.front().graphic) return false;
-    yk::GameObject& hit = hits.front().graphic->Owner();
-    if (&hit == &Owner()) return true;
-    bool below = false;
-    for (auto* at = hit.Parent(); at; at = at->Parent())
-        if (at == &Owner()) below = true;
-    if (!below) return false;
-    return hit.GetComponentInParent<yk::ui::Selectable>() == this;
+    return _graphic && Reachable(*this, *_graphic);
 }
 
 }  // namespace OrvLib::UI

@@ -1,5 +1,6 @@
 // The game's buttons: `OrvButton` adds press, hold and repeat events, a guard against rapid clicks shared by every
-// such button, and the Escape key clicking the top-most visible button marked for it. `ButtonEventTrigger` turns
+// such button, and the Escape key clicking the top-most visible button that closes: one marked for it, or a kit
+// button that reads 閉じる, とじる or もどる. `ButtonEventTrigger` turns
 // any button's pointer events into press, release, long-press and cancel streams; `UIButton` subscribes to them in
 // one call.
 #pragma once
@@ -17,6 +18,10 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
+
+namespace yk {
+class Runtime;
+}
 
 namespace OrvLib::UI {
 
@@ -37,8 +42,13 @@ public:
     /// The button is what a pointer at its centre would hit.
     bool IsClickable();
     virtual void ExecuteClick();
-    /// The top-most clickable button marked for Escape, or none.
-    static OrvButton* GetActiveButtonForEscapeKey();
+    /// The top-most clickable button that Escape presses, or none: buttons marked for it (the round close button)
+    /// and the kit's buttons that read 閉じる, とじる or もどる.
+    static yk::ui::Button* GetActiveButtonForEscapeKey();
+    /// Lets the Escape key, as it is let go, press that button in each frame of this run, as a click would.
+    static void WatchEscapeKey(yk::Runtime& runtime);
+    /// The Escape key let go in this frame pressed a button.
+    static bool EscapeKeyTaken();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -64,7 +74,6 @@ private:
     void CheckPressHold();
     void CheckPressRepeat();
     static void CheckEscapeButton();
-    yk::ui::Canvas* ButtonCanvas() const;
     static bool FramesSinceClickAtMost(float frames);
 
     int _eventType = static_cast<int>(EventType::Click);
