@@ -3,6 +3,7 @@
 #include "framework/ui/faders.h"
 #include "framework/ui/orv_button.h"
 #include "framework/ui/ui_parts.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 
@@ -29,6 +30,14 @@ protected:
     void Release(glm::vec2 at) {
         pump.PushMouseButton(yk::input::MouseButton::Left, false, at);
         Step();
+    }
+    /// A plain button with its label, as the kit makes them.
+    void MakeLabelled(yk::GameObject& canvas, glm::vec2 at, const char* label, int* clicks) {
+        auto& image = MakeBox(canvas, label, at, {100, 60}, red);
+        image.Owner().AddComponent<yk::ui::Button>().onClick.AddListener([clicks] { ++*clicks; });
+        auto& text = MakeRect(image.Owner(), "Label", {0, 0}, {100, 60}).AddComponent<yk::ui::Text>();
+        text.SetRaycastTarget(false);
+        text.SetText(label);
     }
     void Escape() {
         pump.PushKey(yk::input::Key::Escape, true);
@@ -110,20 +119,28 @@ TEST_F(WidgetsTest, EscapeClicksTheTopMostClickableClosingButton) {
     // A plain button that reads "back" counts as a closing one; one that reads anything else does not.
     auto& window = MakeCanvas(3);
     int backClicks = 0, okClicks = 0;
-    auto labelled = [&](glm::vec2 at, const char* label, int* clicks) {
-        auto& image = MakeBox(window, label, at, {100, 60}, red);
-        image.Owner().AddComponent<yk::ui::Button>().onClick.AddListener([clicks] { ++*clicks; });
-        auto& text = MakeRect(image.Owner(), "Label", {0, 0}, {100, 60}).AddComponent<yk::ui::Text>();
-        text.SetRaycastTarget(false);
-        text.SetText(label);
-    };
-    labelled({0, -200}, "もどる", &backClicks);
-    labelled({0, 200}, "決定", &okClicks);
+    MakeLabelled(window, {0, -200}, "もどる", &backClicks);
+    MakeLabelled(window, {0, 200}, "決定", &okClicks);
     Step(20);
     Escape();
     EXPECT_EQ(backClicks, 1);
     EXPECT_EQ(okClicks, 0);
     EXPECT_EQ(lowClicks, 1);
+}
+
+TEST_F(WidgetsTest, AnEscapeThatEndsATextEditClosesNothing) {
+    auto& canvas = MakeCanvas();
+    int closeClicks = 0;
+    MakeLabelled(canvas, {0, -200}, "閉じる", &closeClicks);
+    auto& field = MakeBox(canvas, "Field", {0, 100}, {400, 56}, red).Owner().AddComponent<yk::ui::InputField>();
+    Step(20);
+    Tap(centre + glm::vec2(0, 100));
+    ASSERT_TRUE(field.IsFocused());
+    Escape();
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(closeClicks, 0);
+    Escape();
+    EXPECT_EQ(closeClicks, 1);
 }
 
 TEST_F(WidgetsTest, TriggerStreamsPressReleaseLongPressAndCancel) {

@@ -1,12 +1,14 @@
 #include "framework/ui/orv_button.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/debug.h"
 #include "framework/util/engine_utility.h"
 #include "platform/input/input.h"
 #include "platform/objects/runtime.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -16,11 +18,12 @@ namespace {
 struct Shared {
     std::int64_t lastFrameTrigger = 0;
     std::int64_t lastEscapeClick = -1;
+    bool escapeEndsEdit = false;
     std::vector<yk::Ref<OrvButton>> buttonForEscapeKeyList;
 };
 
-/// After the input and the pointer's events: Escape presses what the pointer would reach in the same frame.
-constexpr int escapeHookOrder = 100;
+/// After the input reads its queue, before the canvases take its events: a text field still holds the keyboard.
+constexpr int escapeHookOrder = -100;
 /// What the kit's buttons that close a window or go back read.
 constexpr std::string_view closingLabels[] = {"閉じる", "とじる", "もどる"};
 
@@ -36,6 +39,14 @@ std::int64_t Frame() {
 /// A new run restarts the frame count: the old run's last click no longer counts.
 void ForgetEarlierRuns() {
     if (Class().lastFrameTrigger > Frame()) Class() = Shared{};
+}
+
+/// A text field has the keyboard: Escape ends its edit and closes nothing.
+bool EditingText() {
+    auto* ui = yk::ui::UiSystem::Find();
+    yk::GameObject* selected = ui ? ui->Events().Selected() : nullptr;
+    auto* field = selected ? selected->GetComponent<yk::ui::InputField>() : nullptr;
+    return field && field->IsFocused();
 }
 
 /// A plain button whose label reads as closing its window or going back.
@@ -201,7 +212,9 @@ void OrvButton::CheckEscapeButton() {
     ForgetEarlierRuns();
     auto& shared = Class();
     auto* input = yk::input::Input::Find();
-    if (!input || !input->GetKeyUp(yk::input::Key::Escape)) return;
+    if (!input) return;
+    if (input->GetKeyDown(yk::input::Key::Escape)) shared.escapeEndsEdit = EditingText();
+    if (!input->GetKeyUp(yk::input::Key::Escape) || std::exchange(shared.escapeEndsEdit, false)) return;
     if (static_cast<float>(TargetFrameRate) * TimeIgnoreRapidClick >
         static_cast<float>(Frame() - shared.lastFrameTrigger))
         return;

@@ -45,7 +45,8 @@ public:
     /// The top-most clickable button that Escape presses, or none: buttons marked for it (the round close button)
     /// and the kit's buttons that read 閉じる, とじる or もどる.
     static yk::ui::Button* GetActiveButtonForEscapeKey();
-    /// Lets the Escape key, as it is let go, press that button in each frame of this run, as a click would.
+    /// Lets the Escape key, as it is let go, press that button in each frame of this run, as a click would; not when
+    /// it went down while a text field had the keyboard (it ended the field's edit).
     static void WatchEscapeKey(yk::Runtime& runtime);
     /// The Escape key let go in this frame pressed a button.
     static bool EscapeKeyTaken();
