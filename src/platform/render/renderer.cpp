@@ -19,6 +19,8 @@ constexpr int idleTemporaryFrames = 60;
 // How far from upright a clip's edges may be, in pixels, and still be cut by the scissor.
 constexpr float uprightTolerance = 0.01f;
 constexpr std::array<std::uint32_t, 6> quadIndices{0, 1, 2, 0, 2, 3};
+// Draw calls of a camera that each get a depth apart in the shallowest depth buffer, of 16 bits.
+constexpr std::uint32_t depthSteps = 1u << 15;
 
 GLenum ToGl(BlendFactor factor) {
     switch (factor) {
@@ -169,6 +171,7 @@ struct Renderer::State {
     gl::BufferName indices;
     gl::VertexArrayName blitArray;
     gl::BufferName blitVertices;
+    bool screenHasDepth = false;
     std::vector<Vertex> frameVertices;
     std::vector<std::uint32_t> passIndices;
     // Kept from one frame to the next.
@@ -190,6 +193,7 @@ struct Renderer::Pass {
     bool stencil;
     std::uint32_t clipVertexBase;
     int stencilClip = -1;  // the clip whose shape the stencil holds
+    bool depthTest = false;
 
     ClipShape Shape(int clip) const {
         const ClipRect& rect = list.Clip(clip);
@@ -233,10 +237,13 @@ struct Renderer::Pass {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glStencilFunc(GL_ALWAYS, 1, 0xff);
         glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        // The clip's quad marks the stencil alone, whatever depth lies there.
+        if (depthTest) glDisable(GL_DEPTH_TEST);
         UseProgram(renderer.DefaultMaterial(), nullptr);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(clipIndexOffset) * 4));
         ++renderer._stats.drawCalls;
+        if (depthTest) glEnable(GL_DEPTH_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_EQUAL, 1, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -285,6 +292,10 @@ Renderer::Renderer(Window& window) : _window(window), _state(std::make_unique<St
     DescribeVertex();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    _state->screenHasDepth = depthBits > 0;
     gl::Check("setting up the renderer");
     _capabilities = QueryCapabilities();
 }
@@ -473,7 +484,7 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.passIndices.size() * sizeof(std::uint32_t)),
                  state.passIndices.data(), GL_STREAM_DRAW);
 
-    for (const Batch& batch : batches) {
+    const auto draw = [&](const Batch& batch) {
         const DrawItem& item = *batch.first;
         glDisable(GL_STENCIL_TEST);
         pass.Scissor(pixels);
@@ -488,7 +499,7 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
             }
         }
         const Material& material = item.material != nullptr ? *item.material : *_defaultMaterial;
-        // An opaque picture comes out the same unblended, and the rasteriser can then drop what it covers.
+        // An opaque picture comes out the same unblended.
         if (item.opaque) {
             glDisable(GL_BLEND);
         } else {
@@ -499,6 +510,41 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.offset) * 4));
         ++_stats.drawCalls;
+    };
+
+    // The opaque batches draw first, the nearest first, each at the depth of its place in the order and writing
+    // it; the others then draw in order, tested against that depth without writing it. So the rasteriser leaves
+    // out, before shading them, the pixels of whatever an opaque batch nearer the camera hides, and the picture is
+    // the one that drawing everything in order gives. Each batch has a depth of its own, the later the nearer.
+    const auto count = static_cast<std::uint32_t>(batches.size());
+    const bool depth = target != nullptr ? target->Depth() != DepthFormat::None : state.screenHasDepth;
+    const bool layered =
+        depth && count < depthSteps && std::ranges::any_of(batches, [](const Batch& b) { return b.first->opaque; });
+    if (!layered) {
+        for (const Batch& batch : batches) draw(batch);
+    } else {
+        const auto depthOf = [&](std::uint32_t place) {
+            return static_cast<float>(count - place) / static_cast<float>(count + 1);
+        };
+        glDepthMask(GL_TRUE);
+        if (camera.clearMode == ClearMode::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        pass.depthTest = true;
+        for (std::uint32_t place = count; place-- > 0;) {
+            if (!batches[place].first->opaque) continue;
+            glDepthRangef(depthOf(place), depthOf(place));
+            draw(batches[place]);
+        }
+        glDepthMask(GL_FALSE);
+        for (std::uint32_t place = 0; place < count; ++place) {
+            if (batches[place].first->opaque) continue;
+            glDepthRangef(depthOf(place), depthOf(place));
+            draw(batches[place]);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthRangef(0, 1);
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -516,6 +516,73 @@ TEST_F(RenderTest, OpaqueSpritesDrawUnblendedWhenUntintedByTheDefaultMaterial) {
     }
 }
 
+// Opaque items draw first, the nearest first, and what they hide is left out by depth. Whatever their order, batches,
+// clips, cameras and target, the picture is the one that drawing every item blended in order gives.
+TEST_F(RenderTest, OpaqueItemsHideWhatLiesBehindThemAsDrawingInOrderWould) {
+    Material additive = renderer.DefaultMaterial();
+    additive.SetFloat("_DstBlend", 1);
+    const glm::mat4 turned = glm::translate(glm::mat4(1), glm::vec3(200, 0, 0)) *
+                             glm::rotate(glm::mat4(1), glm::radians(30.0f), glm::vec3(0, 0, 1));
+    const auto scene = [&](bool opaque) {
+        list.Clear();
+        const int diamond = list.AddClip({.transform = turned, .rect = {-150, -150, 300, 300}});
+        const auto box = [&](const Rect& rect, Color color, DrawSettings settings) {
+            settings.opaque = settings.opaque && opaque;
+            AddBox(rect, color, settings);
+        };
+        box({-300, -200, 500, 300}, {1, 0, 0, 1}, {.opaque = true});
+        box(wholeScreen, {0.2f, 0.3f, 0.4f, 1}, {.order = -5, .opaque = true});  // added later, drawn first
+        box({-250, -150, 300, 300}, {0, 0, 1, 0.5f}, {});
+        box({-100, -250, 300, 200}, {0, 1, 0, 1}, {.order = 1, .opaque = true});
+        box({-200, -100, 600, 100}, {1, 1, 0, 1}, {.order = 1, .opaque = true});  // over the green in its batch
+        box({0, -300, 400, 600}, {1, 0, 1, 1}, {.order = 2, .clip = diamond, .opaque = true});
+        box({50, -50, 300, 100}, {0.5f, 0.5f, 0.5f, 1}, {.order = 3, .material = &additive});
+        box({-120, -120, 40, 40}, {0, 1, 1, 0.5f}, {.order = 4});
+        box({-150, -150, 100, 100}, {1, 1, 1, 1}, {.order = 5, .opaque = true});
+        // The overlay's camera clears nothing: the world's opaque items must not hide it.
+        box({-600, -300, 900, 400}, {0, 0.5f, 0, 0.5f}, {.layer = 1});
+        box({-400, -50, 200, 100}, {1, 0.5f, 0, 1}, {.layer = 1, .opaque = true});
+    };
+    Camera world = camera;
+    world.cullingMask = 1u << 0;
+    Camera overlay = camera;
+    overlay.depth = 1;
+    overlay.cullingMask = 1u << 1;
+    overlay.clearMode = ClearMode::Nothing;
+    MaterialEffect none(std::make_shared<Material>(renderer.Shaders().Get("ImageEffect/Grayscale")));
+    Camera throughEffect = world;
+    throughEffect.effects = {&none};
+    RenderTexture depthless(1280, 720, DepthFormat::None);
+    RenderTexture deep(1280, 720, DepthFormat::Depth24Stencil8);
+    Camera intoDepthless = world;
+    intoDepthless.target = &depthless;
+    Camera intoDeep = world;
+    intoDeep.target = &deep;
+
+    struct Case {
+        const char* what;
+        std::vector<Camera> cameras;
+        const RenderTexture* read;  // none: the screen
+    };
+    const Case cases[] = {
+        {"the world and an overlay", {world, overlay}, nullptr},
+        {"through an image effect", {throughEffect, overlay}, nullptr},
+        {"into a texture without depth", {intoDepthless}, &depthless},
+        {"into a texture with depth and stencil", {intoDeep}, &deep},
+    };
+    for (const Case& c : cases) {
+        const auto shot = [&](bool opaque) {
+            scene(opaque);
+            renderer.Render(list, c.cameras);
+            return c.read != nullptr ? renderer.ReadPixels(*c.read) : renderer.ReadPixels();
+        };
+        const Image expected = shot(false);
+        const Image picture = shot(true);
+        EXPECT_EQ(Differing(picture, expected), 0) << c.what;
+        EXPECT_FALSE(Near(picture.At(640, 360), expected.At(0, 0), 30)) << c.what << ": the scene shows";
+    }
+}
+
 TEST_F(RenderTest, MeshesThatShowNothingAreLeftOut) {
     Material additive = renderer.DefaultMaterial();
     additive.SetFloat("_DstBlend", 1);
