@@ -147,17 +147,21 @@ void AttackProjectile::OnCollisionEnter2D(const yk::Collision2D& collision) {
     CollideEnvironment();
 }
 
-void HomingProjectile::Describe(yk::Type<HomingProjectile>& type) {
+void AimedProjectile::Describe(yk::Type<AimedProjectile>& type) {
     type.Base<AttackProjectile>()
-        .Field("_rotSpeed", &HomingProjectile::_rotSpeed)
-        .Field("_speed", &HomingProjectile::_speed)
-        .Field("_lifeTime", &HomingProjectile::_lifeTime);
+        .Field("_rotSpeed", &AimedProjectile::_rotSpeed)
+        .Field("_speed", &AimedProjectile::_speed)
+        .Field("_lifeTime", &AimedProjectile::_lifeTime);
+}
+
+bool AimedProjectile::Age() {
+    _currentTime += yk::Runtime::Current().Time().deltaTime;
+    if (_currentTime >= _lifeTime) DestroyItem();
+    return static_cast<bool>(_physics);
 }
 
 void HomingProjectile::Update() {
-    _currentTime += yk::Runtime::Current().Time().deltaTime;
-    if (_currentTime >= _lifeTime) DestroyItem();
-    if (!_physics) return;
+    if (!Age()) return;
     const glm::vec2 v = _physics->Velocity();
     float heading = std::atan2(v.y, v.x) * kDegrees;
     GetTransform().SetLocalEulerAngles({0.0f, 0.0f, heading});
@@ -170,17 +174,8 @@ void HomingProjectile::Update() {
     _physics->SetRawVelocity(glm::vec2(std::cos(radians), std::sin(radians)) * _speed);
 }
 
-void SimpleEnemyProjectile::Describe(yk::Type<SimpleEnemyProjectile>& type) {
-    type.Base<AttackProjectile>()
-        .Field("_rotSpeed", &SimpleEnemyProjectile::_rotSpeed)
-        .Field("_speed", &SimpleEnemyProjectile::_speed)
-        .Field("_lifeTime", &SimpleEnemyProjectile::_lifeTime);
-}
-
 void SimpleEnemyProjectile::Start() {
-    _currentTime += yk::Runtime::Current().Time().deltaTime;
-    if (_currentTime >= _lifeTime) DestroyItem();
-    if (!_physics) return;
+    if (!Age()) return;
     const glm::vec2 v = _physics->Velocity();
     const float heading = std::atan2(v.y, v.x);
     GetTransform().SetLocalEulerAngles({0.0f, 0.0f, heading * kDegrees});

@@ -103,17 +103,21 @@ public:
     void CollideEnvironment() override { DestroyItem(); }
 };
 
-/// Turns towards its target by at most `_rotSpeed` degrees a frame, and ends after its life time (engine time).
-class HomingProjectile final : public AttackProjectile {
+/// A shot that flies at `_speed` along its heading and ends on anything, or once `_lifeTime` seconds (engine time)
+/// are over.
+class AimedProjectile : public AttackProjectile {
 public:
-    static void Describe(yk::Type<HomingProjectile>& type);
+    static void Describe(yk::Type<AimedProjectile>& type);
     float AttackMulti() const override { return 1; }
     void Collide() override { DestroyItem(); }
     void CollideEnvironment() override { DestroyItem(); }
     void SetTarget(yk::Transform* target) override { _target = yk::Ref<yk::Transform>(target); }
-    void Update() override;
 
-private:
+protected:
+    /// Counts this frame towards the life time and ends the shot once it is over; false when it has no body to
+    /// steer.
+    bool Age();
+
     float _rotSpeed = 10;
     float _speed = 10;
     float _lifeTime = 5;
@@ -122,23 +126,18 @@ private:
     [[maybe_unused]] bool _isLookingAtObject = true;  // nothing reads it
 };
 
-/// Flies straight along the heading it starts with; its life time is tested once, when it starts.
-class SimpleEnemyProjectile final : public AttackProjectile {
+/// Turns towards its target by at most `_rotSpeed` degrees a frame, and ends after its life time.
+class HomingProjectile final : public AimedProjectile {
 public:
-    static void Describe(yk::Type<SimpleEnemyProjectile>& type);
-    float AttackMulti() const override { return 1; }
-    void Collide() override { DestroyItem(); }
-    void CollideEnvironment() override { DestroyItem(); }
-    void SetTarget(yk::Transform* target) override { _target = yk::Ref<yk::Transform>(target); }
-    void Start() override;
+    static void Describe(yk::Type<HomingProjectile>& type) { type.Base<AimedProjectile>(); }
+    void Update() override;
+};
 
-private:
-    float _rotSpeed = 10;
-    float _speed = 10;
-    float _lifeTime = 5;
-    float _currentTime = 0;
-    yk::Ref<yk::Transform> _target;
-    [[maybe_unused]] bool _isLookingAtObject = true;  // nothing reads it
+/// Flies straight along the heading it starts with; its life time is tested once, when it starts.
+class SimpleEnemyProjectile final : public AimedProjectile {
+public:
+    static void Describe(yk::Type<SimpleEnemyProjectile>& type) { type.Base<AimedProjectile>(); }
+    void Start() override;
 };
 
 /// Leaves obstacles where it lands. It ends in every case, after placing what it places.
