@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
 
 #include "content/yaml_reader.h"
 #include "framework/popups/input_protect.h"
@@ -18,10 +15,7 @@ namespace {
 using Modules::InputProtection::InputProtect;
 
 yk::Data Yaml(const std::string& text) {
-    auto file =
-        std::filesystem::temp_directory_path() / ("yoiakari-popup-test-" + std::to_string(::getpid()) + ".yaml");
-    std::ofstream(file) << text;
-    return yk::content::ReadYaml(file, "test");
+    return yk::content::ReadYamlText(text, "test");
 }
 
 /// The camera the popup layers are drawn by, as the title scene's "PopupCamera" carries one.

@@ -1,7 +1,6 @@
 #include "support/stage_fixture.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +12,6 @@
 #include "platform/assets/data_io.h"
 #include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
-#include "platform/os/files.h"
 #include "platform/physics/layers.h"
 #include "platform/render/content_assets.h"
 
@@ -89,11 +87,7 @@ children:
 }
 
 Data StageTest::Yaml(const std::string& text, const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() / ("yk-stage-" + std::to_string(::getpid()) + ".yaml");
-    ReplaceFile(path, text);
-    Data data = content::ReadYaml(path, name);
-    std::filesystem::remove(path);
-    return data;
+    return content::ReadYamlText(text, name);
 }
 
 void StageTest::Template(const std::string& address, const std::string& yaml) {

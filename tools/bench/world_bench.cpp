@@ -2,9 +2,6 @@
 // circle the targets, through the real loop and real physics (no drawing). 50 rows is 100 enemies and 200 shots;
 // 500 rows is ten times both.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "content/yaml_reader.h"
 #include "engine/world/actors/projectile.h"
@@ -17,7 +14,6 @@
 #include "platform/animation/skeleton_data.h"
 #include "platform/assets/template.h"
 #include "platform/objects/runtime.h"
-#include "platform/os/files.h"
 #include "platform/os/random.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/layers.h"
@@ -124,14 +120,6 @@ animations:
 )"},
 };
 
-yk::Data ReadYamlText(const std::string& text, const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() / ("yk-bench-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, text);
-    yk::Data data = yk::content::ReadYaml(path, name);
-    std::filesystem::remove(path);
-    return data;
-}
-
 /// The stage of the benchmark; the run time is made and torn down with it.
 class Stage {
 public:
@@ -154,7 +142,8 @@ public:
         yk::Physics2D::SetGravity({0, 0});
         yk::Random::Shared().Seed(3);
 
-        for (const auto& [address, yaml] : kFiles) _files[address] = ReadYamlText(yaml, std::string(address) + ".yaml");
+        for (const auto& [address, yaml] : kFiles)
+            _files[address] = yk::content::ReadYamlText(yaml, std::string(address) + ".yaml");
         yk::TemplateLibrary::Instance().Clear();
         yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
             auto it = _files.find(address);

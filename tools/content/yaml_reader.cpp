@@ -53,18 +53,27 @@ Data Convert(const YAML::Node& node, const std::shared_ptr<const std::string>& f
     return result;
 }
 
-}  // namespace
-
-Data ReadYaml(const std::filesystem::path& path, const std::string& displayName) {
+/// The root as one value of the file, with the file's name and line on each.
+template <class Load>
+Data Read(Load load, const std::string& displayName) {
     auto file = std::make_shared<const std::string>(displayName);
     try {
-        YAML::Node root = YAML::LoadFile(path.string());
-        Data data = Convert(root, file);
+        Data data = Convert(load(), file);
         data.SetSource(file, 1);
         return data;
     } catch (const YAML::Exception& error) {
         throw ContentError(fmt::format("{}:{}: {}", displayName, error.mark.line + 1, error.msg));
     }
+}
+
+}  // namespace
+
+Data ReadYaml(const std::filesystem::path& path, const std::string& displayName) {
+    return Read([&] { return YAML::LoadFile(path.string()); }, displayName);
+}
+
+Data ReadYamlText(const std::string& text, const std::string& displayName) {
+    return Read([&] { return YAML::Load(text); }, displayName);
 }
 
 }  // namespace yk::content

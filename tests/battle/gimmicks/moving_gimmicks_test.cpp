@@ -2,10 +2,6 @@
 // world's small stage.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "battle/gimmicks/bamboo_cannon.h"
 #include "battle/gimmicks/hermit_crab.h"
 #include "battle/gimmicks/pit_fall.h"
@@ -17,7 +13,6 @@
 #include "platform/animation/skeleton_animation.h"
 #include "platform/animation/skeleton_data.h"
 #include "platform/input/input.h"
-#include "platform/os/files.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -44,11 +39,7 @@ animations:
 )";
 
 std::shared_ptr<yk::anim::SkeletonData> MemberRig() {
-    auto path = std::filesystem::temp_directory_path() / ("yk-member-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, kRig);
-    auto rig = yk::anim::SkeletonData::Parse(yk::content::ReadYaml(path, "Rig/Test/Member.rig.yaml"));
-    std::filesystem::remove(path);
-    return rig;
+    return yk::anim::SkeletonData::Parse(yk::content::ReadYamlText(kRig, "Rig/Test/Member.rig.yaml"));
 }
 
 class Gimmicks : public TorvaneEngine::testing::WorldTest {

@@ -2,10 +2,6 @@
 // dropping rock, the flipping spike, the arrow launcher and the rolling log.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "battle/gimmicks/bomb.h"
 #include "battle/gimmicks/bone_floor.h"
 #include "battle/gimmicks/hazards.h"
@@ -19,7 +15,6 @@
 #include "engine/world/world_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/objects/runtime.h"
-#include "platform/os/files.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -47,16 +42,13 @@ children:
 
 /// An animator controller with the flags that the bomb and the bone floor set.
 std::shared_ptr<yk::anim::AnimatorController> Flags() {
-    auto path = std::filesystem::temp_directory_path() / ("yk-flags-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, R"(
+    return yk::anim::AnimatorController::Parse(yk::content::ReadYamlText(R"(
 parameters: {isBomb: {bool: false}, isGround: {bool: false}}
 states: {Still: {clip: Still}}
 default: Still
 clips: {Still: {curves: [{path: ., property: position.z, keys: [[0, 0], [1, 0]]}]}}
-)");
-    auto controller = yk::anim::AnimatorController::Parse(yk::content::ReadYaml(path, "Data/Anim/Flags.yaml"));
-    std::filesystem::remove(path);
-    return controller;
+)",
+                                                                         "Data/Anim/Flags.yaml"));
 }
 
 class Traps : public TorvaneEngine::testing::WorldTest {

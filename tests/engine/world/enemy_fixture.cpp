@@ -1,13 +1,8 @@
 #include "enemy_fixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "content/yaml_reader.h"
 #include "platform/animation/skeleton_data.h"
 #include "platform/objects/game_object.h"
-#include "platform/os/files.h"
 
 namespace TorvaneEngine::testing {
 namespace {
@@ -90,14 +85,6 @@ children:
       BasicAggroSensor: {}
 )";
 
-yk::Data ReadRig() {
-    auto path = std::filesystem::temp_directory_path() / ("yk-zareruvero-" + std::to_string(::getpid()) + ".yaml");
-    yk::ReplaceFile(path, kRig);
-    yk::Data data = yk::content::ReadYaml(path, "Rig/Test/Zareruvero.rig.yaml");
-    std::filesystem::remove(path);
-    return data;
-}
-
 }  // namespace
 
 void AttackWindow::Start() {
@@ -122,7 +109,8 @@ Zareruvero& EnemyTest::Enemy(glm::vec2 at, std::uint32_t statusID) {
     yaml.replace(yaml.find("STATUS"), 6, std::to_string(statusID));
     Template("Test/Zareruvero", yaml);
     auto& enemy = SpawnWith<Zareruvero>("Test/Zareruvero", at);
-    static const auto rig = yk::anim::SkeletonData::Parse(ReadRig());
+    static const auto rig =
+        yk::anim::SkeletonData::Parse(yk::content::ReadYamlText(kRig, "Rig/Test/Zareruvero.rig.yaml"));
     enemy.Owner().GetComponent<yk::anim::SkeletonAnimation>()->SetRig(rig);
     return enemy;
 }

@@ -1,15 +1,11 @@
 // A small rig written as its YAML source, for the animation tests.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "content/yaml_reader.h"
 #include "platform/animation/skeleton_data.h"
-#include "platform/os/files.h"
 
 namespace yk::anim::testing {
 
@@ -52,11 +48,7 @@ animations:
 
 /// Reads YAML text as the content tool would, from a file of the given name.
 inline Data ReadYamlText(const std::string& text, const std::string& name = "Rig/Test.rig.yaml") {
-    auto path = std::filesystem::temp_directory_path() / ("yk-rig-" + std::to_string(::getpid()) + ".yaml");
-    ReplaceFile(path, text);
-    Data data = content::ReadYaml(path, name);
-    std::filesystem::remove(path);
-    return data;
+    return content::ReadYamlText(text, name);
 }
 
 inline std::shared_ptr<SkeletonData> TestRig() {
