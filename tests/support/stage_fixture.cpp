@@ -86,6 +86,64 @@ children:
                        maxHealth, component, reduction);
 }
 
+std::string StageTest::BattleHubTemplate(const BattleHub& hub) {
+    const std::string& at = hub.templates;
+    std::string statuses;
+    for (const char* kind : {"Poison", "", "", "", "Paralysis", "", "Silence", "", "Confuse", "", "Burn", "Blind",
+                             "Weakness", "Slow", "BuildUp", "SpeedUp", "Stealth", "Barrier"})
+        statuses += (statuses.empty() ? "" : ", ") + (*kind ? at + "Status/" + kind : std::string("null"));
+    return fmt::format(R"(
+components:
+  GameSystem: {{}}
+  PoolManager: {{}}
+  World: {{}}
+  GameplaySystem: {{_enemyHealthUI: EnemyBar}}
+  GameSettings: {{Gameplay: {{ShowDamageValues: true, ShowEnemyHealth: false}}}}
+  {party}: {{}}
+children:
+  Combat:
+    components:
+      CombatManager:
+        _criticalDamageHandler: {{_critModifier: 1.5}}
+        _uiHandler:
+          _damageValueUI: {at}Number/Player
+          _healValueUI: {at}Number/Heal
+          _enemyDamageValueUI: {at}Number/Enemy
+          _critDamageValueUI: {at}Number/Critical
+          _positionOffset: 0
+          _maxInstanceSpawned: 2
+{blindSprite}      PlayerCombatHandler:
+        _knockBackPower: {knockBack}
+        _invulnerabilityDuration: {invulnerable}
+        _inputDisableDuration: {noInput}
+      AOETargetHandler: {{}}
+      StatusEffectManager: {{m_statusEffects: [{statuses}]}}
+{blindCover}  Effects: {{components: {{FXManager: {{}}}}}}
+  Data:
+    components:
+      DatabaseManager: {{}}
+      DamageUIDataComponent: {{_database: {{_damageConfigurations: [{{}}], _healConfiguration: {{}}}}}}
+  Loot:
+    components:
+      LootHandler: {{_treasureDropHandler: Loot}}
+      TreasureDropHandler: {{_treasure: {at}Treasure/Box}}
+  EnemyBar:
+    components: {{HealthUI: {{}}}}
+{cinema})",
+                       fmt::arg("party", hub.party), fmt::arg("at", at), fmt::arg("knockBack", hub.knockBackPower),
+                       fmt::arg("invulnerable", hub.invulnerabilityDuration),
+                       fmt::arg("noInput", hub.inputDisableDuration), fmt::arg("statuses", statuses),
+                       fmt::arg("blindSprite", hub.blindCover ? "        _blindSprite: Combat/Blind\n" : ""),
+                       fmt::arg("blindCover", hub.blindCover ? "    children:\n      Blind: {active: false}\n" : ""),
+                       fmt::arg("cinema", hub.cinema ? R"(  Cinema:
+    components: {Cinema: {_mainCamera: Cinema/Main, _camera: Cinema/Main}}
+    children:
+      Main: {components: {Camera: {}, CameraRig: {}, PlayerCamera: {_camera: Cinema/Main, _shaker: Cinema/Shot}}}
+      Shot: {components: {RigCamera: {}, CameraShake: {}, VirtualCamera: {_trackPlayer: true}}}
+)"
+                                                     : ""));
+}
+
 Data StageTest::Yaml(const std::string& text, const std::string& name) {
     return content::ReadYamlText(text, name);
 }

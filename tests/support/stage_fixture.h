@@ -16,6 +16,20 @@ namespace yk::testing {
 
 class StageTest : public RuntimeTest {
 protected:
+    /// What a battle's hub holds in a test beyond what every one has.
+    struct BattleHub {
+        /// The component that stands for the party.
+        std::string party;
+        /// A party member's knock back after a blow, and how long it stays invulnerable and without input.
+        float knockBackPower = 5, invulnerabilityDuration = 0, inputDisableDuration = 0;
+        /// Where the numbers, the statuses and the treasure box are: the built content's, or the test's own.
+        std::string templates = "Prefab/Battle/";
+        /// The blind status's cover over the screen ("Combat/Blind"), off until a party member is blinded.
+        bool blindCover = false;
+        /// The cinema with the main camera ("Cinema/Main") and the shot that follows the party ("Cinema/Shot").
+        bool cinema = false;
+    };
+
     /// `builtContent`: mounts the compiled content beside the test program, with its picture loaders and the
     /// game's layers; without it only the test's own templates exist.
     explicit StageTest(bool builtContent);
@@ -26,6 +40,9 @@ protected:
     /// A party member's body as the battle builds one, on the "Player" layer: the test's stand-in `component` with
     /// `maxHealth`, a leg that stands on platforms, and a hit box that takes `reduction` off every blow.
     static std::string PartyMemberTemplate(const std::string& component, int maxHealth, float reduction = 0);
+    /// A battle's hub as the stage builds one: the game's systems, combat with its handlers and the eighteen
+    /// statuses, effects, the data of the numbers, loot, and the enemies' health bar ("EnemyBar").
+    static std::string BattleHubTemplate(const BattleHub& hub);
     /// Adds or replaces a template of the test, as YAML text; addresses match whatever their case.
     void Template(const std::string& address, const std::string& yaml);
     /// An instance of a template with its root at `at`.

@@ -16,47 +16,6 @@ namespace {
 
 using namespace TorvaneEngine;
 
-constexpr const char* kSystem = R"(
-components:
-  GameSystem: {}
-  PoolManager: {}
-  World: {}
-  GameplaySystem: {_enemyHealthUI: EnemyBar}
-  GameSettings: {Gameplay: {ShowDamageValues: true, ShowEnemyHealth: false}}
-  StandInParty: {}
-children:
-  Combat:
-    components:
-      CombatManager:
-        _criticalDamageHandler: {_critModifier: 1.5}
-        _uiHandler:
-          _damageValueUI: Prefab/Battle/Number/Player
-          _healValueUI: Prefab/Battle/Number/Heal
-          _enemyDamageValueUI: Prefab/Battle/Number/Enemy
-          _critDamageValueUI: Prefab/Battle/Number/Critical
-          _positionOffset: 0
-          _maxInstanceSpawned: 2
-      PlayerCombatHandler: {_knockBackPower: 5, _invulnerabilityDuration: 0, _inputDisableDuration: 0}
-      AOETargetHandler: {}
-      StatusEffectManager:
-        m_statusEffects: [Prefab/Battle/Status/Poison, null, null, null, Prefab/Battle/Status/Paralysis, null,
-                          Prefab/Battle/Status/Silence, null, Prefab/Battle/Status/Confuse, null,
-                          Prefab/Battle/Status/Burn, Prefab/Battle/Status/Blind, Prefab/Battle/Status/Weakness,
-                          Prefab/Battle/Status/Slow, Prefab/Battle/Status/BuildUp, Prefab/Battle/Status/SpeedUp,
-                          Prefab/Battle/Status/Stealth, Prefab/Battle/Status/Barrier]
-  Effects: {components: {FXManager: {}}}
-  Data:
-    components:
-      DatabaseManager: {}
-      DamageUIDataComponent: {_database: {_damageConfigurations: [{}], _healConfiguration: {}}}
-  Loot:
-    components:
-      LootHandler: {_treasureDropHandler: Loot}
-      TreasureDropHandler: {_treasure: Prefab/Battle/Treasure/Box}
-  EnemyBar:
-    components: {HealthUI: {}}
-)";
-
 master::MonsterStatus StatusOf(const Row& row) {
     master::MonsterStatus status;
     status.ID = row.id;
@@ -75,40 +34,11 @@ master::MonsterStatus StatusOf(const Row& row) {
 
 }  // namespace
 
-bool StandInPlayer::IsAlive() const {
-    auto* health = Health();
-    return !health || health->CurrentHealth() > 0;
-}
-
-BasicHealth* StandInPlayer::Health() const {
-    return Owner().GetComponent<BasicHealth>();
-}
-
-int StandInPlayer::MaxHealth() const {
-    return Health() ? Health()->MaxHealth() : 0;
-}
-
-IsolatedPhysics2D* StandInPlayer::Physics() {
-    return Owner().GetComponent<IsolatedPhysics2D>();
-}
-
-void StandInPlayer::Awake() {
-    _hitboxes.clear();
-    for (auto* hitbox : Owner().GetComponentsInChildren<Hitbox>(true)) _hitboxes.emplace_back(hitbox);
-    _objectTime = yk::Ref<IsolatedObject>(Owner().GetComponent<IsolatedObject>());
-    _facing = HorizontalDirection::Right;
-    if (auto* health = Health()) health->Reset();
-}
-
 void StandInPlayer::TakeDamage(const AttackInfo& attackInfo) {
     if (!IsAlive()) return;
     ++hits;
     blows.push_back(attackInfo.Damage);
     if (auto* health = Health()) health->Damage(attackInfo.Damage.damage);
-}
-
-void StandInPlayer::Heal(std::int32_t health) {
-    if (auto* pool = Health()) pool->AddCurrentValue(health);
 }
 
 void StandInPlayer::MoveTo(glm::vec2 feet) {
@@ -125,7 +55,7 @@ EnemyStage::EnemyStage(std::vector<Row> rows) : StageTest(true) {
     GameplaySystem::DropTreasureIDs.clear();
     GameplaySystem::StageClearType = 0;
 
-    Template("Test/System", kSystem);
+    Template("Test/System", BattleHubTemplate({.party = "StandInParty"}));
     Template("Test/Player", PartyMemberTemplate("StandInPlayer", 100000));
 
     for (Row defaults : {Row{1002001}, Row{1003001, 3}, Row{1006001, 3}, Row{2005001, 0, 1000}, Row{2006001, 0, 1000}})
@@ -168,18 +98,11 @@ yk::GameObject& EnemyStage::Place(const std::string& address, glm::vec2 at, std:
         Template(placed,
                  "use: " + address + "\ncomponents: {" + kind + ": {_statusID: " + std::to_string(statusID) + "}}\n");
     }
-    yk::InstantiateOptions options;
-    options.position = glm::vec3(at, 0.0f);
-    yk::GameObject* object = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(placed), options);
-    if (!object) throw std::logic_error("no instance of " + address);
-    return *object;
+    return Spawn(placed, at);
 }
 
 StandInPlayer& EnemyStage::Player(glm::vec2 at) {
-    yk::InstantiateOptions options;
-    options.position = glm::vec3(at, 0.0f);
-    auto* player =
-        yk::Instantiate(*yk::TemplateLibrary::Instance().Get("Test/Player"), options)->GetComponent<StandInPlayer>();
+    auto* player = Spawn("Test/Player", at).GetComponent<StandInPlayer>();
     party->player = yk::Ref<StandInPlayer>(player);
     return *player;
 }

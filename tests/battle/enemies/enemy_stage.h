@@ -17,23 +17,17 @@
 #include "platform/assets/data.h"
 #include "platform/render/window.h"
 #include "support/stage_fixture.h"
+#include "support/stand_in_member.h"
 
 namespace enemies_test {
 
-/// A party member as far as enemies see one: health, a hit box, a body and statuses; it counts the blows it takes.
-class StandInPlayer final : public TorvaneEngine::CombatCharacter,
-                            public TorvaneEngine::IPlayerCharacter,
-                            public TorvaneEngine::IPlayerCombat,
-                            public TorvaneEngine::IFlinch {
+/// A party member as far as enemies see one; it records the blows it takes, and neither flinches nor is thrown.
+class StandInPlayer final : public yk::testing::StandInMember {
 public:
-    static void Describe(yk::Type<StandInPlayer>& type) { type.Base<CombatCharacter>(); }
+    static void Describe(yk::Type<StandInPlayer>& type) { type.Base<StandInMember>(); }
 
-    bool IsAlive() const override;
     TorvaneEngine::IAttackResistance* AttackResistance() override { return nullptr; }
-    TorvaneEngine::IStatusEffectState* StatusEffectState() override { return &_state; }
     void TakeDamage(const TorvaneEngine::AttackInfo& attackInfo) override;
-    void Heal(std::int32_t health) override;
-    void SetFacing(TorvaneEngine::HorizontalDirection direction) override { _facing = direction; }
     void DisableController() override {}
     void EnableController() override {}
 
@@ -42,30 +36,17 @@ public:
     bool IsKnockBack() const override { return false; }
     void SetIsKnockBack(bool) override {}
     bool IsInBambooCannon() const override { return false; }
-    int MaxHealth() const override;
-    TorvaneEngine::IsolatedPhysics2D* Physics() override;
-    void Goal() override { ++goals; }
-    void BossGoal() override { ++bossGoals; }
 
     std::int32_t Defense() const override { return 0; }
     std::int32_t MagicDefense() const override { return 0; }
     void Displace(glm::vec2) override {}
-    void EnableHitboxes() override { CombatCharacter::EnableHitboxes(); }
-    void DisableHitboxes() override { CombatCharacter::DisableHitboxes(); }
     void BecomeInvulnerable(bool) override {}
     void Flinch(TorvaneEngine::RelativeDirection, TorvaneEngine::AttackType) override {}
 
-    TorvaneEngine::BasicHealth* Health() const;
     /// Puts it somewhere else at once, body and all.
     void MoveTo(glm::vec2 feet);
 
-    void Awake() override;
-
-    int goals = 0, bossGoals = 0, hits = 0;
     std::vector<TorvaneEngine::AttackDamage> blows;
-
-private:
-    TorvaneEngine::StatusEffectState _state;
 };
 
 class StandInParty final : public yk::Component, public TorvaneEngine::IPlayerManager {

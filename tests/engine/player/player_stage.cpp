@@ -22,52 +22,6 @@ namespace {
 
 using namespace TorvaneEngine;
 
-constexpr const char* kSystem = R"(
-components:
-  GameSystem: {}
-  PoolManager: {}
-  World: {}
-  GameplaySystem: {_enemyHealthUI: EnemyBar}
-  GameSettings: {Gameplay: {ShowDamageValues: true, ShowEnemyHealth: false}}
-  PlayerManager: {}
-children:
-  Combat:
-    components:
-      CombatManager:
-        _criticalDamageHandler: {_critModifier: 1.5}
-        _uiHandler:
-          _damageValueUI: Prefab/Battle/Number/Player
-          _healValueUI: Prefab/Battle/Number/Heal
-          _enemyDamageValueUI: Prefab/Battle/Number/Enemy
-          _critDamageValueUI: Prefab/Battle/Number/Critical
-          _positionOffset: 0
-          _maxInstanceSpawned: 2
-      PlayerCombatHandler: {_knockBackPower: 12, _invulnerabilityDuration: 1, _inputDisableDuration: 0.35}
-      AOETargetHandler: {}
-      StatusEffectManager:
-        m_statusEffects: [Prefab/Battle/Status/Poison, null, null, null, Prefab/Battle/Status/Paralysis, null,
-                          Prefab/Battle/Status/Silence, null, Prefab/Battle/Status/Confuse, null,
-                          Prefab/Battle/Status/Burn, Prefab/Battle/Status/Blind, Prefab/Battle/Status/Weakness,
-                          Prefab/Battle/Status/Slow, Prefab/Battle/Status/BuildUp, Prefab/Battle/Status/SpeedUp,
-                          Prefab/Battle/Status/Stealth, Prefab/Battle/Status/Barrier]
-  Effects: {components: {FXManager: {}}}
-  Data:
-    components:
-      DatabaseManager: {}
-      DamageUIDataComponent: {_database: {_damageConfigurations: [{}], _healConfiguration: {}}}
-  Loot:
-    components:
-      LootHandler: {_treasureDropHandler: Loot}
-      TreasureDropHandler: {_treasure: Prefab/Battle/Treasure/Box}
-  EnemyBar:
-    components: {HealthUI: {}}
-  Cinema:
-    components: {Cinema: {_mainCamera: Cinema/Main, _camera: Cinema/Main}}
-    children:
-      Main: {components: {Camera: {}, CameraRig: {}, PlayerCamera: {_camera: Cinema/Main, _shaker: Cinema/Shot}}}
-      Shot: {components: {RigCamera: {}, CameraShake: {}, VirtualCamera: {_trackPlayer: true}}}
-)";
-
 // Two swap buttons as the battle screen lays them out: an image, two image children, the face under the first.
 constexpr const char* kScreen = R"(
 components:
@@ -132,7 +86,11 @@ PlayerStage::PlayerStage() : StageTest(true) {
     GameplaySystem::PlayerDeathCount = 0;
     GameplaySystem::PlayerDamageCount = 0;
 
-    Template("Test/System", kSystem);
+    Template("Test/System", BattleHubTemplate({.party = "PlayerManager",
+                                               .knockBackPower = 12,
+                                               .invulnerabilityDuration = 1,
+                                               .inputDisableDuration = 0.35f,
+                                               .cinema = true}));
     Template("Test/Screen", kScreen);
     // The continue dialog needs the popup layer and the user's account; the tests answer it themselves.
     Template("Prefab/Battle/Popup/ContinuePopup", "name: ContinuePopup\n");
@@ -169,10 +127,7 @@ Player& PlayerStage::Party(const std::vector<std::string>& characters, glm::vec2
                            const std::vector<GamePlay::OwnedCharacterSkills>& skills) {
     std::vector<Player*> players;
     for (const std::string& name : characters) {
-        yk::InstantiateOptions options;
-        options.position = glm::vec3(at, 0.0f);
-        yk::GameObject* object =
-            yk::Instantiate(*yk::TemplateLibrary::Instance().Get("Prefab/Battle/Characters/" + name), options);
+        yk::GameObject* object = &Spawn("Prefab/Battle/Characters/" + name, at);
         auto* player = object->GetComponent<Player>();
         PlayerCharacterData data;
         data.AttributeData.SetVitality(health);

@@ -11,54 +11,6 @@
 namespace TorvaneEngine::testing {
 namespace {
 
-constexpr const char* kSystem = R"(
-components:
-  GameSystem: {}
-  PoolManager: {}
-  World: {}
-  GameplaySystem: {_enemyHealthUI: EnemyBar}
-  GameSettings: {Gameplay: {ShowDamageValues: true, ShowEnemyHealth: false}}
-  TestPlayerManager: {}
-children:
-  Combat:
-    components:
-      CombatManager:
-        _criticalDamageHandler: {_critModifier: 1.5}
-        _uiHandler:
-          _damageValueUI: Test/PlayerNumber
-          _healValueUI: Test/HealNumber
-          _enemyDamageValueUI: Test/EnemyNumber
-          _critDamageValueUI: Test/CritNumber
-          _positionOffset: 0
-          _maxInstanceSpawned: 2
-        _blindSprite: Combat/Blind
-      PlayerCombatHandler: {_knockBackPower: 5, _invulnerabilityDuration: 1, _inputDisableDuration: 0.3}
-      AOETargetHandler: {}
-      StatusEffectManager:
-        m_statusEffects: [Test/Status/Poison, null, null, null, Test/Status/Paralysis, null, Test/Status/Silence, null,
-                          Test/Status/Confuse, null, Test/Status/Burn, Test/Status/Blind, Test/Status/Weakness,
-                          Test/Status/Slow, Test/Status/BuildUp, Test/Status/SpeedUp, Test/Status/Stealth,
-                          Test/Status/Barrier]
-    children:
-      Blind: {active: false}
-  Effects: {components: {FXManager: {}}}
-  Data:
-    components:
-      DatabaseManager: {}
-      DamageUIDataComponent: {_database: {_damageConfigurations: [{}], _healConfiguration: {}}}
-  Loot:
-    components:
-      LootHandler: {_treasureDropHandler: Loot}
-      TreasureDropHandler: {_treasure: Test/Treasure}
-  EnemyBar:
-    components: {HealthUI: {}}
-  Cinema:
-    components: {Cinema: {_mainCamera: Cinema/Main, _camera: Cinema/Main}}
-    children:
-      Main: {components: {Camera: {}, CameraRig: {}, PlayerCamera: {_camera: Cinema/Main, _shaker: Cinema/Shot}}}
-      Shot: {components: {RigCamera: {}, CameraShake: {}, VirtualCamera: {_trackPlayer: true}}}
-)";
-
 constexpr const char* kNumber = R"(
 layer: 5
 size: [2, 1]
@@ -80,29 +32,12 @@ std::string Number(const std::string& kind, const std::string& text) {
 
 }  // namespace
 
-bool TestPlayer::IsAlive() const {
-    auto* health = Health();
-    return !health || health->CurrentHealth() > 0;
-}
-
 IAttackResistance* TestPlayer::AttackResistance() {
     return Owner().GetComponent<IAttackResistance>();
 }
 
 IStatusResistance* TestPlayer::StatusResistance() {
     return Owner().GetComponent<IStatusResistance>();
-}
-
-BasicHealth* TestPlayer::Health() const {
-    return Owner().GetComponent<BasicHealth>();
-}
-
-int TestPlayer::MaxHealth() const {
-    return Health() ? Health()->MaxHealth() : 0;
-}
-
-IsolatedPhysics2D* TestPlayer::Physics() {
-    return Owner().GetComponent<IsolatedPhysics2D>();
 }
 
 yk::anim::SkeletonAnimation* TestPlayer::Skeleton() const {
@@ -117,14 +52,6 @@ std::vector<IPlayerCharacter*> TestPlayerManager::Players() const {
     return all;
 }
 
-void TestPlayer::Awake() {
-    _hitboxes.clear();
-    for (auto* hitbox : Owner().GetComponentsInChildren<Hitbox>(true)) _hitboxes.emplace_back(hitbox);
-    _objectTime = yk::Ref<IsolatedObject>(Owner().GetComponent<IsolatedObject>());
-    _facing = HorizontalDirection::Right;
-    if (auto* health = Health()) health->Reset();
-}
-
 void TestPlayer::TakeDamage(const AttackInfo& attackInfo) {
     if (!IsAlive()) return;
     ++hits;
@@ -132,10 +59,6 @@ void TestPlayer::TakeDamage(const AttackInfo& attackInfo) {
     if (auto* health = Health()) health->Damage(attackInfo.Damage.damage);
     if (auto* combat = GameplaySystem::CombatManager())
         combat->ShowDamageValue({Position(), 0.0f}, attackInfo.Damage, attackInfo.CritChance >= 50, *this);
-}
-
-void TestPlayer::Heal(std::int32_t health) {
-    if (auto* pool = Health()) pool->AddCurrentValue(health);
 }
 
 void TestPlayer::BecomeInvulnerable(bool value) {
@@ -163,11 +86,16 @@ WorldTest::WorldTest() : StageTest(false) {
     GameplaySystem::DropTreasureIDs.clear();
     GameplaySystem::StageClearType = 0;
 
-    Template("Test/System", kSystem);
-    Template("Test/PlayerNumber", Number("DamageValueUI", "_damageText"));
-    Template("Test/EnemyNumber", Number("EnemyDamageValueUI", "_enemyDamageText"));
-    Template("Test/CritNumber", Number("EnemyDamageValueUI", "_enemyDamageText"));
-    Template("Test/HealNumber", Number("HealValueUI", "_healText"));
+    Template("Test/System", BattleHubTemplate({.party = "TestPlayerManager",
+                                               .invulnerabilityDuration = 1,
+                                               .inputDisableDuration = 0.3f,
+                                               .templates = "Test/",
+                                               .blindCover = true,
+                                               .cinema = true}));
+    Template("Test/Number/Player", Number("DamageValueUI", "_damageText"));
+    Template("Test/Number/Enemy", Number("EnemyDamageValueUI", "_enemyDamageText"));
+    Template("Test/Number/Critical", Number("EnemyDamageValueUI", "_enemyDamageText"));
+    Template("Test/Number/Heal", Number("HealValueUI", "_healText"));
     for (const char* kind :
          {"Silence", "Confuse", "Weakness", "Slow", "BuildUp", "SpeedUp", "Stealth", "Barrier", "Blind", "Paralysis"})
         Template(std::string("Test/Status/") + kind, std::string("components: {") + kind + ": {_duration: 2}}");
@@ -183,7 +111,7 @@ components:
 children:
   Burst: {components: {ParticleSystem: {_duration: 0.2, _rate: 20, _lifetime: [0.1, 0.1], _looping: false}}}
 )");
-    Template("Test/Treasure", R"(
+    Template("Test/Treasure/Box", R"(
 components:
   Rigidbody2D: {gravityScale: 0}
   CircleCollider2D: {radius: 0.5}

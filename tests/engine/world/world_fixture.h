@@ -16,26 +16,19 @@
 #include "platform/assets/template.h"
 #include "platform/physics/collider_2d.h"
 #include "support/stage_fixture.h"
+#include "support/stand_in_member.h"
 
 namespace TorvaneEngine::testing {
 
 /// A party member as far as the world sees one: health, a hit box, a body, a state, and counters of what was asked
 /// of it.
-class TestPlayer final : public CombatCharacter,
-                         public IPlayerCharacter,
-                         public IPlayerBody,
-                         public IPlayerCombat,
-                         public IFlinch {
+class TestPlayer final : public yk::testing::StandInMember, public IPlayerBody {
 public:
-    static void Describe(yk::Type<TestPlayer>& type) { type.Base<CombatCharacter>(); }
+    static void Describe(yk::Type<TestPlayer>& type) { type.Base<StandInMember>(); }
 
-    bool IsAlive() const override;
     IAttackResistance* AttackResistance() override;
-    IStatusEffectState* StatusEffectState() override { return &_state; }
     IStatusResistance* StatusResistance() override;
     void TakeDamage(const AttackInfo& attackInfo) override;
-    void Heal(std::int32_t health) override;
-    void SetFacing(HorizontalDirection direction) override { _facing = direction; }
     void DisableController() override { controllerOn = false; }
     void EnableController() override { controllerOn = true; }
 
@@ -44,10 +37,6 @@ public:
     bool IsKnockBack() const override { return knockBack; }
     void SetIsKnockBack(bool value) override { knockBack = value; }
     bool IsInBambooCannon() const override { return inCannon; }
-    int MaxHealth() const override;
-    IsolatedPhysics2D* Physics() override;
-    void Goal() override { ++goals; }
-    void BossGoal() override { ++bossGoals; }
 
     bool IsGameEnd() const override { return gameEnd; }
     void SetIsInBambooCannon(bool value) override { inCannon = value; }
@@ -63,28 +52,20 @@ public:
         ++displaced;
         lastForce = force;
     }
-    void EnableHitboxes() override { CombatCharacter::EnableHitboxes(); }
-    void DisableHitboxes() override { CombatCharacter::DisableHitboxes(); }
     void BecomeInvulnerable(bool value) override;
     void Flinch(RelativeDirection direction, AttackType) override {
         ++flinches;
         lastFlinch = direction;
     }
 
-    BasicHealth* Health() const;
-    void Awake() override;
-
     bool atGoal = false, canFlinch = true, knockBack = false, inCannon = false, controllerOn = true;
     bool gameEnd = false, grounded = true, modelVisible = true;
     EventAction<EventActionArgs> revived;
     std::string characterID = "0001";
-    int goals = 0, bossGoals = 0, displaced = 0, flinches = 0, hits = 0;
+    int displaced = 0, flinches = 0;
     glm::vec2 lastForce{0.0f};
     RelativeDirection lastFlinch = RelativeDirection::Front;
     std::int32_t defense = 0, magicDefense = 0;
-
-private:
-    TorvaneEngine::StatusEffectState _state;
 };
 
 /// The party: one member on the field, the others standing by, and an input switch.
