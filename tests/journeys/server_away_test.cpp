@@ -1,19 +1,14 @@
 // The server going away in the middle of a battle: the clear at the goal asks whether to try again, and once the
 // server is back the one clear is kept, with its experience and the next stage open, also after a restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include <fmt/format.h>
-
 #include "drive/driver.h"
-#include "server/game_server.h"
 #include "service/userdata/user_entities.h"
 #include "shell/shell_journey.h"
 
@@ -40,41 +35,14 @@ GoalJourney ReadGoalJourney() {
     return journey;
 }
 
-class ServerAwayTest : public ::testing::Test {
-protected:
-    ServerAwayTest() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = fs::path(::testing::TempDir()) / fmt::format("yoiakari-away-{}-{}", test->name(), ::getpid());
-        fs::remove_all(_root);
-        _serverOptions.masterFile = ContentBesideProgram() / "Master" / "Master.bin";
-        _port = _server.Start(_root / "server", "127.0.0.1", 0, _serverOptions);
-    }
-    ~ServerAwayTest() override {
-        _server.Stop();
-        std::error_code ignored;
-        fs::remove_all(_root, ignored);
-    }
-
-    drive::DriverOptions Device() {
-        drive::DriverOptions device;
-        device.game.dataDir = _root / "device";
-        device.game.server = ServerAddress{"127.0.0.1", _port};
-        return device;
-    }
-
-    fs::path _root;
-    server::ServerOptions _serverOptions;
-    server::GameServer _server;
-    int _port = 0;
-    std::ostringstream _out;
-};
+class ServerAwayTest : public OwnServerTest {};
 
 TEST_F(ServerAwayTest, AClearMadeWhileTheServerIsAwayIsKeptOnceItIsBack) {
     const GoalJourney journey = ReadGoalJourney();
     ASSERT_FALSE(journey.toGoal.empty());
     ASSERT_FALSE(journey.afterClear.empty());
 
-    drive::Driver device(Device(), _out);
+    drive::Driver device(Device("device"), _out);
     ASSERT_TRUE(RunOn(device, journey.toBattle));
     _server.Stop();
     ASSERT_TRUE(RunOn(device, journey.toGoal));

@@ -1,13 +1,18 @@
 // The shell played through the driver: a first start up to the first story, and the ways back to home.
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "drive/driver.h"
+#include "server/game_server.h"
 #include "support/driver_test.h"
 
 namespace yk::testing {
@@ -38,5 +43,37 @@ inline ::testing::AssertionResult StartToHome(drive::Driver& driver) {
     }
     return reached;
 }
+
+/// A game server of the test's own, apart from the game, in a fresh folder, and devices that play against it.
+class OwnServerTest : public ::testing::Test {
+protected:
+    OwnServerTest() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _root = std::filesystem::path(::testing::TempDir()) /
+                fmt::format("yoiakari-{}-{}-{}", test->test_suite_name(), test->name(), ::getpid());
+        std::filesystem::remove_all(_root);
+        _serverOptions.masterFile = ContentBesideProgram() / "Master" / "Master.bin";
+        _port = _server.Start(_root / "server", "127.0.0.1", 0, _serverOptions);
+    }
+    ~OwnServerTest() override {
+        _server.Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(_root, ignored);
+    }
+
+    /// A device with a data folder of its own, `name`, that plays against the server.
+    drive::DriverOptions Device(std::string_view name) {
+        drive::DriverOptions device;
+        device.game.dataDir = _root / name;
+        device.game.server = ServerAddress{"127.0.0.1", _port};
+        return device;
+    }
+
+    std::filesystem::path _root;
+    server::ServerOptions _serverOptions;
+    server::GameServer _server;
+    int _port = 0;
+    std::ostringstream _out;
+};
 
 }  // namespace yk::testing

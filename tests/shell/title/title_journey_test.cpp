@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "drive/driver.h"
-#include "server/game_server.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/user_entities.h"
 #include "shell/core/game_manager.h"
@@ -93,34 +92,7 @@ TEST_F(DebugTitleJourneyTest, TheDebugMenuOpensFromTheTitleWithEmptyListsBeforeT
 }
 
 /// Two devices on one server: the first makes the account, the second takes it over with its id and token.
-class TakeOverJourneyTest : public ::testing::Test {
-protected:
-    TakeOverJourneyTest() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = fs::path(::testing::TempDir()) / fmt::format("yoiakari-takeover-{}-{}", test->name(), ::getpid());
-        fs::remove_all(_root);
-        server::ServerOptions serverOptions;
-        serverOptions.masterFile = ContentBesideProgram() / "Master" / "Master.bin";
-        _port = _server.Start(_root / "server", "127.0.0.1", 0, serverOptions);
-    }
-    ~TakeOverJourneyTest() override {
-        _server.Stop();
-        std::error_code ignored;
-        fs::remove_all(_root, ignored);
-    }
-
-    drive::DriverOptions Device(std::string_view name) {
-        drive::DriverOptions device;
-        device.game.dataDir = _root / name;
-        device.game.server = ServerAddress{"127.0.0.1", _port};
-        return device;
-    }
-
-    fs::path _root;
-    server::GameServer _server;
-    int _port = 0;
-    std::ostringstream _out;
-};
+class TakeOverJourneyTest : public OwnServerTest {};
 
 TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsNoUser) {
     std::string userId, token;
