@@ -5,6 +5,9 @@
 
 #include "platform/objects/component.h"
 #include "platform/objects/container.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/runtime.h"
+#include "platform/objects/scene.h"
 
 namespace OrvLib::Extensions::Utility {
 
@@ -18,6 +21,11 @@ protected:
     yk::Container& MakeContainer(yk::Container* parent) {
         _container = std::make_unique<yk::Container>(parent);
         return *_container;
+    }
+    /// The same over the services of the installer's scene, or the runtime's outside one.
+    yk::Container& MakeSceneContainer() {
+        yk::Scene* scene = Owner().GetScene();
+        return MakeContainer(scene ? &scene->Services() : &yk::Runtime::Current().Services());
     }
 
 private:

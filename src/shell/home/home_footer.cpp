@@ -4,8 +4,6 @@
 
 #include "framework/popups/window.h"
 #include "framework/util/engine_utility.h"
-#include "platform/objects/runtime.h"
-#include "platform/objects/scene.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/system_sounds.h"
 
@@ -46,8 +44,7 @@ void HomeInstaller::Describe(yk::Type<HomeInstaller>& type) {
 
 void HomeInstaller::Start() {
     using namespace Presentation;
-    yk::Scene* scene = Owner().GetScene();
-    yk::Container& c = MakeContainer(scene ? &scene->Services() : &yk::Runtime::Current().Services());
+    yk::Container& c = MakeSceneContainer();
     c.BindFactory<Domain::UseCase::HomeUseCase>([](yk::Container& in) {
         return std::make_shared<Domain::UseCase::HomeUseCase>(in.Resolve<Presenter::IFooterNavigator>());
     });

@@ -13,7 +13,6 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/input/event_pump.h"
 #include "platform/objects/runtime.h"
-#include "platform/objects/scene.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
@@ -400,9 +399,7 @@ void SettingPopupInstaller::Describe(yk::Type<SettingPopupInstaller>& type) {
 }
 
 void SettingPopupInstaller::Start() {
-    yk::Scene* scene = Owner().GetScene();
-    yk::Container& outer = scene ? scene->Services() : yk::Runtime::Current().Services();
-    yk::Container& c = MakeContainer(&outer);
+    yk::Container& c = MakeSceneContainer();
 
     auto profile = std::make_shared<Entity::ProfileEntity>();
     auto volume = std::make_shared<Entity::VolumeEntity>();
