@@ -139,9 +139,7 @@ protected:
     void OpenTheEvent() {
         if (!Runtime::Current().FindObjectOfType<collection::ValentineScene>()) {
             ASSERT_NO_FATAL_FAILURE(CloseTheStageList());
-            ASSERT_TRUE(Run("tap Home\nwait-scene Home\nframes 60"));
-            if (Drive().Find("CloseBonus"))
-                ASSERT_TRUE(Run("frames 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30"));
+            ASSERT_TRUE(GoHome());
             ASSERT_TRUE(Run("tap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10"));
         }
         if (Drive().Find("Tutorial/Right"))
@@ -159,18 +157,16 @@ protected:
     /// Puts the roster's character at `icon` into the party's place `slot`, through home's character screen, and
     /// comes back to the map.
     void JoinTheParty(int icon, int slot) {
-        ASSERT_TRUE(Run("tap Home\nwait-scene Home\nframes 60"));
-        if (Drive().Find("CloseBonus")) ASSERT_TRUE(Run("frames 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30"));
+        ASSERT_TRUE(GoHome());
         ASSERT_TRUE(
             Run("tap MenuButton\nwait Menu/Grid/Character\ntap Menu/Grid/Character\nwait CharacterIcon1\n"
                 "frames 30"));
         if (Drive().Find("Tutorial/Right"))
             ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 10"));
-        ASSERT_TRUE(
-            Run(fmt::format("drag CharacterIcon{} Slot{}\nframes 20\ntap Close\nwait-gone CharacterIcon1\n"
-                            "frames 30\ntap Sortie\nwait \"ストーリー\"\ntap \"ストーリー\"\n"
-                            "wait-scene Sortie\nframes 240",
-                            icon, slot)));
+        ASSERT_TRUE(Run(fmt::format(
+            "drag CharacterIcon{} Slot{}\nframes 20\ntap Close\nwait-gone CharacterIcon1\nframes 30", icon, slot)));
+        ASSERT_TRUE(Run(kHomeToMap));
+        ASSERT_TRUE(Run("frames 240"));
     }
 
     std::size_t PartySize() {

@@ -11,8 +11,6 @@
 namespace yk::testing {
 namespace {
 
-constexpr std::string_view kMapToBattle =
-    "tap StageNode2\nwait Stage2\ntap Stage2\nwait \"出撃準備\"\ntap \"出撃\"\nwait-scene Battle\nframes 200\n";
 struct Start {
     const char* scene;
     std::string route;
@@ -30,7 +28,7 @@ const Start kStarts[] = {
     {"Title", "wait-scene Title\nframes 60\n"},
     {"Story", Join({kToTheFirstStory, "frames 240\n"})},
     {"Sortie", Join({kToTheMap})},
-    {"Battle", Join({kToTheMap, kMapToBattle})},
+    {"Battle", Join({kToTheMap, kMapToStageTwo})},
     {"Home", kAtHome},
     {"Casino", Join({kAtHome, "tap \"カジノ\"\nwait-scene Casino\nwait-gone Cover\n"})},
     {"Poker", Join({kAtHome,
@@ -56,7 +54,7 @@ std::string StateAfter(std::uint64_t seed) {
     drive::DriverOptions options;
     options.seed = seed;
     drive::Driver driver(options, out);
-    std::istringstream script(Join({kToTheMap, kMapToBattle, "monkey 900\nstate-hash\n"}));
+    std::istringstream script(Join({kToTheMap, kMapToStageTwo, "monkey 900\nstate-hash\n"}));
     EXPECT_EQ(driver.RunScript(script, "repeat.drive"), 0) << out.str();
     return out.str();
 }

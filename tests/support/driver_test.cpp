@@ -1,5 +1,6 @@
 #include "support/driver_test.h"
 
+#include <fstream>
 #include <system_error>
 
 namespace yk::testing {
@@ -43,6 +44,18 @@ drive::Driver& DriverTest::Drive() {
         start = end + 1;
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult DriverTest::GoHome() {
+    auto home = Run(std::string(kTapHome) + "frames 60");
+    if (!home || !Drive().Find("CloseBonus")) return home;
+    return Run("frames 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30");
+}
+
+void DriverTest::GiveNewAccounts(std::string_view settings) {
+    const auto server = *options.game.dataDir / "data" / "server";
+    std::filesystem::create_directories(server);
+    std::ofstream(server / "new_account.tsv") << settings;
 }
 
 std::string DriverTest::TakeOutput() {

@@ -17,6 +17,7 @@
 
 #include "battle/scene/battle_scene.h"
 #include "drive/driver.h"
+#include "drive/routes.h"
 #include "engine/player/player.h"
 #include "engine/world/actors/projectile.h"
 #include "engine/world/gameplay_system.h"
@@ -33,27 +34,7 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-/// A new player's way from the title to the chapter map, the map's tutorial closed.
-constexpr const char* kToTheMap = R"(wait-scene Title
-frames 240
-tap Tap
-wait Agree
-tap Agree
-wait Ok
-tap Name
-type Aki
-tap Ok
-wait Yes
-tap Yes
-wait-scene Story
-frames 240
-tap Story/Engine/UI/Skip
-wait-scene Sortie
-frames 240
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10)";
+using drive::routes::kToTheMap;
 
 constexpr int kStageFrames = 60 * 40;
 constexpr double kFrameSeconds = 1.0 / 60.0;

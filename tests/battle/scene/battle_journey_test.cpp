@@ -34,9 +34,9 @@ protected:
     /// Back to the map through home, so that it shows what the server now holds; the day's first visit home
     /// shows the login bonus.
     void ReloadTheMap() {
-        ASSERT_TRUE(Run("tap Home\nwait-scene Home\nframes 60"));
-        if (Drive().Find("CloseBonus")) ASSERT_TRUE(Run("frames 40\ntap CloseBonus\nframes 60"));
-        ASSERT_TRUE(Run("tap Sortie\nwait \"ストーリー\"\ntap \"ストーリー\"\nwait-scene Sortie\nframes 600"));
+        ASSERT_TRUE(GoHome());
+        ASSERT_TRUE(Run(yk::testing::kHomeToMap));
+        ASSERT_TRUE(Run("frames 600"));
     }
     static GameManager& Manager() { return *GameManager::Instance(); }
     static const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
@@ -149,7 +149,7 @@ TEST_F(BattleJourney, EveryEnemyOfTheLanternRowFallsToKeysAndTheClearIsReportedO
 TEST_F(BattleJourney, AnEventStageIsPlayedAndItsResultLeadsBackToTheEvent) {
     ASSERT_TRUE(Run(kToTheMap));
     ASSERT_TRUE(
-        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\n"
+        Run(std::string(yk::testing::kMapToHome) +
             "frames 30\ntap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10\ntap Tutorial/Right\n"
             "frames 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 30\ntap Stages\nwait Stage1020\n"
             "frames 10\ntap Stage1020\nwait \"梅の夜祭\"\nframes 10\ntap \"出撃\"\nwait-scene Battle\nframes 200"));

@@ -22,15 +22,7 @@
 namespace battle {
 namespace {
 
-constexpr const char* kMapToStageTwo = R"(
-tap StageNode2
-wait Stage2
-tap Stage2
-wait "出撃準備"
-tap "出撃"
-wait-scene Battle
-frames 200
-)";
+using yk::testing::kMapToStageTwo;
 
 class BattleScenePlay : public yk::testing::DriverTest {
 protected:

@@ -34,8 +34,7 @@ protected:
     void SetUp() override {
         options.game.debug = true;  // the debug service hands out characters and runes
         ASSERT_TRUE(Run(yk::testing::kToTheFirstStory));
-        ASSERT_TRUE(Run("restart"));
-        ASSERT_TRUE(Run(kBackHome));
+        ASSERT_NO_FATAL_FAILURE(Restart());
     }
 
     yk::Container& Services() { return yk::Runtime::Current().Services(); }
@@ -83,9 +82,7 @@ protected:
     }
 
     /// Each screen's tutorial shows the first time it opens: two pages, then its close button.
-    void DismissTutorial() {
-        EXPECT_TRUE(Run("wait Tutorial/Right\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10"));
-    }
+    void DismissTutorial() { EXPECT_TRUE(Run("wait Tutorial/Right\n" + std::string(yk::testing::kCloseTutorial))); }
 
     void OpenDetailOfTheHero() {
         ASSERT_TRUE(Run("tap CharacterIcon1\nwait \"限界突破\"\nframes 10"));

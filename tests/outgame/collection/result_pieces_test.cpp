@@ -34,8 +34,7 @@ namespace {
 
 using OrvLib::Extensions::Utility::EngineUtility;
 
-const std::string kToHome =
-    std::string(yk::testing::kToTheFirstStory) + "restart\n" + std::string(yk::testing::kBackToHome) + "frames 30";
+const std::string kToHome = std::string(yk::testing::kRestartedAtHome) + "frames 30";
 
 class ResultPiecesTest : public yk::testing::DriverTest {
 protected:

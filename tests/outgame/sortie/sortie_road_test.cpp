@@ -20,6 +20,10 @@ namespace {
 
 using yk::testing::kToTheMap;
 
+/// Back to the map through home, so that it shows what the server now holds, the day's login bonus closed.
+const std::string kThroughHomeToTheMap =
+    std::string(yk::testing::kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap);
+
 class SortieRoad : public yk::testing::DriverTest {
 protected:
     GameManager& Manager() { return *GameManager::Instance(); }
@@ -51,10 +55,7 @@ protected:
 TEST_F(SortieRoad, ASkipOpensTheNextStageAndTheResultLeadsBackToTheStageList) {
     ASSERT_TRUE(Run(kToTheMap));
     ClearStageTwoWithEveryMission();
-    ASSERT_TRUE(
-        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nframes 60\ntap Sortie\nwait "
-            "\"ストーリー\"\ntap \"ストーリー\"\n"
-            "wait-scene Sortie\nframes 120\ntap StageNode2\nwait Stage2\nframes 20"));
+    ASSERT_TRUE(Run(kThroughHomeToTheMap + "frames 120\ntap StageNode2\nwait Stage2\nframes 20"));
     EXPECT_TRUE(Run("expect Stage3")) << "the clear opened stage 3";
     const std::uint32_t tickets = Manager().UserEntity()->SkipTicket();
     ASSERT_GT(tickets, 0u);
@@ -155,7 +156,7 @@ TEST_F(SortieRoad, WithoutTipsAndWithTwoItemRowsTheScreensShowWhatThereIs) {
     Await(Manager().UserRepository()->EnterStageAsync(UserID(), "", Manager().CurrentParty().ID(), 10, false, false,
                                                       false, {1}));
     // The change of scene shows no tip; the stamina recovery lists the one stamina item held among the two rows.
-    ASSERT_TRUE(Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus"));
+    ASSERT_TRUE(Run(yk::testing::kMapToHome));
     ASSERT_NE(FadePanel::Instance(), nullptr);
     EXPECT_EQ(FadePanel::Instance()->TipText(), "");
     ASSERT_TRUE(Run("frames 60\ntap StaminaPlus\nwait \"スタミナ回復\"\nframes 10"));
@@ -169,10 +170,8 @@ TEST_F(SortieRoad, TooLittleStaminaOpensTheRecoveryAndSendsNothing) {
     const auto before = static_cast<std::int32_t>(Manager().NowStamina());
     Await(
         repository->EnterStageAsync(UserID(), "", Manager().CurrentParty().ID(), before - 2, false, false, false, {1}));
-    ASSERT_TRUE(
-        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nframes 60\ntap Sortie\n"
-            "wait \"ストーリー\"\ntap \"ストーリー\"\nwait-scene Sortie\nframes 120\ntap StageNode2\nwait Stage2\n"
-            "tap Stage2\nwait \"出撃準備\"\nframes 20"));
+    ASSERT_TRUE(Run(kThroughHomeToTheMap +
+                    "frames 120\ntap StageNode2\nwait Stage2\ntap Stage2\nwait \"出撃準備\"\nframes 20"));
     ASSERT_LT(Manager().NowStamina(), 5u);
     ASSERT_TRUE(Run("tap \"出撃\"\nwait \"スタミナ回復\""));
     EXPECT_TRUE(Run("expect \"出撃準備\"")) << "the stand-by window stays as it was";
@@ -183,9 +182,7 @@ TEST_F(SortieRoad, TheChapterListSwitchesTheMapToAnotherChapter) {
     // Read the stories up to the second chapter's first stage, as the server allows for any stage.
     const auto& repository = Manager().UserRepository();
     for (std::uint32_t stage = 2; stage <= 9; ++stage) Await(repository->ReadStoryAsync(UserID(), stage, {}));
-    ASSERT_TRUE(
-        Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nframes 60\ntap Sortie\n"
-            "wait \"ストーリー\"\ntap \"ストーリー\"\nwait-scene Sortie\nframes 900\nwait StageNode6"));
+    ASSERT_TRUE(Run(kThroughHomeToTheMap + "frames 900\nwait StageNode6"));
     // Two characters joined on the way: each is presented once, the second after the first is confirmed.
     ASSERT_TRUE(
         Run("wait \"OK\"\nframes 30\ntap \"OK\"\nframes 60\nwait \"OK\"\nframes 30\ntap \"OK\"\nframes 60\n"
@@ -202,7 +199,7 @@ TEST_F(SortieRoad, TheChapterListSwitchesTheMapToAnotherChapter) {
 
 TEST_F(SortieRoad, TheQuestClearPopupOpensAnUnpaidBoxQuestionClosesAndEndsOnTheMap) {
     ASSERT_TRUE(Run(kToTheMap));
-    ASSERT_TRUE(Run("tap Home\nwait-scene Home\nwait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus"));
+    ASSERT_TRUE(Run(yk::testing::kMapToHome));
     // No template holds the popup: it is put together here as a scene would.
     const auto make = [] {
         auto& object = yk::Runtime::Current().CreateObject("QuestClear", nullptr, true);

@@ -289,8 +289,9 @@ protected:
 };
 
 TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackTwice) {
-    ASSERT_TRUE(Run(std::string(yk::testing::kToTheFirstStory) + "restart\n" + std::string(yk::testing::kBackToHome) +
-                    "wait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30"));
+    ASSERT_TRUE(Run(yk::testing::kRestartedAtHome));
+    ASSERT_TRUE(Run(yk::testing::kCloseBonus));
+    ASSERT_TRUE(Run("frames 30"));
 
     // Read by taps: every page, the film and the diced lantern, to the stage select.
     OpenFairStory();
@@ -314,9 +315,10 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
     EXPECT_TRUE(shotLantern) << "the lit lantern was drawn";
 
     // And once more, skipped, after going home; the map's tutorial shows on this first visit.
-    ASSERT_TRUE(
-        Run("frames 60\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10\ntap Home\nwait-scene "
-            "Home\nframes 30"));
+    ASSERT_TRUE(Run("frames 60"));
+    ASSERT_TRUE(Run(yk::testing::kCloseTutorial));
+    ASSERT_TRUE(Run(yk::testing::kTapHome));
+    ASSERT_TRUE(Run("frames 30"));
     OpenFairStory();
     ASSERT_TRUE(Run("frames 60\ntap Story/Engine/UI/Skip"));
     int frames = 0;

@@ -1,8 +1,9 @@
 // A weapon and a costume bought in the shop and put on in the character screens are worn in the next battle.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <string_view>
 
 #include "engine/player/player.h"
 #include "platform/animation/skeleton_animation.h"
@@ -11,93 +12,47 @@
 
 namespace {
 
-constexpr const char* kBuyWearAndSortie = R"(frames 30
-tap MenuButton
-wait Menu/Grid/Shop
-tap Menu/Grid/Shop
-wait TabWeapon
-frames 30
-tap TabWeapon
-wait Content/Weapon/Slot1
-tap Content/Weapon/Slot1
-wait Content/OutfitBuy/Buy
-tap Content/OutfitBuy/Buy
-wait "購入しました"
-tap Ok
-wait-gone "購入しました"
-tap TabCostume
-wait Content/Costume/Slot1
-tap Content/Costume/Slot1
-frames 30
-tap Content/OutfitBuy/Buy
-wait "購入しました"
-tap Ok
-wait-gone "購入しました"
-tap Close
-wait-gone TabWeapon
-frames 30
-tap Menu/Grid/Character
-wait Slot0
-frames 30
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
-tap Slot0
-wait Content/Weapon
-frames 30
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
-tap Content/Weapon
-wait Content/Slot2
-frames 10
-tap Content/Slot2
-frames 5
-tap Accept
-wait-gone Content/Slot2
-frames 20
-tap Content/Costume
-wait Content/Slot2
-frames 10
-tap Content/Slot2
-frames 5
-tap Accept
-wait-gone Content/Slot2
-frames 20
-tap DetailClose
-wait-gone DetailClose
-frames 20
-tap Close
-wait-gone Slot0
-frames 30
-tap Sortie
-wait "ストーリー"
-tap "ストーリー"
-wait-scene Sortie
-frames 120
-tap StageNode2
-wait Stage2
-tap Stage2
-wait "出撃準備"
-tap "出撃"
-wait-scene Battle
-frames 200)";
+constexpr std::string_view kToTheShop =
+    "frames 30\ntap MenuButton\nwait Menu/Grid/Shop\ntap Menu/Grid/Shop\nwait TabWeapon\nframes 30\n";
+
+// In the shop: the first piece of `category`'s list.
+std::string Buy(std::string_view category) {
+    return fmt::format(
+        "tap Tab{0}\nwait Content/{0}/Slot1\ntap Content/{0}/Slot1\nwait Content/OutfitBuy/Buy\nframes 30\n"
+        "tap Content/OutfitBuy/Buy\nwait \"購入しました\"\ntap Ok\nwait-gone \"購入しました\"\n",
+        category);
+}
+
+constexpr std::string_view kCloseTheShop = "tap Close\nwait-gone TabWeapon\nframes 30\n";
+
+// In the detail window of the first character, the hero: the second piece of `category` from its list.
+std::string PutOn(std::string_view category) {
+    return fmt::format(
+        "tap Content/{}\nwait Content/Slot2\nframes 10\ntap Content/Slot2\nframes 5\ntap Accept\n"
+        "wait-gone Content/Slot2\nframes 20\n",
+        category);
+}
+
+constexpr std::string_view kCloseTheScreens =
+    "tap DetailClose\nwait-gone DetailClose\nframes 20\ntap Close\nwait-gone Slot0\nframes 30\n";
 
 class EquipmentInBattle : public yk::testing::DriverTest {
 protected:
-    EquipmentInBattle() {
-        const auto server = *options.game.dataDir / "data" / "server";
-        std::filesystem::create_directories(server);
-        std::ofstream(server / "new_account.tsv") << "gold\t5000\n";
-    }
+    EquipmentInBattle() { GiveNewAccounts("gold\t5000\n"); }
 };
 
 TEST_F(EquipmentInBattle, TheHeroFightsInTheWeaponAndCostumeBoughtAndPutOn) {
     ASSERT_TRUE(Run(yk::testing::kToTheMap));
     ASSERT_TRUE(Run(yk::testing::kMapToHome));
-    ASSERT_TRUE(Run(kBuyWearAndSortie));
+    ASSERT_TRUE(Run(kToTheShop));
+    for (const char* category : {"Weapon", "Costume"}) ASSERT_TRUE(Run(Buy(category)));
+    ASSERT_TRUE(Run(kCloseTheShop));
+    ASSERT_TRUE(Run(yk::testing::kMenuToTheFirstDetail));
+    for (const char* category : {"Weapon", "Costume"}) ASSERT_TRUE(Run(PutOn(category)));
+    ASSERT_TRUE(Run(kCloseTheScreens));
+    ASSERT_TRUE(Run(yk::testing::kHomeToMap));
+    ASSERT_TRUE(Run("frames 120"));
+    ASSERT_TRUE(Run(yk::testing::kMapToStageTwo));
     TorvaneEngine::Player* hero = nullptr;
     for (auto* player : yk::Runtime::Current().FindObjectsOfType<TorvaneEngine::Player>())
         if (player->Skeleton() && player->Skeleton()->Valid()) hero = player;

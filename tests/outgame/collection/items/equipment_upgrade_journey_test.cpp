@@ -1,10 +1,9 @@
 // Upgrades against the real server, through the character screens: every outcome of the roll with and without the
 // protective device, the books and devices used, and the grade kept across a restart. Also windows that go while
 // their call or picture is still on the way.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -29,43 +28,20 @@ using OrvLib::Extensions::Utility::EngineUtility;
 constexpr int kBooks = 300;
 constexpr int kDevices = 60;
 
-const std::string kToHome = std::string(yk::testing::kToTheFirstStory) + "restart\n" +
-                            std::string(yk::testing::kBackToHome) +
-                            "wait CloseBonus\nframes 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30";
+const std::string kToHome =
+    std::string(yk::testing::kRestartedAtHome) + std::string(yk::testing::kCloseBonus) + "frames 30";
 
 const std::string kAfterRestart = "restart\n" + std::string(yk::testing::kBackToHome) + "frames 30";
 
 // The roster's and the detail window's tutorials show until the settings are saved after they were closed.
-constexpr const char* kToUpgrade = R"(tap MenuButton
-wait Menu/Grid/Character
-tap Menu/Grid/Character
-wait Slot0
-frames 30
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
-tap Slot0
-wait UpgradeWeapon
-frames 30
-tap Tutorial/Right
-frames 5
-tap Tutorial/Close
-frames 10
-tap UpgradeWeapon
-wait Content/Slot1
-frames 10
-tap Content/Slot1
-wait Upgrade
-frames 10)";
+const std::string kToUpgrade =
+    "tap MenuButton\nwait Menu/Grid/Character\n" + std::string(yk::testing::kMenuToTheFirstDetail) +
+    "tap UpgradeWeapon\nwait Content/Slot1\nframes 10\ntap Content/Slot1\nwait Upgrade\nframes 10";
 
 class EconomyJourney : public yk::testing::DriverTest {
 protected:
     EconomyJourney() {
-        const auto server = *options.game.dataDir / "data" / "server";
-        std::filesystem::create_directories(server);
-        std::ofstream settings(server / "new_account.tsv");
-        settings << "gold\t1000\nitem\t101\t3\nitem\t301\t" << kBooks << "\nitem\t303\t" << kDevices << "\n";
+        GiveNewAccounts(fmt::format("gold\t1000\nitem\t101\t3\nitem\t301\t{}\nitem\t303\t{}\n", kBooks, kDevices));
     }
 
     /// The texts that show on objects whose path ends with `path`.
@@ -88,7 +64,8 @@ TEST_F(EconomyJourney, EveryOutcomeOfAnUpgradeWithAndWithoutProtectionAndTheGrad
     ASSERT_TRUE(Run(kToHome));
     ASSERT_TRUE(Run(kToUpgrade));
     // The upgrade's tutorial opens the first time; its last page closes it.
-    ASSERT_TRUE(Run("expect Tutorial/Right\ntap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10"));
+    ASSERT_TRUE(Run("expect Tutorial/Right"));
+    ASSERT_TRUE(Run(yk::testing::kCloseTutorial));
     EXPECT_EQ(Number("Content/Book/Before"), kBooks);
     EXPECT_EQ(Number("Content/Protect/Before"), kDevices);
 
