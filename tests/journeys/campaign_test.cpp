@@ -142,8 +142,7 @@ protected:
             ASSERT_TRUE(GoHome());
             ASSERT_TRUE(Run("tap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10"));
         }
-        if (Drive().Find("Tutorial/Right"))
-            ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 30"));
+        ASSERT_TRUE(CloseAnyTutorial(30));
         ASSERT_TRUE(Run("tap Stages\nwait Stage1010\nframes 10"));
     }
 
@@ -161,8 +160,7 @@ protected:
         ASSERT_TRUE(
             Run("tap MenuButton\nwait Menu/Grid/Character\ntap Menu/Grid/Character\nwait CharacterIcon1\n"
                 "frames 30"));
-        if (Drive().Find("Tutorial/Right"))
-            ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close\nframes 10"));
+        ASSERT_TRUE(CloseAnyTutorial(10));
         ASSERT_TRUE(Run(fmt::format(
             "drag CharacterIcon{} Slot{}\nframes 20\ntap Close\nwait-gone CharacterIcon1\nframes 30", icon, slot)));
         ASSERT_TRUE(Run(kHomeToMap));

@@ -52,6 +52,11 @@ drive::Driver& DriverTest::Drive() {
     return Run("frames 40\ntap CloseBonus\nwait-gone CloseBonus\nframes 30");
 }
 
+::testing::AssertionResult DriverTest::CloseAnyTutorial(int frames) {
+    if (!Drive().Find("Tutorial/Right")) return ::testing::AssertionSuccess();
+    return Run(fmt::format("{}wait-gone Tutorial/Close\nframes {}", kTutorialPages, frames));
+}
+
 void DriverTest::GiveNewAccounts(std::string_view settings) {
     const auto server = *options.game.dataDir / "data" / "server";
     std::filesystem::create_directories(server);

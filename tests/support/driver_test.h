@@ -31,6 +31,8 @@ protected:
     ::testing::AssertionResult Run(std::string_view commands);
     /// Taps home and closes the day's login bonus if it greets.
     ::testing::AssertionResult GoHome();
+    /// Closes the screen's tutorial if one greets, and then runs `frames`.
+    ::testing::AssertionResult CloseAnyTutorial(int frames = 0);
     /// What the driver printed so far (dump, state-hash), and forgets it.
     std::string TakeOutput();
     void ExpectErrors(int count) { _expectedErrors += count; }

@@ -33,7 +33,10 @@ inline constexpr std::string_view kToTheFirstStory =
 inline constexpr std::string_view kSkipTheFirstStory =
     "frames 240\ntap Story/Engine/UI/Skip\nwait-scene Sortie\nframes 240\n";
 /// A screen's tutorial as it greets the first visit: its two pages, then its close button.
-inline constexpr std::string_view kCloseTutorial = "tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nframes 10\n";
+inline constexpr std::string_view kTutorialPages = "tap Tutorial/Right\nframes 5\ntap Tutorial/Close\n";
+inline constexpr std::string_view kFrames10 = "frames 10\n";
+/// The same, and the few frames it takes to go.
+inline constexpr std::string_view kCloseTutorial = kThen<kTutorialPages, kFrames10>;
 /// A new account from the title to the map, its first story skipped and the map's tutorial closed.
 inline constexpr std::string_view kToTheMap = kThen<kToTheFirstStory, kSkipTheFirstStory, kCloseTutorial>;
 

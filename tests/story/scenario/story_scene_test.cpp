@@ -282,8 +282,7 @@ protected:
     void OpenFairStory() {
         ASSERT_TRUE(Run("tap Valentine\nwait-scene Valentine\nframes 30"));
         // The fair's tutorial greets the first visit.
-        if (Drive().Find("Tutorial/Right"))
-            ASSERT_TRUE(Run("tap Tutorial/Right\nframes 5\ntap Tutorial/Close\nwait-gone Tutorial/Close"));
+        ASSERT_TRUE(CloseAnyTutorial());
         ASSERT_TRUE(Run("tap Stages\nwait Stage1010\nframes 10\ntap Stage1010\nwait-scene Story"));
     }
 };
