@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "content/yaml_reader.h"
+#include "masterdata/master_db_entity.h"
 #include "platform/assets/content.h"
 #include "platform/assets/data_io.h"
 #include "platform/assets/template.h"
@@ -146,6 +147,17 @@ children:
 
 Data StageTest::Yaml(const std::string& text, const std::string& name) {
     return content::ReadYamlText(text, name);
+}
+
+void StageTest::UseMaster(std::vector<master::MonsterStatus> statuses, std::vector<master::Monster> monsters,
+                          std::vector<master::MonsterDrop> drops) {
+    auto db = master::MemoryDatabase()
+                  .With(std::make_shared<const master::MasterTable<master::MonsterStatus>>(std::move(statuses)))
+                  .With(std::make_shared<const master::MasterTable<master::Monster>>(std::move(monsters)))
+                  .With(std::make_shared<const master::MasterTable<master::MonsterDrop>>(std::move(drops)));
+    auto entity = std::make_shared<master::MasterDbEntity>();
+    entity->UpdateDataBase(std::make_shared<const master::MemoryDatabase>(std::move(db)));
+    Rt().Services().BindInstance<master::IMasterDbEntity>(entity);
 }
 
 void StageTest::Template(const std::string& address, const std::string& yaml) {

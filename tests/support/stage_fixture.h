@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "masterdata/stage_records.h"
 #include "platform/assets/data.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/runtime_fixture.h"
@@ -43,6 +45,9 @@ protected:
     /// A battle's hub as the stage builds one: the game's systems, combat with its handlers and the eighteen
     /// statuses, effects, the data of the numbers, loot, and the enemies' health bar ("EnemyBar").
     static std::string BattleHubTemplate(const BattleHub& hub);
+    /// Master tables of the test's own in place of the game's, with the enemies' statuses, names and drops given.
+    void UseMaster(std::vector<master::MonsterStatus> statuses = {}, std::vector<master::Monster> monsters = {},
+                   std::vector<master::MonsterDrop> drops = {});
     /// Adds or replaces a template of the test, as YAML text; addresses match whatever their case.
     void Template(const std::string& address, const std::string& yaml);
     /// An instance of a template with its root at `at`.

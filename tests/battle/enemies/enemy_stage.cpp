@@ -4,7 +4,6 @@
 
 #include "engine/world/combat/combat_manager.h"
 #include "engine/world/physics/isolated_physics.h"
-#include "masterdata/master_db_entity.h"
 #include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
@@ -72,13 +71,7 @@ EnemyStage::EnemyStage(std::vector<Row> rows) : StageTest(true) {
     }
     master::MonsterDrop never;
     never.ID = 1;
-    auto master = std::make_shared<master::MasterDbEntity>();
-    auto db = master::MemoryDatabase()
-                  .With(std::make_shared<const master::MasterTable<master::MonsterStatus>>(std::move(statuses)))
-                  .With(std::make_shared<const master::MasterTable<master::Monster>>(std::move(monsters)))
-                  .With(std::make_shared<const master::MasterTable<master::MonsterDrop>>(std::vector{never}));
-    master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>(std::move(db)));
-    Rt().Services().BindInstance<master::IMasterDbEntity>(master);
+    UseMaster(std::move(statuses), std::move(monsters), {never});
 
     hub = yk::Instantiate("Test/System");
     party = hub->GetComponent<StandInParty>();

@@ -7,7 +7,6 @@
 #include "engine/player/movement/player_input.h"
 #include "engine/world/combat/combat_manager.h"
 #include "engine/world/physics/character_physics.h"
-#include "masterdata/master_db_entity.h"
 #include "platform/assets/template.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
@@ -95,9 +94,7 @@ PlayerStage::PlayerStage() : StageTest(true) {
     // The continue dialog needs the popup layer and the user's account; the tests answer it themselves.
     Template("Prefab/Battle/Popup/ContinuePopup", "name: ContinuePopup\n");
 
-    auto master = std::make_shared<master::MasterDbEntity>();
-    master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>());
-    Rt().Services().BindInstance<master::IMasterDbEntity>(master);
+    UseMaster();
 
     hub = yk::Instantiate("Test/System");
     party = hub->GetComponent<PlayerManager>();

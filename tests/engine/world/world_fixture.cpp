@@ -1,7 +1,6 @@
 #include "world_fixture.h"
 
 #include "engine/world/combat/combat_manager.h"
-#include "masterdata/master_db_entity.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/objects/runtime.h"
 #include "platform/os/random.h"
@@ -118,7 +117,6 @@ components:
   TreasureLoot: {_popVelocityX: [0, 0], _popVelocityY: [0, 0], _fxPrefab: Test/Spark}
 )");
 
-    auto master = std::make_shared<master::MasterDbEntity>();
     master::MonsterStatus status;
     status.ID = 1001001;
     status.DropMasterID = 5;
@@ -146,13 +144,7 @@ components:
     drop.Box01Chance = 100;
     master::MonsterDrop never;
     never.ID = 6;
-    auto db =
-        master::MemoryDatabase()
-            .With(std::make_shared<const master::MasterTable<master::MonsterStatus>>(std::vector{status, guarding}))
-            .With(std::make_shared<const master::MasterTable<master::Monster>>(std::vector{monster}))
-            .With(std::make_shared<const master::MasterTable<master::MonsterDrop>>(std::vector{drop, never}));
-    master->UpdateDataBase(std::make_shared<const master::MemoryDatabase>(std::move(db)));
-    Rt().Services().BindInstance<master::IMasterDbEntity>(master);
+    UseMaster({status, guarding}, {monster}, {drop, never});
 
     hub = yk::Instantiate("Test/System");
     party = hub->GetComponent<TestPlayerManager>();
