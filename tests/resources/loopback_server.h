@@ -14,7 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/objects/runtime.h"
 
@@ -56,6 +59,23 @@ private:
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
+};
+
+/// A certificate for "localhost" signed by its own key, made by openssl in `folder`, and the key's public half as
+/// DER, as a pinned key is read. `made` is false when openssl failed.
+struct SelfSignedCertificate {
+    std::string key, cert, publicKey;
+    bool made = false;
+    explicit SelfSignedCertificate(const std::filesystem::path& folder)
+        : key((folder / "key.pem").string()),
+          cert((folder / "cert.pem").string()),
+          publicKey((folder / "pub.der").string()) {
+        made = std::system(fmt::format("openssl req -x509 -newkey rsa:2048 -nodes -keyout {} -out {} -days 1 "
+                                       "-subj /CN=localhost 2>/dev/null && openssl rsa -in {} -RSAPublicKey_out "
+                                       "-outform DER -out {} 2>/dev/null",
+                                       key, cert, key, publicKey)
+                               .c_str()) == 0;
+    }
 };
 
 /// Runs frames until the condition holds, for at most `seconds` of real time; true when it held.

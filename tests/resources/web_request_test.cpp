@@ -172,16 +172,10 @@ TEST_F(WebRequestTest, AStalledOrCutReplyFailsTheCall) {
 
 TEST(MyCertificateHandlerTest, ThePinnedKeyIsCheckedOverRealTls) {
     Testing::TemporaryFolder folder("yk-pin");
-    auto key = (folder.path / "key.pem").string(), cert = (folder.path / "cert.pem").string(),
-         der = (folder.path / "pub.der").string();
-    ASSERT_EQ(std::system(fmt::format("openssl req -x509 -newkey rsa:2048 -nodes -keyout {} -out {} -days 1 "
-                                      "-subj /CN=localhost 2>/dev/null && openssl rsa -in {} -RSAPublicKey_out "
-                                      "-outform DER -out {} 2>/dev/null",
-                                      key, cert, key, der)
-                              .c_str()),
-              0);
-    auto pinned = Extensions::ToBase64(*yk::ReadFile(der));
-    Testing::LoopbackServer server(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()));
+    const Testing::SelfSignedCertificate tls(folder.path);
+    ASSERT_TRUE(tls.made);
+    auto pinned = Extensions::ToBase64(*yk::ReadFile(tls.publicKey));
+    Testing::LoopbackServer server(std::make_unique<httplib::SSLServer>(tls.cert.c_str(), tls.key.c_str()));
     server.Routes().Get("/api/hello", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("", "text/plain");
     });

@@ -1,65 +1,32 @@
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <unistd.h>
-
 #include "platform/net/http_request.h"
 #include "platform/os/files.h"
+#include "resources/loopback_server.h"
 
 namespace yk::net {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// A real server on a loopback port, with the misbehaviours the client must survive.
-class LoopbackServer {
+/// The loopback server with a greeting, an echo and a large body beside its misbehaviours, listening.
+class Server : public OrvLib::Testing::LoopbackServer {
 public:
-    explicit LoopbackServer(std::unique_ptr<httplib::Server> server) : _server(std::move(server)) {
-        _server->Get("/hello", [](const httplib::Request& request, httplib::Response& response) {
+    explicit Server(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
+        : LoopbackServer(std::move(server)) {
+        Routes().Get("/hello", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content("こんにちは " + request.get_header_value("X-Order"), "text/plain");
         });
-        _server->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        Routes().Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.body, "application/octet-stream");
         });
-        _server->Get("/stall", [](const httplib::Request&, httplib::Response& response) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            response.set_content("late", "text/plain");
-        });
-        _server->Get("/big", [](const httplib::Request&, httplib::Response& response) {
+        Routes().Get("/big", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(600 * 1024, 'x'), "application/octet-stream");
         });
-        _server->Get("/cut", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content_provider(1000, "application/octet-stream",
-                                          [](size_t offset, size_t, httplib::DataSink& sink) {
-                                              if (offset >= 400) return false;  // hang up half way
-                                              sink.write(std::string(400, 'y').data(), 400);
-                                              return true;
-                                          });
-        });
-        _port = _server->bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server->listen_after_bind(); });
-        while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Start();
     }
-    ~LoopbackServer() {
-        _server->stop();
-        _thread.join();
-    }
-    int Port() const { return _port; }
-
-private:
-    std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    int _port = 0;
 };
 
-std::string Url(int port, const char* path, const char* scheme = "http") {
-    return fmt::format("{}://127.0.0.1:{}{}", scheme, port, path);
-}
-
 TEST(HttpRequestTest, RepliesErrorsAndMisbehaviour) {
-    LoopbackServer server(std::make_unique<httplib::Server>());
+    Server server;
 
-    HttpRequest hello(HttpMethod::Get, Url(server.Port(), "/hello"));
+    HttpRequest hello(HttpMethod::Get, server.Url("/hello"));
     hello.SetHeader("X-Order", "1");
     hello.Send();
     auto& ok = hello.Wait();
@@ -68,26 +35,26 @@ TEST(HttpRequestTest, RepliesErrorsAndMisbehaviour) {
     EXPECT_EQ(std::string(ok.body.begin(), ok.body.end()), "こんにちは 1");
     EXPECT_EQ(hello.Progress(), 1.0f);
 
-    HttpRequest echo(HttpMethod::Post, Url(server.Port(), "/echo"));
+    HttpRequest echo(HttpMethod::Post, server.Url("/echo"));
     echo.SetBody({1, 2, 3, 0, 4});
     echo.Send();
     EXPECT_EQ(echo.Wait().body, (std::vector<std::uint8_t>{1, 2, 3, 0, 4}));
 
-    HttpRequest missing(HttpMethod::Get, Url(server.Port(), "/nothing"));
+    HttpRequest missing(HttpMethod::Get, server.Url("/nothing"));
     missing.Send();
     EXPECT_EQ(missing.Wait().status, 404);
     EXPECT_FALSE(missing.Result().Succeeded());
 
-    HttpRequest stall(HttpMethod::Get, Url(server.Port(), "/stall"));
+    HttpRequest stall(HttpMethod::Get, server.Url("/stall"));
     stall.SetTimeout(0.2);
     stall.Send();
     EXPECT_FALSE(stall.Wait().error.empty());
 
-    HttpRequest cut(HttpMethod::Get, Url(server.Port(), "/cut"));
+    HttpRequest cut(HttpMethod::Get, server.Url("/cut"));
     cut.Send();
     EXPECT_FALSE(cut.Wait().error.empty()) << "a truncated body is an error";
 
-    HttpRequest aborted(HttpMethod::Get, Url(server.Port(), "/stall"));
+    HttpRequest aborted(HttpMethod::Get, server.Url("/stall"));
     aborted.Send();
     aborted.Abort();
     EXPECT_EQ(aborted.Wait().error, "aborted");
@@ -98,8 +65,8 @@ TEST(HttpRequestTest, RepliesErrorsAndMisbehaviour) {
 }
 
 TEST(HttpRequestTest, StreamedBodiesArriveInPiecesOnThePollingThread) {
-    LoopbackServer server(std::make_unique<httplib::Server>());
-    HttpRequest big(HttpMethod::Get, Url(server.Port(), "/big"));
+    Server server;
+    HttpRequest big(HttpMethod::Get, server.Url("/big"));
     long long length = -2;
     std::size_t received = 0, largest = 0;
     bool complete = false;
@@ -121,21 +88,15 @@ TEST(HttpRequestTest, StreamedBodiesArriveInPiecesOnThePollingThread) {
 }
 
 TEST(HttpRequestTest, ThePinnedKeyIsCheckedOverRealTls) {
-    fs::path dir = fs::temp_directory_path() / ("yk-tls-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string(), der = (dir / "pub.der").string();
-    ASSERT_EQ(std::system(fmt::format("openssl req -x509 -newkey rsa:2048 -nodes -keyout {} -out {} -days 1 "
-                                      "-subj /CN=localhost 2>/dev/null && openssl rsa -in {} -RSAPublicKey_out "
-                                      "-outform DER -out {} 2>/dev/null",
-                                      key, cert, key, der)
-                              .c_str()),
-              0);
-    auto pinned = *ReadFile(der);
+    const OrvLib::Testing::TemporaryFolder folder("yk-tls");
+    const OrvLib::Testing::SelfSignedCertificate tls(folder.path);
+    ASSERT_TRUE(tls.made);
+    auto pinned = *ReadFile(tls.publicKey);
     EXPECT_EQ(pinned.size(), 270u);
-    LoopbackServer server(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()));
+    Server server(std::make_unique<httplib::SSLServer>(tls.cert.c_str(), tls.key.c_str()));
 
     for (bool matching : {true, false}) {
-        HttpRequest request(HttpMethod::Get, Url(server.Port(), "/hello", "https"));
+        HttpRequest request(HttpMethod::Get, server.Url("/hello", "https"));
         request.SetCertificateCheck([&](std::span<const std::uint8_t> offered) {
             return matching && std::equal(offered.begin(), offered.end(), pinned.begin(), pinned.end());
         });
@@ -143,10 +104,9 @@ TEST(HttpRequestTest, ThePinnedKeyIsCheckedOverRealTls) {
         auto& result = request.Wait();
         EXPECT_EQ(result.Succeeded(), matching) << result.error;
     }
-    HttpRequest unchecked(HttpMethod::Get, Url(server.Port(), "/hello", "https"));
+    HttpRequest unchecked(HttpMethod::Get, server.Url("/hello", "https"));
     unchecked.Send();
     EXPECT_FALSE(unchecked.Wait().Succeeded()) << "no check refuses every certificate";
-    fs::remove_all(dir);
 }
 
 }  // namespace
