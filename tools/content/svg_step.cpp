@@ -307,7 +307,7 @@ bool Opaque(const Pixels& pixels) {
     return true;
 }
 
-constexpr int kCell = 32;   // texels
+constexpr int kCell = 16;   // texels
 constexpr int kMargin = 2;  // texels of filtering reach
 
 /// Cuts a picture down to the texels that show anything and two more on every side, within the picture, so that
@@ -387,7 +387,7 @@ long Area(const std::vector<Box>& boxes) {
 }
 
 /// How a picture is best drawn: the parts that show anything, cut into those that may be drawn without blending
-/// (`solid`) and the rest (`pieces`). The picture is cut into cells of 32 texels. A cell shows something when
+/// (`solid`) and the rest (`pieces`). The picture is cut into cells of 16 texels. A cell shows something when
 /// anything lies within two texels of it, and is solid when every texel within two texels of it is opaque (the
 /// picture's edge repeating beyond it, as its padding does), so that filtering at the pieces' edges draws exactly as
 /// the whole picture would. Drawing only what shows leaves out the see-through parts of a scenery layer, which cost

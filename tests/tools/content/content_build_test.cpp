@@ -98,11 +98,12 @@ TEST_F(ContentBuildTest, OnlyWhatChangedIsBuiltAgain) {
     EXPECT_EQ(fs::last_write_time(_root / "out" / "files" / "Prefab" / "C.yk"), built);
 }
 
-// A picture of its own records whether it is opaque, and which parts of it show anything, in cells of 32 texels: a
-// tall post at the left and low ground along the rest, whose cells reach two texels past what they hold.
+// A picture of its own records whether it is opaque, and which parts of it show anything, in cells of 16 texels: a
+// tall post at the left and low ground along the rest, see-through, whose cells reach two texels past what they hold.
 TEST_F(ContentBuildTest, PicturesOfTheirOwnRecordTheirOpacityAndTheirPieces) {
-    Write("Texture/Layer.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128" data-density="1">)"
-                               R"(<rect width="20" height="128"/><rect y="96" width="256" height="32"/></svg>)");
+    Write("Texture/Layer.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128" data-density="1">)"
+          R"(<g fill-opacity="0.5"><rect width="20" height="128"/><rect y="96" width="256" height="32"/></g></svg>)");
     Write("Texture/Sky.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128"><rect width="256" height="128"/></svg>)");
     ASSERT_EQ(Build(), std::vector<std::string>{});
@@ -119,10 +120,10 @@ TEST_F(ContentBuildTest, PicturesOfTheirOwnRecordTheirOpacityAndTheirPieces) {
         for (auto& v : piece.Items()) r.push_back(v.AsInt());
         return r;
     };
-    EXPECT_EQ(box(pieces[0]), (std::vector<std::int64_t>{0, 0, 32, 64})) << "the post above the ground";
-    EXPECT_EQ(box(pieces[1]), (std::vector<std::int64_t>{0, 64, 256, 64})) << "the ground, from the cells it reaches";
+    EXPECT_EQ(box(pieces[0]), (std::vector<std::int64_t>{0, 0, 32, 80})) << "the post above the ground";
+    EXPECT_EQ(box(pieces[1]), (std::vector<std::int64_t>{0, 80, 256, 48})) << "the ground, from the cells it reaches";
 
-    EXPECT_EQ(layer.Find("solid"), nullptr) << "no cell is opaque two texels around";
+    EXPECT_EQ(layer.Find("solid"), nullptr) << "no texel is opaque";
 
     const Data sky = read("Sky.texture");
     EXPECT_TRUE(sky.Find("opaque")->AsBool());
@@ -149,10 +150,10 @@ TEST_F(ContentBuildTest, PicturesRecordTheirSolidPartsApartFromTheRest) {
         return found;
     };
     using Boxes = std::vector<std::vector<std::int64_t>>;
-    EXPECT_EQ(boxes("Hill.texture", "solid"), (Boxes{{0, 64, 256, 64}})) << "the rows below the top's margin";
-    EXPECT_EQ(boxes("Hill.texture", "pieces"), (Boxes{{0, 0, 256, 64}})) << "the rest of what shows";
-    EXPECT_EQ(boxes("Post.texture", "solid"), Boxes{}) << "a single cell of 32 is not worth it";
-    EXPECT_EQ(boxes("Post.texture", "pieces"), (Boxes{{32, 32, 96, 96}})) << "what shows, as before";
+    EXPECT_EQ(boxes("Hill.texture", "solid"), (Boxes{{0, 48, 256, 80}})) << "the rows below the top's margin";
+    EXPECT_EQ(boxes("Hill.texture", "pieces"), (Boxes{{0, 16, 256, 32}})) << "the rest of what shows";
+    EXPECT_EQ(boxes("Post.texture", "solid"), Boxes{}) << "four cells of 16 are not worth it";
+    EXPECT_EQ(boxes("Post.texture", "pieces"), (Boxes{{48, 48, 64, 64}})) << "what shows, as before";
 }
 
 TEST_F(ContentBuildTest, ASheetWithAnAtlasOfItsOwnStacksItsPicturesInOneTexture) {
