@@ -18,6 +18,7 @@
 #include "platform/os/log.h"
 #include "platform/os/random.h"
 #include "platform/physics/layers.h"
+#include "platform/render/picture_store.h"
 
 namespace yk {
 
@@ -184,6 +185,11 @@ void GameHost::HandleWindow(const input::WindowReport& report) {
     if (report.minimized && *report.minimized != _minimized) {
         _minimized = *report.minimized;
         _runtime->SendApplicationPause(_minimized);
+    }
+    if (report.lowMemory) {
+        // What no scene holds goes: the assets kept for the next load, then the pictures kept for a scene's return.
+        Resources::UnloadUnused();
+        render::PictureStore::Instance().ReleaseUnused();
     }
     // The size is read again every frame anyway: a full-screen switch may not report itself at once.
 }

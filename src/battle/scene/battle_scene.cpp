@@ -35,6 +35,7 @@
 #include "shell/core/app_popups.h"
 #include "shell/core/fade_panel.h"
 #include "shell/core/game_manager.h"
+#include "shell/core/stage_content.h"
 
 namespace battle {
 namespace {
@@ -42,7 +43,6 @@ namespace {
 using TorvaneEngine::GameplaySystem;
 using TorvaneEngine::GamePlay::Player;
 
-constexpr const char* kStageFolder = "Battle/Stages/MainStory/Episode1/";
 constexpr const char* kPausePopup = "Prefab/Battle/Popup/PausePopup";
 constexpr float kMusicFadeOut = 1.0f;
 constexpr float kGoalSeDelay = 0.5f;
@@ -122,7 +122,7 @@ yk::Observable<yk::Unit> BattleScene::Prepare(bool) {
     _event = static_cast<bool>(_masterDbEntity->DB()->ValentineStageTable().TryFindByID(stage.ID));
     if (auto* manager = GameManager::Instance(); manager && _event) manager->SetCurrentStageData(stage);
 
-    _stage = yk::Ref<yk::GameObject>(yk::Instantiate(kStageFolder + Text(stage.StageAssetName)));
+    _stage = yk::Ref<yk::GameObject>(yk::Instantiate(Constants::StageTemplateAddress(stage.StageAssetName.View())));
     if (!_stage) throw std::runtime_error("no stage " + Text(stage.StageAssetName));
     if (auto* background = _stage->GetComponentInChildren<TorvaneEngine::BackGroundController>(true))
         background->SetCamera(_camera.Get());
@@ -140,7 +140,7 @@ yk::Observable<yk::Unit> BattleScene::Prepare(bool) {
 
     if (_bgRenderer && !stage.StageBgName.View().empty())
         _bgRenderer->SetSprite(
-            yk::Resources::Load<render::Sprite>("Texture/Battle/BG/" + Text(stage.StageBgName) + ".png"));
+            yk::Resources::Load<render::Sprite>(Constants::StageSkyAddress(stage.StageBgName.View())));
     LoadCharacterWF();
     return yk::Return(yk::Unit{});
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     virtual std::optional<Scenes> Identifier() const = 0;
     virtual std::vector<Scenes> PreLoadScenes() const = 0;
     virtual bool Cache() const = 0;
+    /// Content addresses that the target loads for this argument beyond its scene file (a battle's stage): their
+    /// pictures are read ahead with the scene's own while the screen is covered.
+    virtual std::vector<std::string> ReadAhead() const { return {}; }
 };
 using SceneArgument = std::shared_ptr<const ISceneArgument>;
 

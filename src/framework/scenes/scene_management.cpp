@@ -4,14 +4,18 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "framework/debug.h"
 #include "framework/runtime/engine_console.h"
 #include "framework/runtime/stream_routines.h"
 #include "framework/util/engine_utility.h"
 #include "platform/assets/content.h"
+#include "platform/async/worker.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/os/clock.h"
 #include "platform/os/preferences.h"
+#include "platform/render/content_assets.h"
 
 namespace OrvLib::Modules::SceneManagement {
 
@@ -190,6 +194,22 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     if (!registerHistory && !_history.empty()) _history.pop_back();
     diagnostics.Begin(Measure::Total);
 
+    // The target's pictures decode on the loader threads while the screen is covered and the old scene leaves; the
+    // load waits for them below, so that no frame of it decodes a picture. They stay held while the scene is shown,
+    // for what it opens later, and the last scene's go back to the store's keeping.
+    const std::vector<std::string> addresses = ReadAheadAddresses(*identifier, *sceneArgument);
+    const std::string sceneName = fmt::format("{}", fmt::join(addresses, "|"));
+    const render::ContentAhead ahead = render::LookAhead(addresses);
+    std::shared_ptr<render::PictureBatch> pictures =
+        render::PictureStore::Instance().ReadAhead(ahead.pictures, sceneName);
+    _scenePictures = pictures;
+    // Its sounds decode on a worker likewise, into the assets kept for the load.
+    std::optional<yk::Task<>> sounds;
+    if (!ahead.sounds.empty())
+        sounds = yk::RunOnWorker([addresses = ahead.sounds] {
+            for (const auto& address : addresses) yk::Resources::Load<audio::AudioClip>(address);
+        });
+
     co_await yk::Await(yk::Guarded([&] { return TransitionStart(sceneArgument); }));
 
     if (prev) {
@@ -216,6 +236,9 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
             if (record->Identifier()) EraseLoaded(*record->Identifier(), record.get());
         }
     }
+
+    if (!pictures->Done()) co_await yk::WaitUntil{[pictures] { return pictures->Done(); }};
+    if (sounds && !sounds->IsDone()) co_await yk::WaitUntil{[task = *sounds] { return task.IsDone(); }};
 
     diagnostics.Begin(Measure::Load);
     // A forced transition always loads afresh: a finished battle restarted must not be reused.
@@ -255,6 +278,7 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     if (!_waitEntityIds.empty()) co_await yk::WaitUntil{[this] { return _waitEntityIds.empty(); }};
 
     next->Enable();
+    render::PictureStore::Instance().EnterScene(sceneName);
     _transitionTarget.reset();
     co_await yk::Await(yk::Guarded([&] { return TransitionFinish(_currentSceneArgument); }));
 
@@ -282,6 +306,13 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
 }
 
 // ---- loading ----
+
+std::vector<std::string> SceneManagementCore::ReadAheadAddresses(Scenes identifier, const ISceneArgument& argument) {
+    std::vector<std::string> addresses = argument.ReadAhead();
+    auto paths = ScenePaths();
+    if (auto it = paths.find(identifier); it != paths.end()) addresses.insert(addresses.begin(), it->second);
+    return addresses;
+}
 
 yk::Observable<SceneManagementCore::InstancePtr> SceneManagementCore::LoadScene(Scenes identifier,
                                                                                 yk::LoadSceneMode mode, bool fresh) {

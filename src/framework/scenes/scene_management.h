@@ -21,6 +21,11 @@
 #include "platform/async/routine.h"
 #include "platform/render/color.h"
 
+namespace render {
+class PictureBatch;
+struct ContentAhead;
+}  // namespace render
+
 namespace OrvLib::Modules::SceneManagement {
 
 /// Measures the phases of one transition or append, in milliseconds.
@@ -163,6 +168,7 @@ private:
     yk::Routine TransitionCore(SceneArgument sceneArgument, yk::LoadSceneMode mode, bool isSceneBack,
                                bool registerHistory, std::uint64_t token);
     void TransitionEnded(std::uint64_t token);
+    std::vector<std::string> ReadAheadAddresses(Scenes identifier, const ISceneArgument& argument);
     yk::Observable<InstancePtr> LoadScene(Scenes identifier, yk::LoadSceneMode mode, bool fresh);
     yk::Routine LoadSceneCore(yk::Observer<InstancePtr> observer, Scenes identifier, yk::LoadSceneMode mode,
                               bool fresh);
@@ -199,6 +205,7 @@ private:
     std::vector<SceneArgument> _history;
     yk::Subscription _preLoadDisposable;
     std::optional<Scenes> _transitionTarget;
+    std::shared_ptr<render::PictureBatch> _scenePictures;  // read ahead for the current scene
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
     std::unique_ptr<yk::Subject<SceneArgument>> _onPrepare, _onPrepareComplete, _onEnter, _onEnterComplete, _onLeave,

@@ -4,11 +4,16 @@
 
 #include "masterdata/memory_database.h"
 #include "shell/core/scene_args.h"
+#include "shell/core/stage_content.h"
 
 namespace sortie {
 
 class BattleArgument : public Constants::FixedSceneArgument<Scenes::Battle> {
 public:
+    std::vector<std::string> ReadAhead() const override {
+        return Constants::BattleAddresses(StageData.StageAssetName.View(), StageData.StageBgName.View());
+    }
+
     master::Stage StageData;
     bool UseHpUp = false;
     bool UseAttackUp = false;

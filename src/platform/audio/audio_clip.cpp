@@ -2,8 +2,10 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/assets/content.h"
@@ -83,12 +85,16 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const s
         throw std::runtime_error(fmt::format("{} has {} channels", name, info.channels));
 
     // Decoded as floats and clamped here: the encoder may overshoot full scale, and the library's own conversion to
-    // shorts does not clip.
-    std::vector<float> decoded(static_cast<std::size_t>(info.frames * info.channels));
-    sf_count_t frames = sf_readf_float(sound, decoded.data(), info.frames);
-    decoded.resize(static_cast<std::size_t>(frames * info.channels));
-    std::vector<std::int16_t> samples(decoded.size());
-    std::transform(decoded.begin(), decoded.end(), samples.begin(), ToShort);
+    // shorts does not clip. A piece at a time, so that a long piece of music never has a float copy of its own.
+    constexpr sf_count_t kPiece = 16384;  // frames
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<std::size_t>(std::max<sf_count_t>(info.frames, 0) * info.channels));
+    std::vector<float> piece(static_cast<std::size_t>(kPiece * info.channels));
+    for (;;) {
+        const sf_count_t frames = sf_readf_float(sound, piece.data(), kPiece);
+        if (frames <= 0) break;
+        std::transform(piece.begin(), piece.begin() + frames * info.channels, std::back_inserter(samples), ToShort);
+    }
     return std::make_shared<AudioClip>(std::move(name), info.channels, info.samplerate, std::move(samples));
 }
 

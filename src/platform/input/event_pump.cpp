@@ -208,6 +208,7 @@ void EventPump::Translate(const void* raw, WindowReport& report) {
         case SDL_QUIT: report.quit = true; break;
         case SDL_APP_WILLENTERBACKGROUND: report.minimized = _minimized = true; break;
         case SDL_APP_DIDENTERFOREGROUND: report.minimized = _minimized = false; break;
+        case SDL_APP_LOWMEMORY: report.lowMemory = true; break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: report.resized = true; break;

@@ -19,6 +19,7 @@ struct WindowReport {
     bool resized = false;
     std::optional<bool> minimized;  // the last change, if any
     bool toggleFullscreen = false;  // F11
+    bool lowMemory = false;         // the system asks for memory back
 };
 
 /// Reads the platform's event queue into an Input, opens gamepads as they are plugged in and closes them as they

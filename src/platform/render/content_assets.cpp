@@ -2,11 +2,15 @@
 
 #include "platform/render/theora_video.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/assets/data_io.h"
+#include "platform/os/log.h"
 #include "platform/render/image.h"
+#include "platform/render/picture_store.h"
 
 namespace render {
 namespace {
@@ -37,8 +41,12 @@ Sprite ReadSprite(const yk::Data& data, std::shared_ptr<Texture> texture) {
 }
 
 std::shared_ptr<Texture> LoadTexture(const std::string& file, bool repeat) {
-    Image image = LoadImage(yk::Content::Root() / file);
-    return std::make_shared<Texture>(image, TextureFilter::Linear, repeat ? TextureWrap::Repeat : TextureWrap::Clamp);
+    return PictureStore::Instance().Get({file, repeat});
+}
+
+/// The picture of a texture's data file.
+PictureFile TexturePicture(const yk::Data& data) {
+    return {data.Find("pages")->Items().at(0).AsString(), !data.Find("wrap")->AsString().empty()};
 }
 
 /// Atlases by their data file, so that a sprite keeps its whole atlas and every sprite of it shares one copy.
@@ -66,6 +74,46 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& file) {
     return atlas;
 }
 
+/// Walks what content files name: a picture adds its file, a sprite or an atlas the pages of its atlas, a sound its
+/// address, and a template, scene, rig or data file everything that it names in turn.
+class Lookout {
+public:
+    void Visit(const std::string& address) {
+        const yk::ContentEntry* entry = yk::Content::Find(address);
+        if (!entry || !_seen.insert(entry->file).second) return;
+        if (entry->kind == "texture") {
+            Add(TexturePicture(Decode(*entry)));
+        } else if (entry->kind == "sprite" || entry->kind == "atlas") {
+            const yk::Data atlas = Decode(*entry);
+            for (const auto& page : atlas.Find("pages")->Items()) Add({page.AsString(), false});
+        } else if (entry->kind == "template" || entry->kind == "scene" || entry->kind == "data" ||
+                   entry->kind == "rig") {
+            Walk(Decode(*entry));
+        } else if (entry->kind == "audio") {
+            found.sounds.push_back(entry->address);
+        }
+    }
+    ContentAhead found;
+
+private:
+    static yk::Data Decode(const yk::ContentEntry& entry) { return yk::DecodeData(yk::Content::Read(entry)); }
+    void Add(PictureFile picture) {
+        if (std::ranges::find(found.pictures, picture) == found.pictures.end())
+            found.pictures.push_back(std::move(picture));
+    }
+    void Walk(const yk::Data& data) {
+        if (data.IsString()) {
+            // Most texts are names and words; only those that the catalogue knows lead anywhere.
+            if (!data.AsString().empty() && data.AsString().size() < 256) Visit(data.AsString());
+        } else if (data.IsList()) {
+            for (const auto& item : data.Items()) Walk(item);
+        } else if (data.IsMap()) {
+            for (const auto& [key, value] : data.Entries()) Walk(value);
+        }
+    }
+    std::set<std::string> _seen;  // content files
+};
+
 std::string LastPart(const std::string& address) {
     auto slash = address.rfind('/');
     return slash == std::string::npos ? address : address.substr(slash + 1);
@@ -86,6 +134,41 @@ std::vector<const Sprite*> SpriteAtlas::Sprites() const {
     return all;
 }
 
+ContentAhead LookAhead(const std::vector<std::string>& addresses) {
+    // Content does not change while it is mounted, so each address is walked once a mount.
+    static std::mutex mutex;
+    static std::filesystem::path root;
+    static std::map<std::string, ContentAhead> walked;
+    std::lock_guard lock(mutex);
+    if (root != yk::Content::Root()) {
+        walked.clear();
+        root = yk::Content::Root();
+    }
+    ContentAhead ahead;
+    for (const auto& address : addresses) {
+        auto [it, added] = walked.try_emplace(yk::Content::Key(address));
+        if (added) {
+            Lookout finder;
+            try {
+                finder.Visit(address);
+            } catch (const std::exception& error) {
+                // Reading ahead is a guess; the load that follows reports what is wrong with the content.
+                yk::Log::Warning("cannot look ahead through {}: {}", address, error.what());
+            }
+            it->second = std::move(finder.found);
+        }
+        for (const auto& picture : it->second.pictures)
+            if (std::ranges::find(ahead.pictures, picture) == ahead.pictures.end()) ahead.pictures.push_back(picture);
+        for (const auto& sound : it->second.sounds)
+            if (std::ranges::find(ahead.sounds, sound) == ahead.sounds.end()) ahead.sounds.push_back(sound);
+    }
+    return ahead;
+}
+
+std::vector<PictureFile> PicturesOf(const std::vector<std::string>& addresses) {
+    return LookAhead(addresses).pictures;
+}
+
 void RegisterContentLoaders() {
     yk::Resources::RegisterLoader<VideoAsset>([](const yk::ContentEntry& entry) {
         auto asset = std::make_shared<VideoAsset>();
@@ -94,16 +177,14 @@ void RegisterContentLoaders() {
     });
     yk::Resources::RegisterLoader<SpriteAtlas>([](const yk::ContentEntry& entry) { return LoadAtlas(entry.file); });
     yk::Resources::RegisterLoader<Texture>([](const yk::ContentEntry& entry) {
-        yk::Data data = yk::DecodeData(yk::Content::Read(entry));
-        bool repeat = !data.Find("wrap")->AsString().empty();
-        return LoadTexture(data.Find("pages")->Items().at(0).AsString(), repeat);
+        const PictureFile picture = TexturePicture(yk::DecodeData(yk::Content::Read(entry)));
+        return LoadTexture(picture.file, picture.repeat);
     });
     yk::Resources::RegisterLoader<Sprite>([](const yk::ContentEntry& entry) -> std::shared_ptr<Sprite> {
         if (entry.kind == "texture") {
             yk::Data data = yk::DecodeData(yk::Content::Read(entry));
-            bool repeat = !data.Find("wrap")->AsString().empty();
-            auto texture = LoadTexture(data.Find("pages")->Items().at(0).AsString(), repeat);
-            return std::make_shared<Sprite>(ReadSprite(data, texture));
+            const PictureFile picture = TexturePicture(data);
+            return std::make_shared<Sprite>(ReadSprite(data, LoadTexture(picture.file, picture.repeat)));
         }
         auto atlas = LoadAtlas(entry.file);
         const Sprite* sprite = atlas->Find(LastPart(entry.address));

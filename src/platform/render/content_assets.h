@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/assets/content.h"
 #include "platform/render/atlas.h"
+#include "platform/render/picture_store.h"
 #include "platform/render/texture.h"
 
 namespace render {
@@ -26,6 +28,17 @@ private:
 /// Registers the loaders of Sprite, SpriteAtlas and Texture with the content's resources. Needs the window's
 /// context; call once it exists.
 void RegisterContentLoaders();
+
+/// What loading the content at some addresses would read that is worth reading ahead: the pictures that they name
+/// (the atlases of their sprites too) and the sounds, and the same for every template, scene, rig and data file that
+/// they name, at any depth.
+struct ContentAhead {
+    std::vector<PictureFile> pictures;
+    std::vector<std::string> sounds;  // addresses
+};
+ContentAhead LookAhead(const std::vector<std::string>& addresses);
+/// Its pictures.
+std::vector<PictureFile> PicturesOf(const std::vector<std::string>& addresses);
 
 }  // namespace render
 

@@ -58,20 +58,39 @@ void Image::Set(int x, int y, Color32 color) {
     pixels[i + 3] = color.a;
 }
 
-Image LoadImage(const std::filesystem::path& path) {
-    const Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded) throw std::runtime_error(fmt::format("cannot read the picture {}: {}", path.string(), IMG_GetError()));
-    const Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba)
-        throw std::runtime_error(fmt::format("cannot convert the picture {}: {}", path.string(), SDL_GetError()));
+std::span<const std::uint8_t> DecodedImage::Rows(int first, int count) const {
+    if (first < 0 || count < 0 || first + count > _height)
+        throw std::out_of_range(fmt::format("rows {}..{} outside a picture of {}", first, first + count, _height));
+    return {_pixels + static_cast<std::size_t>(first) * RowBytes(), static_cast<std::size_t>(count) * RowBytes()};
+}
 
-    Image image(rgba->w, rgba->h);
-    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(source + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row,
-                    image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
-    Premultiply(image.pixels);
+DecodedImage DecodeImage(const std::filesystem::path& path) {
+    Surface surface(IMG_Load(path.c_str()));
+    if (!surface)
+        throw std::runtime_error(fmt::format("cannot read the picture {}: {}", path.string(), IMG_GetError()));
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->pitch != surface->w * 4) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!surface || surface->pitch != surface->w * 4)
+            throw std::runtime_error(fmt::format("cannot convert the picture {}: {}", path.string(), SDL_GetError()));
+    }
+    DecodedImage image;
+    image._width = surface->w;
+    image._height = surface->h;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    Premultiply(std::span(pixels, image.Bytes()));
+    image._pixels = pixels;
+    image._buffer =
+        std::shared_ptr<void>(surface.release(), [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+    return image;
+}
+
+Image LoadImage(const std::filesystem::path& path) {
+    const DecodedImage decoded = DecodeImage(path);
+    Image image;
+    image.width = decoded.Width();
+    image.height = decoded.Height();
+    const auto rows = decoded.Rows(0, decoded.Height());
+    image.pixels.assign(rows.begin(), rows.end());
     return image;
 }
 
@@ -85,7 +104,7 @@ void SavePng(const Image& image, const std::filesystem::path& path) {
         throw std::runtime_error(fmt::format("cannot write the picture {}: {}", path.string(), IMG_GetError()));
 }
 
-void Premultiply(std::vector<std::uint8_t>& rgba) {
+void Premultiply(std::span<std::uint8_t> rgba) {
     // Every picture passes through here as it loads, so the walk is plain: most pixels are opaque, which leaves them
     // as they are, or clear, which makes them zero.
     std::uint8_t* pixel = rgba.data();

@@ -23,6 +23,7 @@
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
 #include "service/userdata/user_repository.h"
+#include "shell/core/stage_content.h"
 
 namespace collection {
 
@@ -103,6 +104,9 @@ public:
         std::optional<Scenes> Identifier() const override { return Scenes::Battle; }
         std::vector<Scenes> PreLoadScenes() const override { return {}; }
         bool Cache() const override { return false; }
+        std::vector<std::string> ReadAhead() const override {
+            return Constants::BattleAddresses(StageData.StageAssetName.View(), StageData.StageBgName.View());
+        }
 
         master::ValentineStage StageData;
         /// Marks the event variant; the window itself goes with its scene.

@@ -1,0 +1,297 @@
+#include "platform/render/picture_store.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/assets/content.h"
+#include "platform/async/main_queue.h"
+#include "platform/objects/runtime.h"
+#include "platform/os/log.h"
+#include "platform/render/gl.h"
+
+namespace render {
+
+struct PictureBatch::Entry {
+    PictureFile picture;
+    // Written by a loader thread, under the store's lock, until `decoding` is false again.
+    bool decoding = false;
+    std::optional<DecodedImage> decoded;
+    std::string failure;
+    // The main thread's.
+    std::shared_ptr<Texture> texture;  // complete once `rows` reaches its height
+    int rows = 0;
+    bool done = false;  // in its texture, or failed
+    std::uint64_t lastUse = 0;
+    std::string scene;  // shown when it was last in use
+};
+
+using Entry = PictureBatch::Entry;
+
+namespace {
+
+std::size_t BytesOf(const Texture& texture) {
+    return static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4;
+}
+
+}  // namespace
+
+bool PictureBatch::Done() const {
+    return std::ranges::all_of(_entries, [](const auto& entry) { return entry->done; });
+}
+
+PictureStore& PictureStore::Instance() {
+    static PictureStore store;
+    return store;
+}
+
+PictureStore::~PictureStore() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+        for (std::size_t i = 0; i < _jobs.size(); ++i) yk::PendingWork::End();
+        _jobs.clear();
+    }
+    _work.notify_all();
+    for (auto& loader : _loaders) loader.join();
+}
+
+std::shared_ptr<Entry>& PictureStore::Find(const PictureFile& picture) {
+    // Texture names belong to the context that made them, and files to the folder mounted.
+    if (_context != gl::ContextGeneration() || _root != yk::Content::Root()) {
+        Forget();
+        _context = gl::ContextGeneration();
+        _root = yk::Content::Root();
+    }
+    auto& entry = _entries[picture];
+    if (!entry) {
+        entry = std::make_shared<Entry>();
+        entry->picture = picture;
+    }
+    entry->lastUse = ++_use;
+    entry->scene = _scene;
+    return entry;
+}
+
+std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
+    const std::shared_ptr<Entry> entry = Find(picture);
+    Hook();
+    if (entry->done) return entry->texture;
+    {
+        std::unique_lock lock(_mutex);
+        _decoded.wait(lock, [&] { return !entry->decoding; });
+    }
+    if (!entry->failure.empty()) {
+        const std::string failure = entry->failure;
+        entry->done = true;
+        _entries.erase(picture);
+        throw std::runtime_error(failure);
+    }
+    if (!entry->decoded && !entry->texture) {
+        try {
+            entry->decoded = DecodeImage(_root / picture.file);
+        } catch (...) {
+            _entries.erase(picture);
+            throw;
+        }
+        ++_decodedOnDemand;
+    }
+    try {
+        Finish(*entry, SIZE_MAX);
+    } catch (...) {
+        entry->done = true;
+        _entries.erase(picture);
+        throw;
+    }
+    return entry->texture;
+}
+
+std::shared_ptr<PictureBatch> PictureStore::ReadAhead(const std::vector<PictureFile>& pictures,
+                                                      const std::string& scene) {
+    auto batch = std::make_shared<PictureBatch>();
+    for (const auto& picture : pictures) {
+        const std::shared_ptr<Entry> entry = Find(picture);
+        batch->_entries.push_back(entry);
+        if (entry->done || entry->texture) continue;
+        {
+            std::lock_guard lock(_mutex);
+            if (entry->decoding || entry->decoded || !entry->failure.empty()) continue;
+        }
+        StartLoaders();
+        entry->decoding = true;
+        ++_decodedAhead;
+        yk::PendingWork::Begin();  // ended by the loader once the pixels are in
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back({entry, _root / picture.file});
+        }
+        _work.notify_one();
+        _uploads.push_back(entry);
+    }
+    // What was kept for a return to another scene goes before the new pictures arrive, rather than beside them;
+    // what the scene itself showed last time stays, named in the batch or not (pictures its code loads).
+    std::erase_if(_entries, [&](auto& item) {
+        auto& [file, entry] = item;
+        return entry->done && entry->scene != scene && entry.use_count() == 1 && entry->texture.use_count() == 1;
+    });
+    Hook();
+    return batch;
+}
+
+void PictureStore::Step(std::size_t bytes) {
+    for (auto& [picture, entry] : _entries)
+        if (entry.use_count() > 1 || entry->texture.use_count() > 1) entry->scene = _scene;
+    for (auto it = _uploads.begin(); it != _uploads.end();) {
+        Entry& entry = **it;
+        if (!entry.done && bytes > 0) {
+            bool decoding = false;
+            {
+                std::lock_guard lock(_mutex);
+                decoding = entry.decoding;
+            }
+            if (!decoding && !entry.failure.empty()) {
+                // Whoever needs it reads it again, and hears why it cannot.
+                entry.done = true;
+                if (auto found = _entries.find(entry.picture); found != _entries.end() && found->second == *it)
+                    _entries.erase(found);
+            } else if (!decoding) {
+                try {
+                    bytes -= std::min(bytes, Finish(entry, bytes));
+                } catch (const std::exception& error) {
+                    yk::Log::Error("cannot make a texture of {}: {}", entry.picture.file, error.what());
+                    entry.done = true;
+                    _entries.erase(entry.picture);
+                }
+            }
+        }
+        it = entry.done ? _uploads.erase(it) : std::next(it);
+    }
+    Trim(_limits.keptBytes, _limits.keptCount);
+}
+
+std::size_t PictureStore::Finish(Entry& entry, std::size_t bytes) {
+    const DecodedImage& image = *entry.decoded;
+    if (!entry.texture)
+        entry.texture = std::make_shared<Texture>(image.Width(), image.Height(), TextureFilter::Linear,
+                                                  entry.picture.repeat ? TextureWrap::Repeat : TextureWrap::Clamp);
+    const int left = image.Height() - entry.rows;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(bytes / image.RowBytes(), 1, left));
+    entry.texture->Update({0, entry.rows, image.Width(), rows}, image.Rows(entry.rows, rows));
+    entry.rows += rows;
+    if (entry.rows == image.Height()) {
+        entry.decoded.reset();  // the texture has the pixels now
+        entry.done = true;
+    }
+    return static_cast<std::size_t>(rows) * image.RowBytes();
+}
+
+void PictureStore::Trim(std::size_t keepBytes, std::size_t keepCount) {
+    // Unused: done, and held by nobody but this table (no batch, no sprite, no atlas).
+    std::vector<std::pair<std::uint64_t, const PictureFile*>> unused;
+    std::size_t bytes = 0;
+    for (auto& [picture, entry] : _entries)
+        if (entry->done && entry.use_count() == 1 && entry->texture.use_count() == 1) {
+            unused.emplace_back(entry->lastUse, &picture);
+            bytes += BytesOf(*entry->texture);
+        }
+    if (bytes <= keepBytes && unused.size() <= keepCount) return;
+    std::ranges::sort(unused);
+    std::size_t count = unused.size();
+    for (auto& [use, picture] : unused) {
+        if (bytes <= keepBytes && count <= keepCount) break;
+        auto found = _entries.find(*picture);
+        bytes -= BytesOf(*found->second->texture);
+        --count;
+        _entries.erase(found);
+    }
+}
+
+void PictureStore::ReleaseUnused() {
+    Trim(0, 0);
+}
+
+void PictureStore::Clear() {
+    Forget();
+}
+
+void PictureStore::Forget() {
+    // A batch still waiting hears that its pictures are done with; their loads end unseen.
+    for (auto& entry : _uploads) entry->done = true;
+    _uploads.clear();
+    _entries.clear();
+    {
+        std::lock_guard lock(_mutex);
+        for (std::size_t i = 0; i < _jobs.size(); ++i) yk::PendingWork::End();
+        for (auto& job : _jobs) job.entry->decoding = false;
+        _jobs.clear();
+    }
+    _decodedAhead = 0;
+    _decodedOnDemand = 0;
+}
+
+PictureStore::Figures PictureStore::GetFigures() const {
+    Figures figures;
+    for (auto& [picture, entry] : _entries) {
+        if (!entry->done || !entry->texture) continue;
+        const std::size_t bytes = BytesOf(*entry->texture);
+        ++figures.textures;
+        figures.bytes += bytes;
+        if (entry.use_count() == 1 && entry->texture.use_count() == 1) {
+            ++figures.unused;
+            figures.unusedBytes += bytes;
+        }
+    }
+    figures.decodedAhead = _decodedAhead;
+    figures.decodedOnDemand = _decodedOnDemand;
+    return figures;
+}
+
+void PictureStore::Hook() {
+    if (_hooked || !yk::Runtime::Exists()) return;
+    _hooked = true;
+    yk::Runtime::Current().AddHook(yk::Phase::Posted, [this] { Step(_limits.sliceBytes); });
+    yk::Runtime::AtTeardown([this] {
+        _hooked = false;
+        Forget();  // a run's pictures go with its window
+    });
+}
+
+void PictureStore::StartLoaders() {
+    if (!_loaders.empty()) return;
+    IMG_Init(IMG_INIT_PNG);  // once, here, rather than racing in the first two decodes
+    const unsigned count = std::clamp(std::thread::hardware_concurrency() / 4, 1U, 2U);
+    for (unsigned i = 0; i < count; ++i) _loaders.emplace_back([this] { Load(); });
+}
+
+void PictureStore::Load() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(_mutex);
+            _work.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            if (_stopping) return;
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        std::optional<DecodedImage> image;
+        std::string failure;
+        try {
+            image = DecodeImage(job.path);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        {
+            std::lock_guard lock(_mutex);
+            job.entry->decoded = std::move(image);
+            job.entry->failure = std::move(failure);
+            job.entry->decoding = false;
+            job.entry.reset();
+        }
+        _decoded.notify_all();
+        yk::PendingWork::End();
+    }
+}
+
+}  // namespace render
