@@ -148,7 +148,7 @@ TEST_F(SceneManagementTest, StartSceneThenTransitionWithTheDefaultHistory) {
     EXPECT_FALSE(Manager().TransitionTarget());
 }
 
-TEST_F(SceneManagementTest, NewSceneStaysHiddenUntilPreparedAndThePreviousUnloaded) {
+TEST_F(SceneManagementTest, TheSceneLeftGoesBeforeTheNextLoadsWhichStaysHiddenUntilPrepared) {
     Register();
     bool homeVisibleDuringPrepare = true;
     int scenesDuringPrepare = 0;
@@ -159,7 +159,7 @@ TEST_F(SceneManagementTest, NewSceneStaysHiddenUntilPreparedAndThePreviousUnload
     Manager().Transition(ToScene(Scenes::Home));
     Settle();
     EXPECT_FALSE(homeVisibleDuringPrepare);
-    EXPECT_EQ(scenesDuringPrepare, 2);  // loaded beside the left, hidden title
+    EXPECT_EQ(scenesDuringPrepare, 1);  // the title went first, with what it held
     EXPECT_EQ(SceneCount(), 1);
 }
 

@@ -200,14 +200,20 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     const std::vector<std::string> addresses = ReadAheadAddresses(*identifier, *sceneArgument);
     const std::string sceneName = fmt::format("{}", fmt::join(addresses, "|"));
     const render::ContentAhead ahead = render::LookAhead(addresses);
-    std::shared_ptr<render::PictureBatch> pictures =
-        render::PictureStore::Instance().ReadAhead(ahead.pictures, sceneName);
+    auto& store = render::PictureStore::Instance();
+    // The scene left goes before the load rather than after the target is prepared, unless it stays (cached, or the
+    // target itself): its pictures are let go of before the target's reach their textures.
+    const bool leaveFirst = prev && !(prevArgument && prevArgument->Cache()) &&
+                            (mode == yk::LoadSceneMode::Single || FindLoaded(*identifier) != prev);
+    std::shared_ptr<void> uploadHold = leaveFirst ? store.HoldUploads() : nullptr;
+    std::shared_ptr<render::PictureBatch> pictures = store.ReadAhead(ahead.pictures, sceneName);
     _scenePictures = pictures;
-    // Its sounds decode on a worker likewise, into the assets kept for the load.
+    // Its sounds decode on a worker likewise, held here until the load has taken them.
+    auto clips = std::make_shared<std::vector<std::shared_ptr<audio::AudioClip>>>();
     std::optional<yk::Task<>> sounds;
     if (!ahead.sounds.empty())
-        sounds = yk::RunOnWorker([addresses = ahead.sounds] {
-            for (const auto& address : addresses) yk::Resources::Load<audio::AudioClip>(address);
+        sounds = yk::RunOnWorker([addresses = ahead.sounds, clips] {
+            for (const auto& address : addresses) clips->push_back(yk::Resources::Load<audio::AudioClip>(address));
         });
 
     co_await yk::Await(yk::Guarded([&] { return TransitionStart(sceneArgument); }));
@@ -237,8 +243,17 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
         }
     }
 
+    if (leaveFirst) {
+        co_await yk::Await(UnloadScene(prev, true));
+        CleanUp();  // what the scene left had loaded, and nobody holds now, goes with it
+    }
+    uploadHold.reset();
     if (!pictures->Done()) co_await yk::WaitUntil{[pictures] { return pictures->Done(); }};
     if (sounds && !sounds->IsDone()) co_await yk::WaitUntil{[task = *sounds] { return task.IsDone(); }};
+    // What the target loads by itself from here on is its own.
+    store.EnterScene(sceneName);
+    // Its time starts here too: however many frames its pictures took, its physics keeps one pace from its load.
+    yk::Runtime::Current().RestartFixedSteps();
 
     diagnostics.Begin(Measure::Load);
     // A forced transition always loads afresh: a finished battle restarted must not be reused.
@@ -273,12 +288,11 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     Raise(_onPrepareComplete, _currentSceneArgument);
     diagnostics.Finish(Measure::Prepare);
 
-    if (!(prevArgument && prevArgument->Cache()) && prev != next) co_await yk::Await(UnloadScene(prev));
+    if (!leaveFirst && !(prevArgument && prevArgument->Cache()) && prev != next) co_await yk::Await(UnloadScene(prev));
     CleanUp();
     if (!_waitEntityIds.empty()) co_await yk::WaitUntil{[this] { return _waitEntityIds.empty(); }};
 
     next->Enable();
-    render::PictureStore::Instance().EnterScene(sceneName);
     _transitionTarget.reset();
     co_await yk::Await(yk::Guarded([&] { return TransitionFinish(_currentSceneArgument); }));
 
@@ -436,23 +450,25 @@ void SceneManagementCore::SavePreferences() {
 
 // ---- unloading ----
 
-yk::Observable<yk::Unit> SceneManagementCore::UnloadScene(const InstancePtr& record) {
+yk::Observable<yk::Unit> SceneManagementCore::UnloadScene(const InstancePtr& record, bool evenTheLast) {
     if (!record || !record->Identifier()) return yk::Return(yk::Unit{});
     Scenes identifier = *record->Identifier();
     if (auto it = _unloadingScenes.find(identifier); it != _unloadingScenes.end()) return it->second;
-    auto stream = yk::ShareReplayLast(yk::FromCoroutine([this, record] { return UnloadSceneCore(record); }));
+    auto stream = yk::ShareReplayLast(
+        yk::FromCoroutine([this, record, evenTheLast] { return UnloadSceneCore(record, evenTheLast); }));
     _unloadingScenes.emplace(identifier, stream);
     return stream;
 }
 
-yk::Routine SceneManagementCore::UnloadSceneCore(InstancePtr record) {
+yk::Routine SceneManagementCore::UnloadSceneCore(InstancePtr record, bool evenTheLast) {
     std::weak_ptr<bool> alive = _alive;
     Scenes identifier = *record->Identifier();
     AtEnd forget{[this, alive, identifier] {
         if (!alive.expired()) _unloadingScenes.erase(identifier);
     }};
     yk::Scene* scene = record->GetScene();
-    if (!scene || !scene->IsLoaded() || GameScenes().size() <= 1) co_return;
+    // The last scene stays, but for one that a transition replaces.
+    if (!scene || !scene->IsLoaded() || (GameScenes().size() <= 1 && !evenTheLast)) co_return;
 
     co_await WaitSceneEvents(scene->RootObjects(), false);
     scene = record->GetScene();

@@ -169,6 +169,13 @@ std::vector<PictureFile> PicturesOf(const std::vector<std::string>& addresses) {
     return LookAhead(addresses).pictures;
 }
 
+yk::Task<std::shared_ptr<Sprite>> LoadSpriteAhead(std::string address) {
+    yk::TaskSource<std::shared_ptr<Sprite>> source;
+    PictureStore::Instance().Fetch(
+        PicturesOf({address}), [source, address]() mutable { source.SetResult(yk::Resources::Load<Sprite>(address)); });
+    return source.GetTask();
+}
+
 void RegisterContentLoaders() {
     yk::Resources::RegisterLoader<VideoAsset>([](const yk::ContentEntry& entry) {
         auto asset = std::make_shared<VideoAsset>();

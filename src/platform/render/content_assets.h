@@ -40,6 +40,10 @@ ContentAhead LookAhead(const std::vector<std::string>& addresses);
 /// Its pictures.
 std::vector<PictureFile> PicturesOf(const std::vector<std::string>& addresses);
 
+/// Loads a sprite as Resources::LoadAsync does, its pictures decoding on the loader threads rather than in the
+/// frame that completes it.
+yk::Task<std::shared_ptr<Sprite>> LoadSpriteAhead(std::string address);
+
 }  // namespace render
 
 template <>

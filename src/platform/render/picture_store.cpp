@@ -3,6 +3,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -23,7 +25,8 @@ struct PictureBatch::Entry {
     // The main thread's.
     std::shared_ptr<Texture> texture;  // complete once `rows` reaches its height
     int rows = 0;
-    bool done = false;  // in its texture, or failed
+    bool done = false;     // in its texture, or failed
+    bool waiting = false;  // read ahead, not yet given to a loader
     std::uint64_t lastUse = 0;
     std::string scene;  // shown when it was last in use
 };
@@ -31,6 +34,24 @@ struct PictureBatch::Entry {
 using Entry = PictureBatch::Entry;
 
 namespace {
+
+/// The bytes that a picture file decodes to, from its header (PNG); 0 when it is not one.
+std::size_t DecodedSize(const std::filesystem::path& path) {
+    std::array<unsigned char, 24> header{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return 0;
+    constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), header.begin())) return 0;
+    const auto word = [&](std::size_t at) {
+        return std::size_t{header[at]} << 24 | std::size_t{header[at + 1]} << 16 | std::size_t{header[at + 2]} << 8 |
+               std::size_t{header[at + 3]};
+    };
+    return word(16) * word(20) * 4;
+}
+
+unsigned LoaderCount() {
+    return std::clamp(std::thread::hardware_concurrency() / 4, 1U, 2U);
+}
 
 std::size_t BytesOf(const Texture& texture) {
     return static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height()) * 4;
@@ -78,6 +99,7 @@ std::shared_ptr<Entry>& PictureStore::Find(const PictureFile& picture) {
 std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
     const std::shared_ptr<Entry> entry = Find(picture);
     Hook();
+    if (!_scene.empty()) _sceneLoads[_scene].insert(picture);
     if (entry->done) return entry->texture;
     {
         std::unique_lock lock(_mutex);
@@ -90,6 +112,7 @@ std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
         throw std::runtime_error(failure);
     }
     if (!entry->decoded && !entry->texture) {
+        entry->waiting = false;  // not worth a loader any more
         try {
             entry->decoded = DecodeImage(_root / picture.file);
         } catch (...) {
@@ -102,6 +125,7 @@ std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
         Finish(*entry, SIZE_MAX);
     } catch (...) {
         entry->done = true;
+        DropDecoded(*entry);
         _entries.erase(picture);
         throw;
     }
@@ -111,25 +135,12 @@ std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
 std::shared_ptr<PictureBatch> PictureStore::ReadAhead(const std::vector<PictureFile>& pictures,
                                                       const std::string& scene) {
     auto batch = std::make_shared<PictureBatch>();
-    for (const auto& picture : pictures) {
-        const std::shared_ptr<Entry> entry = Find(picture);
-        batch->_entries.push_back(entry);
-        if (entry->done || entry->texture) continue;
-        {
-            std::lock_guard lock(_mutex);
-            if (entry->decoding || entry->decoded || !entry->failure.empty()) continue;
-        }
-        StartLoaders();
-        entry->decoding = true;
-        ++_decodedAhead;
-        yk::PendingWork::Begin();  // ended by the loader once the pixels are in
-        {
-            std::lock_guard lock(_mutex);
-            _jobs.push_back({entry, _root / picture.file});
-        }
-        _work.notify_one();
-        _uploads.push_back(entry);
-    }
+    std::vector<PictureFile> wanted = pictures;
+    // What the scene loaded by itself when it was last shown (pictures that no file names) comes too.
+    if (auto loaded = _sceneLoads.find(scene); !scene.empty() && loaded != _sceneLoads.end())
+        for (const auto& picture : loaded->second)
+            if (std::ranges::find(wanted, picture) == wanted.end()) wanted.push_back(picture);
+    for (const auto& picture : wanted) Want(*batch, picture);
     // What was kept for a return to another scene goes before the new pictures arrive, rather than beside them;
     // what the scene itself showed last time stays, named in the batch or not (pictures its code loads).
     std::erase_if(_entries, [&](auto& item) {
@@ -137,15 +148,39 @@ std::shared_ptr<PictureBatch> PictureStore::ReadAhead(const std::vector<PictureF
         return entry->done && entry->scene != scene && entry.use_count() == 1 && entry->texture.use_count() == 1;
     });
     Hook();
+    Release();
     return batch;
+}
+
+void PictureStore::Want(PictureBatch& batch, const PictureFile& picture) {
+    const std::shared_ptr<Entry> entry = Find(picture);
+    batch._entries.push_back(entry);
+    if (entry->done || entry->texture || entry->waiting) return;
+    {
+        std::lock_guard lock(_mutex);
+        if (entry->decoding || entry->decoded || !entry->failure.empty()) return;
+    }
+    entry->waiting = true;
+    ++_decodedAhead;
+    _waiting.push_back(entry);
+    _uploads.push_back(entry);
+}
+
+void PictureStore::Fetch(const std::vector<PictureFile>& pictures, std::function<void()> then) {
+    auto batch = std::make_shared<PictureBatch>();
+    for (const auto& picture : pictures) Want(*batch, picture);
+    _fetches.emplace_back(std::move(batch), std::move(then));
+    Hook();
+    Release();
 }
 
 void PictureStore::Step(std::size_t bytes) {
     for (auto& [picture, entry] : _entries)
         if (entry.use_count() > 1 || entry->texture.use_count() > 1) entry->scene = _scene;
+    if (!_hold.expired()) bytes = 0;
     for (auto it = _uploads.begin(); it != _uploads.end();) {
         Entry& entry = **it;
-        if (!entry.done && bytes > 0) {
+        if (!entry.done && bytes > 0 && !entry.waiting) {
             bool decoding = false;
             {
                 std::lock_guard lock(_mutex);
@@ -162,6 +197,7 @@ void PictureStore::Step(std::size_t bytes) {
                 } catch (const std::exception& error) {
                     yk::Log::Error("cannot make a texture of {}: {}", entry.picture.file, error.what());
                     entry.done = true;
+                    DropDecoded(entry);
                     _entries.erase(entry.picture);
                 }
             }
@@ -169,6 +205,58 @@ void PictureStore::Step(std::size_t bytes) {
         it = entry.done ? _uploads.erase(it) : std::next(it);
     }
     Trim(_limits.keptBytes, _limits.keptCount);
+    Release();
+    std::vector<std::function<void()>> arrived;
+    std::erase_if(_fetches, [&](auto& fetch) {
+        if (!fetch.first->Done()) return false;
+        arrived.push_back(std::move(fetch.second));
+        return true;
+    });
+    for (auto& then : arrived) then();
+}
+
+void PictureStore::Release() {
+    std::size_t given = 0;
+    // While the scene that leaves still holds its pictures, none of the next scene's is decoded beside them.
+    while (!_waiting.empty() && _hold.expired()) {
+        {
+            // No picture starts while those decoding and those decoded and waiting fill their share.
+            std::lock_guard lock(_mutex);
+            if (_decodingBytes + _decodedBytes >= _limits.aheadBytes) break;
+        }
+        const std::shared_ptr<Entry> entry = std::move(_waiting.front());
+        _waiting.pop_front();
+        if (!entry->waiting) continue;  // loaded meanwhile, or forgotten
+        entry->waiting = false;
+        StartLoaders();
+        Job job{entry, _root / entry->picture.file, _generation};
+        job.bytes = DecodedSize(job.path);
+        yk::PendingWork::Begin();  // ended by the loader once the pixels are in
+        {
+            std::lock_guard lock(_mutex);
+            entry->decoding = true;
+            _decodingBytes += job.bytes;
+            _jobs.push_back(std::move(job));
+        }
+        ++given;
+    }
+    if (given > 0) _work.notify_all();
+}
+
+std::shared_ptr<void> PictureStore::HoldUploads() {
+    std::shared_ptr<void> hold = _hold.lock();
+    if (!hold) {
+        hold = std::make_shared<int>(0);
+        _hold = hold;
+    }
+    return hold;
+}
+
+void PictureStore::DropDecoded(Entry& entry) {
+    std::lock_guard lock(_mutex);
+    if (!entry.decoded) return;
+    _decodedBytes -= std::min(_decodedBytes, entry.decoded->Bytes());
+    entry.decoded.reset();
 }
 
 std::size_t PictureStore::Finish(Entry& entry, std::size_t bytes) {
@@ -181,7 +269,7 @@ std::size_t PictureStore::Finish(Entry& entry, std::size_t bytes) {
     entry.texture->Update({0, entry.rows, image.Width(), rows}, image.Rows(entry.rows, rows));
     entry.rows += rows;
     if (entry.rows == image.Height()) {
-        entry.decoded.reset();  // the texture has the pixels now
+        DropDecoded(entry);  // the texture has the pixels now
         entry.done = true;
     }
     return static_cast<std::size_t>(rows) * image.RowBytes();
@@ -196,6 +284,16 @@ void PictureStore::Trim(std::size_t keepBytes, std::size_t keepCount) {
             unused.emplace_back(entry->lastUse, &picture);
             bytes += BytesOf(*entry->texture);
         }
+    // Beyond the total, what is kept gives way to what is used and what is on its way.
+    std::size_t held = 0;
+    for (auto& [picture, entry] : _entries)
+        if (entry->texture) held += BytesOf(*entry->texture);
+    {
+        std::lock_guard lock(_mutex);
+        held += _decodedBytes;
+    }
+    const std::size_t room = held - bytes < _limits.totalBytes ? _limits.totalBytes - (held - bytes) : 0;
+    keepBytes = std::min(keepBytes, room);
     if (bytes <= keepBytes && unused.size() <= keepCount) return;
     std::ranges::sort(unused);
     std::size_t count = unused.size();
@@ -218,14 +316,26 @@ void PictureStore::Clear() {
 
 void PictureStore::Forget() {
     // A batch still waiting hears that its pictures are done with; their loads end unseen.
-    for (auto& entry : _uploads) entry->done = true;
+    for (auto& entry : _uploads) {
+        entry->done = true;
+        entry->waiting = false;
+    }
     _uploads.clear();
+    _waiting.clear();
+    _fetches.clear();
+    _sceneLoads.clear();
     _entries.clear();
     {
         std::lock_guard lock(_mutex);
         for (std::size_t i = 0; i < _jobs.size(); ++i) yk::PendingWork::End();
-        for (auto& job : _jobs) job.entry->decoding = false;
+        for (auto& job : _jobs) {
+            job.entry->decoding = false;
+            _decodingBytes -= job.bytes;
+        }
         _jobs.clear();
+        // Pictures still decoding are dropped as they finish.
+        ++_generation;
+        _decodedBytes = 0;
     }
     _decodedAhead = 0;
     _decodedOnDemand = 0;
@@ -242,6 +352,10 @@ PictureStore::Figures PictureStore::GetFigures() const {
             ++figures.unused;
             figures.unusedBytes += bytes;
         }
+    }
+    {
+        std::lock_guard lock(_mutex);
+        figures.waitingBytes = _decodedBytes;
     }
     figures.decodedAhead = _decodedAhead;
     figures.decodedOnDemand = _decodedOnDemand;
@@ -261,8 +375,7 @@ void PictureStore::Hook() {
 void PictureStore::StartLoaders() {
     if (!_loaders.empty()) return;
     IMG_Init(IMG_INIT_PNG);  // once, here, rather than racing in the first two decodes
-    const unsigned count = std::clamp(std::thread::hardware_concurrency() / 4, 1U, 2U);
-    for (unsigned i = 0; i < count; ++i) _loaders.emplace_back([this] { Load(); });
+    for (unsigned i = 0; i < LoaderCount(); ++i) _loaders.emplace_back([this] { Load(); });
 }
 
 void PictureStore::Load() {
@@ -284,8 +397,12 @@ void PictureStore::Load() {
         }
         {
             std::lock_guard lock(_mutex);
-            job.entry->decoded = std::move(image);
-            job.entry->failure = std::move(failure);
+            _decodingBytes -= job.bytes;
+            if (job.generation == _generation) {
+                if (image) _decodedBytes += image->Bytes();
+                job.entry->decoded = std::move(image);
+                job.entry->failure = std::move(failure);
+            }
             job.entry->decoding = false;
             job.entry.reset();
         }

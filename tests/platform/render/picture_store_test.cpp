@@ -109,6 +109,67 @@ TEST_F(PictureStoreTest, PicturesNobodyUsesStayWithinTheLimitsLeastRecentlyUsedF
     EXPECT_EQ(tb.get(), keptB);
 }
 
+TEST_F(PictureStoreTest, WhileTheSceneLeftHoldsItsPicturesTheNextWaitAndThenDecodeOnlyTheirShareAtATime) {
+    const PictureFile a = FileOf("Texture/Title/title_bg");
+    const PictureFile b = FileOf("Texture/Home/home_bg");
+    const PictureFile c = FileOf("Texture/Casino/casino_bg");
+    const std::size_t picture = std::size_t{1920} * 1080 * 4;
+    store.SetLimits({.aheadBytes = 1});
+
+    auto hold = store.HoldUploads();
+    auto batch = store.ReadAhead({a, b, c}, "next");
+    for (int frame = 0; frame < 5; ++frame) {
+        WaitForLoaders();
+        store.Step(std::size_t{64} << 20);
+    }
+    const auto held = store.GetFigures();
+    EXPECT_EQ(held.textures, 0U) << "nothing reaches a texture while the uploads are held";
+    EXPECT_EQ(held.waitingBytes, 0U) << "nor is decoded beside the pictures of the scene that leaves";
+    EXPECT_FALSE(batch->Done());
+
+    hold.reset();
+    store.Step(0);
+    WaitForLoaders();
+    EXPECT_EQ(store.GetFigures().waitingBytes, picture) << "one picture at a time fills the share";
+    for (int frame = 0; frame < 20 && !batch->Done(); ++frame) {
+        store.Step(std::size_t{64} << 20);
+        WaitForLoaders();
+    }
+    ASSERT_TRUE(batch->Done());
+    EXPECT_EQ(store.GetFigures().textures, 3U);
+    EXPECT_EQ(store.GetFigures().waitingBytes, 0U) << "no decoded pixels are kept once they are in their texture";
+    EXPECT_EQ(store.GetFigures().decodedOnDemand, 0);
+}
+
+TEST_F(PictureStoreTest, WhatIsKeptGivesWayToThePicturesOnTheirWayBeyondTheTotal) {
+    const PictureFile a = FileOf("Texture/Title/title_bg");
+    const PictureFile b = FileOf("Texture/Home/home_bg");
+    const PictureFile c = FileOf("Texture/Casino/casino_bg");
+    const std::size_t picture = std::size_t{1920} * 1080 * 4;
+    store.SetLimits({.totalBytes = 2 * picture});
+
+    auto ta = store.Get(a);
+    const auto tb = store.Get(b);
+    ta.reset();
+    store.Step(0);
+    EXPECT_EQ(store.GetFigures().unused, 1U) << "within the total, what nobody uses is kept";
+
+    auto batch = store.ReadAhead({c}, "next");
+    WaitForLoaders();
+    store.Step(0);
+    EXPECT_EQ(store.GetFigures().textures, 1U) << "the kept picture went as the next one was decoded";
+    EXPECT_EQ(store.GetFigures().waitingBytes, picture);
+    store.Step(picture);
+    EXPECT_TRUE(batch->Done());
+    EXPECT_EQ(store.GetFigures().textures, 2U);
+    EXPECT_EQ(store.GetFigures().bytes, 2 * picture);
+
+    const auto tc = store.Get(c);
+    batch.reset();
+    store.Get(a);
+    EXPECT_EQ(store.GetFigures().textures, 3U) << "pictures in use may take the store beyond the total";
+}
+
 TEST_F(PictureStoreTest, AFileThatCannotBeReadFailsOnlyTheLoadThatNeedsIt) {
     const int errors = yk::Log::ErrorCount();
     const PictureFile missing{"Texture/no_such_picture.png"};

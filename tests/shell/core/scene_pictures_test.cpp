@@ -1,5 +1,6 @@
 // A scene change reads the next scene's pictures ahead while the screen is covered, so that none is decoded on the
-// main thread; going back to the scene just left finds its pictures still in the store.
+// main thread, and the scene left lets go of its own first; going back to it reads ahead what it showed, the
+// pictures its code loaded by itself among them.
 #include <gtest/gtest.h>
 
 #include "platform/render/picture_store.h"
@@ -14,7 +15,7 @@ protected:
     static PictureStore::Figures Figures() { return PictureStore::Instance().GetFigures(); }
 };
 
-TEST_F(ScenePictures, AChangeDecodesNothingOnTheMainThreadAndTheSceneLeftComesBackFromTheStore) {
+TEST_F(ScenePictures, AChangeDecodesNothingOnTheMainThreadAndTheSceneLeftReadsAheadWhatItShowed) {
     ASSERT_TRUE(Run(yk::testing::kToTheMap));
     ASSERT_TRUE(Run("tap StageNode2\nwait Stage2\ntap Stage2\nwait \"出撃準備\""));
     const auto map = Figures();
@@ -23,12 +24,14 @@ TEST_F(ScenePictures, AChangeDecodesNothingOnTheMainThreadAndTheSceneLeftComesBa
     const auto battle = Figures();
     EXPECT_EQ(battle.decodedOnDemand, map.decodedOnDemand) << "the battle's pictures were all read ahead";
     EXPECT_GT(battle.decodedAhead, map.decodedAhead);
+    EXPECT_EQ(battle.waitingBytes, 0U) << "no decoded pixels stay behind their textures";
+    EXPECT_TRUE(battle.unused == 0 || battle.bytes <= PictureStore::Instance().GetLimits().totalBytes)
+        << "the map's pictures kept for its return give way to the battle's: " << battle.bytes << " bytes";
 
     ASSERT_TRUE(
         Run("tap BtnPause\nwait \"あきらめる\"\ntap \"あきらめる\"\nwait-scene Sortie\nwait Stage2\nframes 60"));
     const auto back = Figures();
-    EXPECT_EQ(back.decodedAhead, battle.decodedAhead) << "the map found its pictures kept";
-    EXPECT_EQ(back.decodedOnDemand, battle.decodedOnDemand);
+    EXPECT_EQ(back.decodedOnDemand, battle.decodedOnDemand) << "the map's own pictures were read ahead too";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArr
     const yk::ui::Image* key = image.Get();
     Requests()[key] = token;
     std::shared_ptr<render::Sprite> before = image->Sprite();
-    yk::Resources::LoadAsync<render::Sprite>(std::move(address))
+    render::LoadSpriteAhead(std::move(address))
         .Then([image, key, token, before = std::move(before),
                arrived = std::move(arrived)](const yk::Task<std::shared_ptr<render::Sprite>>& task) {
             auto& requests = Requests();
@@ -67,7 +67,7 @@ SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image) {
 }
 
 void LoadSprite(std::string address, SpriteArrived arrived) {
-    yk::Resources::LoadAsync<render::Sprite>(std::move(address))
+    render::LoadSpriteAhead(std::move(address))
         .Then([arrived = std::move(arrived)](const yk::Task<std::shared_ptr<render::Sprite>>& task) {
             if (arrived) arrived(task.Result());
         });
