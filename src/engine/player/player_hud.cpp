@@ -6,6 +6,7 @@
 #include "platform/assets/content.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
+#include "platform/render/content_assets.h"
 #include "platform/ui/canvas.h"
 #include "shell/core/game_manager.h"
 
@@ -103,7 +104,7 @@ void PlayerSkillUIHandler::ShowSkills(const std::array<std::uint32_t, 3>& skillI
 }
 
 yk::Task<> PlayerSkillUIHandler::LoadIcon(int slot, std::string address, std::uint64_t request) {
-    auto sprite = co_await yk::Resources::LoadAsync<render::Sprite>(std::move(address));
+    auto sprite = co_await render::LoadSpriteAhead(std::move(address));
     if (_iconRequests.at(slot) != request) co_return;
     yk::GameObject* button = Button(slot);
     if (!button || button->GetTransform().ChildCount() == 0) co_return;

@@ -252,8 +252,6 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     if (sounds && !sounds->IsDone()) co_await yk::WaitUntil{[task = *sounds] { return task.IsDone(); }};
     // What the target loads by itself from here on is its own.
     store.EnterScene(sceneName);
-    // Its time starts here too: however many frames its pictures took, its physics keeps one pace from its load.
-    yk::Runtime::Current().RestartFixedSteps();
 
     diagnostics.Begin(Measure::Load);
     // A forced transition always loads afresh: a finished battle restarted must not be reused.

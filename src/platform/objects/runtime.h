@@ -86,9 +86,6 @@ public:
     /// Destroys every object of the scene and forgets it.
     void RemoveScene(Scene& scene);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
-    /// Starts the fixed steps afresh from the next frame, so that a scene loaded now keeps the same pace of physics
-    /// from its start, however many frames the change before it took.
-    void RestartFixedSteps() { _fixedAccumulator = 0; }
     void KeepAcrossScenes(GameObject& object);
     /// The scene a root belongs to.
     void MoveToScene(GameObject& root, Scene& scene);

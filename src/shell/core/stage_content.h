@@ -16,10 +16,10 @@ inline std::string StageSkyAddress(std::string_view bgName) {
     return "Texture/Battle/BG/" + std::string(bgName) + ".png";
 }
 
-/// What a battle on the stage loads beyond its scene: both of these (the sky only when the stage names one), and
-/// the atlas of the skill icons that its party's buttons show.
+/// What a battle on the stage loads beyond its scene: both of these (the sky only when the stage names one). The
+/// skill icons of its party's buttons, an atlas a hero, load on the loader threads as the buttons are set.
 inline std::vector<std::string> BattleAddresses(std::string_view assetName, std::string_view bgName) {
-    std::vector<std::string> addresses{StageTemplateAddress(assetName), "Sprite/Skill"};
+    std::vector<std::string> addresses{StageTemplateAddress(assetName)};
     if (!bgName.empty()) addresses.push_back(StageSkyAddress(bgName));
     return addresses;
 }

@@ -37,6 +37,11 @@ protected:
         EXPECT_EQ(files.size(), 1U) << address;
         return files.empty() ? PictureFile{} : files.front();
     }
+    /// The bytes that a picture file decodes to.
+    static std::size_t BytesOf(const PictureFile& picture) {
+        const Image image = LoadImage(yk::Content::Root() / picture.file);
+        return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    }
     static void WaitForLoaders() {
         while (yk::PendingWork::Count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -45,7 +50,7 @@ protected:
 };
 
 TEST_F(PictureStoreTest, WhatIsReadAheadArrivesSliceBySliceAsDecoded) {
-    const PictureFile title = FileOf("Texture/Title/title_bg");
+    const PictureFile title = FileOf("Texture/BG/shrine_road");
     const Image expected = LoadImage(yk::Content::Root() / title.file);
     ASSERT_EQ(expected.width, 1920);
     ASSERT_EQ(expected.height, 1080);
@@ -113,7 +118,9 @@ TEST_F(PictureStoreTest, WhileTheSceneLeftHoldsItsPicturesTheNextWaitAndThenDeco
     const PictureFile a = FileOf("Texture/Title/title_bg");
     const PictureFile b = FileOf("Texture/Home/home_bg");
     const PictureFile c = FileOf("Texture/Casino/casino_bg");
-    const std::size_t picture = std::size_t{1920} * 1080 * 4;
+    const std::size_t picture = BytesOf(a);
+    ASSERT_EQ(BytesOf(b), picture);
+    ASSERT_EQ(BytesOf(c), picture);
     store.SetLimits({.aheadBytes = 1});
 
     auto hold = store.HoldUploads();
@@ -145,7 +152,9 @@ TEST_F(PictureStoreTest, WhatIsKeptGivesWayToThePicturesOnTheirWayBeyondTheTotal
     const PictureFile a = FileOf("Texture/Title/title_bg");
     const PictureFile b = FileOf("Texture/Home/home_bg");
     const PictureFile c = FileOf("Texture/Casino/casino_bg");
-    const std::size_t picture = std::size_t{1920} * 1080 * 4;
+    const std::size_t picture = BytesOf(a);
+    ASSERT_EQ(BytesOf(b), picture);
+    ASSERT_EQ(BytesOf(c), picture);
     store.SetLimits({.totalBytes = 2 * picture});
 
     auto ta = store.Get(a);
