@@ -25,8 +25,10 @@ struct PictureBatch::Entry {
     // The main thread's.
     std::shared_ptr<Texture> texture;  // complete once `rows` reaches its height
     int rows = 0;
-    bool done = false;     // in its texture, or failed
-    bool waiting = false;  // read ahead, not yet given to a loader
+    bool done = false;          // in its texture, or failed
+    bool waiting = false;       // read ahead, not yet given to a loader
+    std::uint64_t givenIn = 0;  // the frame it was given to a loader in
+    std::size_t charged = 0;    // of the store's pictures on their way, from the file's header
     std::uint64_t lastUse = 0;
     std::string scene;  // shown when it was last in use
 };
@@ -108,6 +110,7 @@ std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
     if (!entry->failure.empty()) {
         const std::string failure = entry->failure;
         entry->done = true;
+        Discharge(*entry);
         _entries.erase(picture);
         throw std::runtime_error(failure);
     }
@@ -180,7 +183,9 @@ void PictureStore::Step(std::size_t bytes) {
     if (!_hold.expired()) bytes = 0;
     for (auto it = _uploads.begin(); it != _uploads.end();) {
         Entry& entry = **it;
-        if (!entry.done && bytes > 0 && !entry.waiting) {
+        // Only what was given out before this frame: a driven run has waited for its loaders, so that what reaches
+        // a texture in a frame never hangs on how fast a loader was.
+        if (!entry.done && bytes > 0 && !entry.waiting && entry.givenIn < _frame) {
             bool decoding = false;
             {
                 std::lock_guard lock(_mutex);
@@ -189,6 +194,7 @@ void PictureStore::Step(std::size_t bytes) {
             if (!decoding && !entry.failure.empty()) {
                 // Whoever needs it reads it again, and hears why it cannot.
                 entry.done = true;
+                Discharge(entry);
                 if (auto found = _entries.find(entry.picture); found != _entries.end() && found->second == *it)
                     _entries.erase(found);
             } else if (!decoding) {
@@ -212,6 +218,7 @@ void PictureStore::Step(std::size_t bytes) {
         arrived.push_back(std::move(fetch.second));
         return true;
     });
+    ++_frame;
     for (auto& then : arrived) then();
 }
 
@@ -219,23 +226,22 @@ void PictureStore::Release() {
     std::size_t given = 0;
     // While the scene that leaves still holds its pictures, none of the next scene's is decoded beside them.
     while (!_waiting.empty() && _hold.expired()) {
-        {
-            // No picture starts while those decoding and those decoded and waiting fill their share.
-            std::lock_guard lock(_mutex);
-            if (_decodingBytes + _decodedBytes >= _limits.aheadBytes) break;
-        }
+        // No picture starts while those on their way fill their share. Counted here rather than by the loaders,
+        // so that what starts does not hang on how far they are.
+        if (_charged >= _limits.aheadBytes) break;
         const std::shared_ptr<Entry> entry = std::move(_waiting.front());
         _waiting.pop_front();
         if (!entry->waiting) continue;  // loaded meanwhile, or forgotten
         entry->waiting = false;
         StartLoaders();
         Job job{entry, _root / entry->picture.file, _generation};
-        job.bytes = DecodedSize(job.path);
+        entry->charged = DecodedSize(job.path);
+        entry->givenIn = _frame;
+        _charged += entry->charged;
         yk::PendingWork::Begin();  // ended by the loader once the pixels are in
         {
             std::lock_guard lock(_mutex);
             entry->decoding = true;
-            _decodingBytes += job.bytes;
             _jobs.push_back(std::move(job));
         }
         ++given;
@@ -252,7 +258,13 @@ std::shared_ptr<void> PictureStore::HoldUploads() {
     return hold;
 }
 
+void PictureStore::Discharge(Entry& entry) {
+    _charged -= std::min(_charged, entry.charged);
+    entry.charged = 0;
+}
+
 void PictureStore::DropDecoded(Entry& entry) {
+    Discharge(entry);
     std::lock_guard lock(_mutex);
     if (!entry.decoded) return;
     _decodedBytes -= std::min(_decodedBytes, entry.decoded->Bytes());
@@ -285,13 +297,9 @@ void PictureStore::Trim(std::size_t keepBytes, std::size_t keepCount) {
             bytes += BytesOf(*entry->texture);
         }
     // Beyond the total, what is kept gives way to what is used and what is on its way.
-    std::size_t held = 0;
+    std::size_t held = _charged;
     for (auto& [picture, entry] : _entries)
         if (entry->texture) held += BytesOf(*entry->texture);
-    {
-        std::lock_guard lock(_mutex);
-        held += _decodedBytes;
-    }
     const std::size_t room = held - bytes < _limits.totalBytes ? _limits.totalBytes - (held - bytes) : 0;
     keepBytes = std::min(keepBytes, room);
     if (bytes <= keepBytes && unused.size() <= keepCount) return;
@@ -328,15 +336,13 @@ void PictureStore::Forget() {
     {
         std::lock_guard lock(_mutex);
         for (std::size_t i = 0; i < _jobs.size(); ++i) yk::PendingWork::End();
-        for (auto& job : _jobs) {
-            job.entry->decoding = false;
-            _decodingBytes -= job.bytes;
-        }
+        for (auto& job : _jobs) job.entry->decoding = false;
         _jobs.clear();
         // Pictures still decoding are dropped as they finish.
         ++_generation;
         _decodedBytes = 0;
     }
+    _charged = 0;
     _decodedAhead = 0;
     _decodedOnDemand = 0;
 }
@@ -397,7 +403,6 @@ void PictureStore::Load() {
         }
         {
             std::lock_guard lock(_mutex);
-            _decodingBytes -= job.bytes;
             if (job.generation == _generation) {
                 if (image) _decodedBytes += image->Bytes();
                 job.entry->decoded = std::move(image);

@@ -91,8 +91,9 @@ public:
     /// yet let go of its own pictures.
     [[nodiscard]] std::shared_ptr<void> HoldUploads();
 
-    /// Uploads up to `bytes` of what was decoded ahead, in the order asked, and lets go of unused textures beyond
-    /// the limits, oldest use first. The run time's frames call it.
+    /// Uploads up to `bytes` of what was decoded ahead, in the order asked, of the pictures given to the loaders
+    /// before this frame (so that a driven run, which waits for them, uploads the same in every run), and lets go of
+    /// unused textures beyond the limits, oldest use first. The run time's frames call it, one Step a frame.
     void Step(std::size_t bytes);
     /// Lets go of every texture that only the store holds (the system is short of memory).
     void ReleaseUnused();
@@ -108,7 +109,6 @@ private:
         std::shared_ptr<PictureBatch::Entry> entry;
         std::filesystem::path path;
         std::uint64_t generation = 0;
-        std::size_t bytes = 0;  // expected, from the file's header
     };
 
     PictureStore() = default;
@@ -117,7 +117,8 @@ private:
     void Forget();
     std::size_t Finish(PictureBatch::Entry& entry, std::size_t bytes);  // the bytes uploaded
     void Trim(std::size_t keepBytes, std::size_t keepCount);
-    void Release();  // hands waiting pictures to the loaders
+    void Release();                              // hands waiting pictures to the loaders
+    void Discharge(PictureBatch::Entry& entry);  // no longer on its way
     void DropDecoded(PictureBatch::Entry& entry);
     void Hook();
     void StartLoaders();
@@ -137,15 +138,16 @@ private:
     bool _hooked = false;
     int _decodedAhead = 0;
     int _decodedOnDemand = 0;
+    std::uint64_t _frame = 0;  // Steps so far
+    std::size_t _charged = 0;  // expected of the pictures given to the loaders and not yet in their textures
 
     // Shared with the loader threads.
     mutable std::mutex _mutex;
     std::condition_variable _work;
     std::condition_variable _decoded;
     std::deque<Job> _jobs;
-    std::uint64_t _generation = 0;   // of the pictures the store knows; one more at each Forget
-    std::size_t _decodingBytes = 0;  // expected of the pictures given out and not yet decoded
-    std::size_t _decodedBytes = 0;   // decoded, not yet uploaded
+    std::uint64_t _generation = 0;  // of the pictures the store knows; one more at each Forget
+    std::size_t _decodedBytes = 0;  // decoded, not yet uploaded
     std::vector<std::thread> _loaders;
     bool _stopping = false;
 };

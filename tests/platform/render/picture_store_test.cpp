@@ -58,6 +58,8 @@ TEST_F(PictureStoreTest, WhatIsReadAheadArrivesSliceBySliceAsDecoded) {
 
     auto batch = store.ReadAhead({title, title});
     WaitForLoaders();
+    store.Step(std::size_t{64} << 20);
+    EXPECT_EQ(store.GetFigures().textures, 0U) << "decoded or not, a picture given out in a frame waits for the next";
     int steps = 0;
     for (; !batch->Done() && steps < 100; ++steps) store.Step(slice);
     EXPECT_EQ(steps, 11) << "1080 rows, a hundred a step";
