@@ -108,11 +108,11 @@ std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
         _decoded.wait(lock, [&] { return !entry->decoding; });
     }
     if (!entry->failure.empty()) {
-        const std::string failure = entry->failure;
+        // Read again here, as whoever needs it does, to hear why it cannot be (a loader reads PNG files only).
         entry->done = true;
         Discharge(*entry);
         _entries.erase(picture);
-        throw std::runtime_error(failure);
+        return Get(picture);
     }
     if (!entry->decoded && !entry->texture) {
         entry->waiting = false;  // not worth a loader any more
@@ -396,10 +396,16 @@ void PictureStore::Load() {
         }
         std::optional<DecodedImage> image;
         std::string failure;
-        try {
-            image = DecodeImage(job.path);
-        } catch (const std::exception& error) {
-            failure = error.what();
+        // Only what is plainly a PNG file is decoded here: the decoder keeps the last error of each thread for good,
+        // on a thread of ours too. Anything else is read, and says why it cannot be, on the main thread.
+        if (DecodedSize(job.path) == 0) {
+            failure = "not a PNG file: " + job.path.string();
+        } else {
+            try {
+                image = DecodeImage(job.path);
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
         }
         {
             std::lock_guard lock(_mutex);
