@@ -176,6 +176,12 @@ yk::Task<std::shared_ptr<Sprite>> LoadSpriteAhead(std::string address) {
     return source.GetTask();
 }
 
+std::shared_ptr<Sprite> LoadedSprite(const std::string& address) {
+    const auto pictures = PicturesOf({address});
+    if (pictures.empty() || !PictureStore::Instance().InTextures(pictures)) return nullptr;
+    return yk::Resources::Load<Sprite>(address);
+}
+
 void RegisterContentLoaders() {
     yk::Resources::RegisterLoader<VideoAsset>([](const yk::ContentEntry& entry) {
         auto asset = std::make_shared<VideoAsset>();

@@ -43,6 +43,9 @@ std::vector<PictureFile> PicturesOf(const std::vector<std::string>& addresses);
 /// Loads a sprite as Resources::LoadAsync does, its pictures decoding on the loader threads rather than in the
 /// frame that completes it.
 yk::Task<std::shared_ptr<Sprite>> LoadSpriteAhead(std::string address);
+/// The sprite at once, when its pictures are all in their textures already; null when one is not, or there is no
+/// such sprite.
+std::shared_ptr<Sprite> LoadedSprite(const std::string& address);
 
 }  // namespace render
 

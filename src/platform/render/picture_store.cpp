@@ -135,6 +135,14 @@ std::shared_ptr<Texture> PictureStore::Get(const PictureFile& picture) {
     return entry->texture;
 }
 
+bool PictureStore::InTextures(const std::vector<PictureFile>& pictures) const {
+    if (_context != gl::ContextGeneration() || _root != yk::Content::Root()) return false;
+    return std::ranges::all_of(pictures, [&](const PictureFile& picture) {
+        const auto found = _entries.find(picture);
+        return found != _entries.end() && found->second->done && found->second->texture;
+    });
+}
+
 std::shared_ptr<PictureBatch> PictureStore::ReadAhead(const std::vector<PictureFile>& pictures,
                                                       const std::string& scene) {
     auto batch = std::make_shared<PictureBatch>();

@@ -74,6 +74,8 @@ public:
     /// The picture's texture: from the store, or finished from what was read ahead (waiting for its decoder if it is
     /// still at work), or else decoded now. Throws std::runtime_error when the file cannot be read.
     std::shared_ptr<Texture> Get(const PictureFile& picture);
+    /// Whether each of the pictures is in its texture now, so that Get gives them without decoding or uploading.
+    bool InTextures(const std::vector<PictureFile>& pictures) const;
 
     /// Starts decoding the pictures that the store has no texture of; each decoded is uploaded, a slice a frame,
     /// while the run time turns. Driven runs wait for the decoders before each frame, as for any worker. A batch is

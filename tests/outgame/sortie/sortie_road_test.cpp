@@ -4,11 +4,13 @@
 
 #include "engine/world/gameplay_system.h"
 #include "masterdata/immutable_builder.h"
+#include "outgame/collection/characters/party_list.h"
 #include "outgame/sortie/map/quest_clear_popup.h"
 #include "outgame/sortie/map/sortie_scene.h"
 #include "outgame/sortie/notices/login_bonus_popup.h"
 #include "outgame/sortie/result/stage_clear_popup.h"
 #include "platform/objects/runtime.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/fade_panel.h"
@@ -119,6 +121,21 @@ TEST_F(SortieRoad, AtTheHighestRankTheResultShowsAFullGaugeAndMax) {
     auto* gauge = rank->Owner().GetComponent<yk::ui::Slider>();
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->Value(), gauge->MaxValue());
+}
+
+// The map has the faces of the party in its textures already, so the stand-by window shows the leader's from the
+// frame it opens in, not blank until a later one.
+TEST_F(SortieRoad, TheStandByWindowShowsThePartysFacesFromItsFirstFrame) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ASSERT_TRUE(Run("tap StageNode2\nwait Stage2\ntap Stage2\nwait \"出撃準備\""));
+    auto* list = yk::Runtime::Current().FindObjectOfType<collection::PartyList>();
+    ASSERT_NE(list, nullptr);
+    const auto* face = list->Owner().GetTransform().Find("Slots/Slot0/Face");
+    ASSERT_NE(face, nullptr);
+    const auto* image = face->Owner().GetComponent<yk::ui::Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->Sprite(), nullptr);
+    EXPECT_EQ(image->Sprite()->name, "wf001");
 }
 
 TEST_F(SortieRoad, ALoginBonusOfFewerThanTenDaysLeavesTheOtherDaysBlank) {

@@ -347,7 +347,7 @@ void PartyList::LoadSlots() {
             continue;
         }
         const std::uint32_t stars = character->EvolutionNum();
-        LoadSpriteInto(slot->iconImage, FaceSpriteAddress(character->MasterID()),
+        ShowSpriteInto(slot->iconImage, FaceSpriteAddress(character->MasterID()),
                        [slot, stars](std::shared_ptr<render::Sprite> sprite) {
                            slot->OnSetIcon(std::move(sprite));
                            slot->SetLimitBreakStar(stars);

@@ -58,6 +58,17 @@ void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArr
         });
 }
 
+void ShowSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArrived arrived) {
+    if (!image || address.empty()) return;
+    auto sprite = render::LoadedSprite(address);
+    if (!sprite) return LoadSpriteInto(std::move(image), std::move(address), std::move(arrived));
+    SupersedeSpriteLoads(*image);
+    if (arrived)
+        arrived(std::move(sprite));
+    else
+        image->SetSprite(std::move(sprite));
+}
+
 SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image) {
     return [image](std::shared_ptr<render::Sprite> sprite) {
         if (!image) return;

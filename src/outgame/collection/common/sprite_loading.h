@@ -21,6 +21,10 @@ using SpriteArrived = std::function<void(std::shared_ptr<render::Sprite>)>;
 /// leaves the image as it is; an empty address asks for nothing.
 void LoadSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArrived arrived = {});
 
+/// As `LoadSpriteInto`, but a sprite whose pictures are in their textures already is handed over at once, so that a
+/// window that opens with it shows it from its first frame.
+void ShowSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArrived arrived = {});
+
 /// For `LoadSpriteInto`: sets the picture on the image and makes the image opaque white, for images that wait
 /// blank and clear until their picture comes.
 SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image);
