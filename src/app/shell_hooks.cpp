@@ -28,7 +28,7 @@ Task<> ShellErrorDialogs::ShowOk(std::string text) {
     auto* popup = OpenGlobal<OKPopup>(shell::kOkPopupPath, text);
     TaskSource<> closed;
     popup->OnCloseAsObservable().Subscribe([closed](const Unit&) mutable { closed.SetResult(); });
-    PopupManager::Open(popup, true, true).Subscribe([](const Unit&) {});
+    PopupManager::Open(popup, true, true).Subscribe();
     co_await closed.GetTask();
 }
 
@@ -38,7 +38,7 @@ Task<bool> ShellErrorDialogs::ShowYesNo(std::string text) {
     auto yes = std::make_shared<bool>(false);
     popup->OnTapYesAsObservable().Subscribe([yes](const Unit&) { *yes = true; });
     popup->OnCloseAsObservable().Subscribe([answered, yes](const Unit&) mutable { answered.SetResult(*yes); });
-    PopupManager::Open(popup, true, true).Subscribe([](const Unit&) {});
+    PopupManager::Open(popup, true, true).Subscribe();
     co_return co_await answered.GetTask();
 }
 

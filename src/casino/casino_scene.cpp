@@ -45,7 +45,7 @@ yk::Observable<yk::Unit> CasinoScene::Prepare(bool) {
 
 void CasinoScene::Enter(bool) {
     casino::DebugLog("CasinoScene: Enter");
-    if (auto* panel = FadePanel::Instance()) panel->FadeOut().Subscribe([](const yk::Unit&) {});
+    if (auto* panel = FadePanel::Instance()) panel->FadeOut().Subscribe();
     if (auto* sound = Sound(); sound && _bgm) sound->PlayBgm(_bgm, true);
 }
 

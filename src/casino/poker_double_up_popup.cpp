@@ -92,7 +92,7 @@ void PokerDoubleUpPopup::HidePicture() {
 }
 
 void PokerDoubleUpPopup::CloseWindow() {
-    Close(true).Subscribe([](const yk::Unit&) {});
+    Close(true).Subscribe();
 }
 
 }  // namespace OrvPoker

@@ -25,7 +25,7 @@ yk::Observable<yk::Unit> PokerScene::Prepare(bool) {
 
 void PokerScene::Enter(bool) {
     // The table makes the in-scene popup layer itself, under its own popup canvas.
-    if (auto* panel = FadePanel::Instance()) panel->FadeOut().Subscribe([](const yk::Unit&) {});
+    if (auto* panel = FadePanel::Instance()) panel->FadeOut().Subscribe();
 }
 
 yk::Observable<yk::Unit> PokerScene::Leave() {

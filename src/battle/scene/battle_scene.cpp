@@ -55,10 +55,6 @@ Mirrorleaf::NovelSoundManager* Sound() {
     return manager ? manager->SoundManager() : nullptr;
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 std::string Text(const master::Text& text) {
     return text.Str();
 }
@@ -196,7 +192,7 @@ void BattleScene::Enter(bool isSceneBack) {
     if (!_players.empty())
         if (auto* cinema = GameplaySystem::Cinema()) cinema->SetTrackingTarget(&_players.front()->GetTransform());
     GameplaySystem::DropTreasureIDs.clear();
-    if (FadePanel* panel = FadePanel::Instance()) Subscribe(panel->FadeOut());
+    if (FadePanel* panel = FadePanel::Instance()) panel->FadeOut().Subscribe();
 }
 
 std::string BattleScene::GetCharacterPrefabPath(std::uint32_t characterID) {
@@ -415,7 +411,7 @@ void BattleScene::OpenResult(std::uint32_t gained, const std::array<bool, 3>& mi
     popup->SetData(stage, gained, std::vector<bool>(missionFlags.begin(), missionFlags.end()), std::move(before),
                    std::move(beforeExp), std::move(beforeLevel), Text(stage.Name), _userEntity->ToAPIData());
     _reported = true;
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void BattleScene::OnTapPause() {
@@ -440,7 +436,7 @@ void BattleScene::OpenPauseWindow() {
     const auto cleared = ClearedMissions().value_or(std::array<bool, 3>{});
     window->SetMissionClear(cleared[0], cleared[1], cleared[2]);
     window->DeleteOnClose = true;
-    Subscribe(PopupManager::Open(window, false, true));
+    PopupManager::Open(window, false, true).Subscribe();
 }
 
 void BattleScene::OnApplicationPause(bool pauseStatus) {

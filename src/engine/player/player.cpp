@@ -463,7 +463,7 @@ yk::Routine Player::DeathRoutine() {
             yk::GameObject* popup = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(kContinuePopup));
             if (auto* window = popup ? popup->GetComponent<OrvLib::UI::Window>() : nullptr)
                 // The stream is cold: nothing opens until it is subscribed.
-                ::PopupManager::Open(window, false, true).Subscribe([](const yk::Unit&) {});
+                ::PopupManager::Open(window, false, true).Subscribe();
         } else {
             yk::Log::Warning("{} is missing", kContinuePopup);
         }

@@ -472,7 +472,7 @@ SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName, f
         player->SetReleased([self, rented] {
             if (self && self->_soundEffectPool && rented) self->_soundEffectPool->Return(*rented.Get());
         });
-        player->Play().Subscribe([](const yk::Unit&) {});
+        player->Play().Subscribe();
     });
     return nullptr;
 }

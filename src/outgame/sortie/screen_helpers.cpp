@@ -29,17 +29,13 @@ Mirrorleaf::NovelSoundManager* Sound() {
     return manager ? manager->SoundManager() : nullptr;
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 void OpenWindow(OrvLib::UI::Window& window, bool isGlobal) {
-    Subscribe(PopupManager::Open(&window, isGlobal, true));
+    PopupManager::Open(&window, isGlobal, true).Subscribe();
 }
 
 void CloseWindow(OrvLib::UI::Window& window, bool deleteOnClose) {
     if (deleteOnClose) window.DeleteOnClose = true;
-    Subscribe(window.Close(true));
+    window.Close(true).Subscribe();
 }
 
 InputBlock::InputBlock() {

@@ -33,9 +33,6 @@ void LeaveBattle(std::uint32_t stageID, bool toStageSelect);
 /// The game's sound front, or none before the game manager has found it.
 Mirrorleaf::NovelSoundManager* Sound();
 
-/// Subscribes and drops the result: the window does its work whether or not anyone listens.
-void Subscribe(yk::Observable<yk::Unit> stream);
-
 /// A new copy of the template carrying T at its root, made without a parent. Throws when the template or the
 /// component is missing.
 template <class T>

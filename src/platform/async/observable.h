@@ -128,6 +128,9 @@ public:
                            std::function<void()> completed = nullptr) const {
         return Subscribe(Observer<T>{std::move(next), std::move(error), std::move(completed)});
     }
+    /// Runs the stream for what it does (a window opening or closing, a fade), dropping its values; a failure is
+    /// logged.
+    Subscription Subscribe() const { return Subscribe(Observer<T>{}); }
     /// Ties the subscription to the owner: nothing is delivered once it is destroyed, and the source lets go at its
     /// next event.
     Subscription Subscribe(const Component& owner, std::function<void(const T&)> next,

@@ -61,7 +61,7 @@ void OKPopup::SetTitle(const std::string& title) {
 void OKPopup::OnTapYes() {
     shell::PlayOkSE();
     DeleteOnClose = true;
-    Close(true).Subscribe([](yk::Unit) {});
+    Close(true).Subscribe();
 }
 
 void YesNoPopup::Describe(yk::Type<YesNoPopup>& type) {
@@ -88,13 +88,13 @@ yk::Observable<yk::Unit> YesNoPopup::OnTapNoAsObservable() {
 void YesNoPopup::OnTapYes() {
     shell::PlayOkSE();
     if (_onTapYesAsObservable) _onTapYesAsObservable->OnNext({});
-    Close(true).Subscribe([](yk::Unit) {});
+    Close(true).Subscribe();
 }
 
 void YesNoPopup::OnTapNo() {
     shell::PlayCancelSE();
     if (_onTapNoAsObservable) _onTapNoAsObservable->OnNext({});
-    Close(true).Subscribe([](yk::Unit) {});
+    Close(true).Subscribe();
 }
 
 void ErrorPopup::Describe(yk::Type<ErrorPopup>& type) {
@@ -129,11 +129,11 @@ void ErrorPopup::SetError(std::exception_ptr exception) {
 }
 
 void ErrorPopup::OnTapRetry() {
-    Close(true).Subscribe([](yk::Unit) {});
+    Close(true).Subscribe();
 }
 
 void ErrorPopup::OnTapCancel() {
-    Close(true).Subscribe([](yk::Unit) {});
+    Close(true).Subscribe();
 }
 
 std::vector<yk::GameObject*> GetAllChildren::GetAll(const yk::GameObject& target) {
@@ -168,5 +168,5 @@ yk::Observable<yk::Unit> WebViewPopup::OnOpen() {
 
 void WebViewPopup::OnTapClose() {
     DeleteOnClose = true;
-    Close(true).Subscribe([](yk::Unit) {});
+    Close(true).Subscribe();
 }

@@ -68,7 +68,7 @@ void GameManager::Start() {
                                                     [this](const shell::ConfigOrigin& o) { ApplyRemoteSettings(o); });
         _remoteConfig->FetchAsync();
     }
-    AppSceneManager::Instance().RegisterCurrentScene().Subscribe([](const yk::Unit&) {});
+    AppSceneManager::Instance().RegisterCurrentScene().Subscribe();
     _fileDownloader = std::make_shared<AppFileDownloader>();
     _fileDownloader->Initialize(ContentStorageAddress(), kParallelDownloads, kDownloadRetries, kDownloadRetrySeconds);
     SetSoundManager(Owner().GetComponentInChildren<Mirrorleaf::NovelSoundManager>(true));

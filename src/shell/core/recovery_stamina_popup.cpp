@@ -19,10 +19,6 @@ namespace {
 
 using OrvLib::Extensions::Utility::EngineUtility;
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 // The counts live in the row texts; anything that is not a number counts as 0.
 std::int32_t ParseCount(const yk::ui::Text* text) {
     if (!text) return 0;
@@ -181,25 +177,25 @@ yk::Task<> RecoveryStaminaPopup::OnTapRecovery() {
             nullptr, std::string_view(shell::kRecoveryStaminaResultPopupPath))) {
         popup->DeleteOnClose = true;
         popup->SetData(*this);
-        Subscribe(PopupManager::Open(popup, false, true));
+        PopupManager::Open(popup, false, true).Subscribe();
     }
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void RecoveryStaminaPopup::GiveUp() {
     if (auto* manager = GameManager::Instance()) manager->DisableLoadingPanel();
     DeleteOnClose = true;
-    Subscribe(Close(false));
+    Close(false).Subscribe();
 }
 
 void RecoveryStaminaPopup::OnTapClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void RecoveryStaminaPopup::OnTapNo() {
     shell::PlayTapSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void RecoveryStaminaPopup::OnTapYes() {
@@ -225,7 +221,7 @@ void RecoveryStaminaResultPopup::Start() {
 
 void RecoveryStaminaResultPopup::OnTapOK() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void ItemNode::Describe(yk::Type<ItemNode>& type) {

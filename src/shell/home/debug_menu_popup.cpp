@@ -17,10 +17,6 @@ namespace {
 // The character list's first entry is the second character: the first is every player's from the start.
 constexpr std::uint32_t kFirstGrantedCharacter = 2;
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 }  // namespace
 
 namespace shell {
@@ -155,16 +151,16 @@ yk::Task<> DebugMenuPopup::OnTapAddGold() {
 void DebugMenuPopup::OnClickResetUserData() {
     if (_accountEntity) _accountEntity->Delete();
     if (_systemDataEntity) _systemDataEntity->Delete();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void DebugMenuPopup::OnClickStoryDebug() {
-    Subscribe(Close(true));
+    Close(true).Subscribe();
     AppSceneManager::Instance().Transition(SceneArg{}, false);
 }
 
 void DebugMenuPopup::OnClickClose() {
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 yk::Task<> DebugMenuPopup::DebugAllStoryAndAllBattleRelease() {

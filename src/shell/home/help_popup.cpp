@@ -82,5 +82,5 @@ void HelpPopup::OnTapIcon(std::size_t buttonIndex, const master::Help& help) {
 void HelpPopup::OnTapClose() {
     shell::PlayCancelSE();
     DeleteOnClose = true;
-    Close(true).Subscribe([](const yk::Unit&) {});
+    Close(true).Subscribe();
 }

@@ -31,7 +31,7 @@ void HomeUseCase::NavigateToMission() {
     auto* popup = OrvLib::Extensions::Utility::EngineUtility::Instantiate<OrvLib::UI::Window>(
         nullptr, std::string_view(kMissionPopupPath));
     if (!popup) throw std::runtime_error(std::string("no template ") + kMissionPopupPath);
-    PopupManager::Open(popup, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 }  // namespace Domain::UseCase

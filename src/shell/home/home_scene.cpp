@@ -41,10 +41,6 @@ Mirrorleaf::NovelSoundManager* Sound() {
     return manager ? manager->SoundManager() : nullptr;
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 // The screens behind some buttons come with their own parts of the game; until their template is there the button
 // says so in the log and does nothing else.
 OrvLib::UI::Window* MakeWindow(std::string_view address) {
@@ -58,7 +54,7 @@ OrvLib::UI::Window* MakeWindow(const yk::TemplateRef& source, std::string_view f
 }
 
 void OpenInScene(OrvLib::UI::Window* window) {
-    if (window) Subscribe(PopupManager::Open(window, false, true));
+    if (window) PopupManager::Open(window, false, true).Subscribe();
 }
 
 }  // namespace
@@ -145,7 +141,7 @@ void HomeScene::Enter(bool isSceneBack) {
     UpdateViewUserRank();
     UpdateViewUserOrb();
     UpdateViewUserGold();
-    if (FadePanel* panel = FadePanel::Instance()) Subscribe(panel->FadeOut());
+    if (FadePanel* panel = FadePanel::Instance()) panel->FadeOut().Subscribe();
     if (!_bgm.empty() && yk::Resources::Exists<audio::AudioClip>(_bgm))
         if (auto* sound = Sound()) sound->PlayBgm(yk::Resources::Load<audio::AudioClip>(_bgm), true);
     UpdateViewUserStamina();
@@ -225,7 +221,7 @@ void HomeScene::OnClickSortie() {
     shell::PlayTapSE();
     auto* popup = EngineUtility::Instantiate<SortiePopup>(nullptr, std::string_view(kSortiePopupPath));
     if (!popup) throw std::runtime_error(std::string("no template ") + kSortiePopupPath);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void HomeScene::SetHomeStandingImage() {
@@ -386,5 +382,5 @@ void SortiePopup::OnTapEpisode() {
 void SortiePopup::OnTapClose() {
     shell::PlayCancelSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }

@@ -49,10 +49,6 @@ Mirrorleaf::NovelSoundManager* Sound() {
     return manager ? manager->SoundManager() : nullptr;
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -371,7 +367,7 @@ void GameEndUseCase::OnTapGameEnd() {
     popup->OnTapYesAsObservable().Subscribe(*popup, [](const yk::Unit&) {
         if (auto pump = yk::Runtime::Current().Services().TryResolve<yk::input::EventPump>()) pump->PushQuit();
     });
-    Subscribe(PopupManager::Open(popup, true, true));
+    PopupManager::Open(popup, true, true).Subscribe();
 }
 
 void QaUseCase::Initialize() {
@@ -469,11 +465,11 @@ void SettingPopup::OnTapClose() {
     DeleteOnClose = true;
     if (_systemDataEntity) _systemDataEntity->Save();
     if (_accountEntity) _accountEntity->Save();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void SettingPopup::OnTapDebug() {
     if (!Debug::isDebugBuild()) return;
     auto* menu = EngineUtility::Instantiate<OrvLib::UI::Window>(nullptr, _debugMenuPrefab);
-    if (menu) Subscribe(PopupManager::Open(menu, true, true));
+    if (menu) PopupManager::Open(menu, true, true).Subscribe();
 }

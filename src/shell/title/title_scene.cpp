@@ -41,10 +41,6 @@ Mirrorleaf::NovelSoundManager* Sound() {
     return manager ? manager->SoundManager() : nullptr;
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 template <class Popup>
 Popup* Make(const char* path) {
     auto* popup = EngineUtility::Instantiate<Popup>(nullptr, std::string_view(path));
@@ -55,7 +51,7 @@ Popup* Make(const char* path) {
 void ShowOk(const std::string& text) {
     auto* popup = Make<OKPopup>(shell::kOkPopupPath);
     popup->SetTitle(text);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 ServerShared::DateTime LocalNow() {
@@ -198,12 +194,12 @@ void TitleScene::OnPointerDown() {
 
 void TitleScene::OnClockTransferMember() {
     shell::PlayOkSE();
-    Subscribe(PopupManager::Open(Make<TransferMembePopup>("Prefab/Title/PopupTransferMember"), false, true));
+    PopupManager::Open(Make<TransferMembePopup>("Prefab/Title/PopupTransferMember"), false, true).Subscribe();
 }
 
 void TitleScene::OnClickDebugButton() {
     auto* menu = EngineUtility::Instantiate<OrvLib::UI::Window>(nullptr, std::string_view("Prefab/Common/DebugMenu"));
-    if (menu) Subscribe(PopupManager::Open(menu, false, true));
+    if (menu) PopupManager::Open(menu, false, true).Subscribe();
 }
 
 void TitleScene::OpenEULAPopup() {
@@ -214,14 +210,14 @@ void TitleScene::OpenEULAPopup() {
     popup->OnCloseAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
         if (self) self->OpenNameRegistrationPopup();
     });
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void TitleScene::OpenNameRegistrationPopup() {
     if (!IsNewUser) return;
     auto* popup = Make<NameRegistrationPopup>("Prefab/Title/PopupNameRegistration");
     popup->SetisNewUser(*this);
-    Subscribe(PopupManager::Open(popup, true, true));
+    PopupManager::Open(popup, true, true).Subscribe();
 }
 
 void TitleScene::OpenDownloadPopup() {
@@ -231,7 +227,7 @@ void TitleScene::OpenDownloadPopup() {
     popup->OnTapYesAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
         if (self) self->OpenDownloadWindow();
     });
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void TitleScene::OpenDownloadWindow() {
@@ -285,7 +281,7 @@ yk::Task<> TitleScene::Login() {
         co_await _userRepository->Login();
     } catch (...) {
         // The error filter may have cleaned the window away already.
-        if (_downloadWindow) Subscribe(_downloadWindow->Close(true));
+        if (_downloadWindow) _downloadWindow->Close(true).Subscribe();
         throw;
     }
     if (IsNewUser)
@@ -355,14 +351,14 @@ void EULAPopup::OnClickAgree() {
     _accountEntity->SetEULADateTime(LocalNow());
     shell::PlayOkSE();
     if (_titleScene) _titleScene->IsNewUser = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void EULAPopup::OnTapClose() {
     shell::PlayCancelSE();
     if (_titleScene) _titleScene->IsNewUser = false;
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void NameRegistrationPopup::Describe(yk::Type<NameRegistrationPopup>& type) {
@@ -401,21 +397,21 @@ yk::Task<> NameRegistrationPopup::OnClickOk() {
     _accountEntity->Save();
     manager->DisableLoadingPanel();
     if (_titleScene) _titleScene->OpenDownloadPopup();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void NameRegistrationPopup::GiveUp() {
     if (auto* manager = GameManager::Instance()) manager->DisableLoadingPanel();
     if (_titleScene) _titleScene->IsNewUser = false;
     DeleteOnClose = true;
-    Subscribe(Close(false));
+    Close(false).Subscribe();
 }
 
 void NameRegistrationPopup::OnTapClose() {
     shell::PlayCancelSE();
     if (_titleScene) _titleScene->IsNewUser = false;
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void DownloadWindow::Describe(yk::Type<DownloadWindow>& type) {
@@ -460,7 +456,7 @@ void TransferMembePopup::Start() {
 
 void TransferMembePopup::OnClickClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void TransferMembePopup::OnClickTransfer() {
@@ -476,7 +472,7 @@ yk::Task<> TransferMembePopup::OnTapAccept() {
     } else {
         _accountEntity->SetUserID(found.UserId);
         _accountEntity->Save();
-        Subscribe(Close(true));
+        Close(true).Subscribe();
         ShowOk("引継ぎが完了しました。");
     }
     manager->DisableLoadingPanel();

@@ -94,7 +94,7 @@ void StoryScene::Enter(bool isSceneBack) {
         _starter->StartRoutine(_starter->LoadEngineAsync([] { Debug::Log("Load Error"); }));
         _starter->StartEngine();
     }
-    if (auto* fade = FadePanel::Instance()) fade->FadeOut().Subscribe([](const yk::Unit&) {});
+    if (auto* fade = FadePanel::Instance()) fade->FadeOut().Subscribe();
     Debug::Log("Story: Enter");
     _leftForStageSelect = false;
     StartRoutine(CheckStartLabel());
@@ -195,7 +195,7 @@ void StorySelectPopup::OnTapNo() {
     if (!_canTap) return;
     if (auto* game = GameManager::Instance()) game->PlayCancelSE();
     DeleteOnClose = true;
-    Close(true).Subscribe([](const yk::Unit&) {});
+    Close(true).Subscribe();
 }
 
 void StorySelectWindow::LoadUseChapter(const std::string& projectName, std::function<void()> onComplete,
@@ -269,7 +269,7 @@ void StorySelectWindow::OnSheetSelect(int index) {
 
 void StorySelectWindow::OnTapStart() {
     if (auto* starter = _starter.Get()) starter->StartEngine();
-    Close(true).Subscribe([](const yk::Unit&) {});
+    Close(true).Subscribe();
 }
 
 // The debug scene.

@@ -70,7 +70,7 @@ protected:
         auto* window = EngineUtility::Instantiate<T>(nullptr, std::string_view(path));
         EXPECT_NE(window, nullptr) << path;
         if (!window) return nullptr;
-        PopupManager::Open(window, false, true).Subscribe([](const yk::Unit&) {});
+        PopupManager::Open(window, false, true).Subscribe();
         return window;
     }
 

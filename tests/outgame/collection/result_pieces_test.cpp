@@ -63,7 +63,7 @@ protected:
     T* OpenPopup(const char* path) {
         auto* popup = EngineUtility::Instantiate<T>(nullptr, std::string_view(path));
         EXPECT_NE(popup, nullptr) << path;
-        PopupManager::Open(popup, false, true).Subscribe([](const yk::Unit&) {});
+        PopupManager::Open(popup, false, true).Subscribe();
         return popup;
     }
 
@@ -125,7 +125,7 @@ TEST_F(ResultPiecesTest, ObtainedItemsShowGoldThenItemsThenEquipmentOneASecond) 
     popup->GetItems = {{.MasterID = 401, .Num = 2}, {.MasterID = 101, .Num = 3}};
     popup->GetEquipments = {{.MasterID = 1102, .Level = 1}};
     popup->GetGoald = 0;
-    PopupManager::Open(popup, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(popup, false, true).Subscribe();
     ASSERT_TRUE(Run("frames 30"));
     // No gold: the gold line is hidden. The hero's rune is named after the user.
     EXPECT_TRUE(Run("wait-gone \"ゴールド\""));

@@ -83,7 +83,7 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     auto hero = manager.Characters()->List()->front();
     result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {hero}, {0}, {1}, "宵の参道",
                     manager.UserEntity()->ToAPIData());
-    PopupManager::Open(result, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(result, false, true).Subscribe();
     ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10\nexpect \"+30\""));
     const std::uint32_t goldBefore = manager.UserEntity()->Gold();
     EXPECT_EQ(result->Boxes().size(), 2u);
@@ -113,7 +113,7 @@ TEST_F(SortieRoad, AtTheHighestRankTheResultShowsAFullGaugeAndMax) {
     auto hero = manager.Characters()->List()->front();
     result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {hero}, {0}, {1}, "宵の参道",
                     user);
-    PopupManager::Open(result, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(result, false, true).Subscribe();
     ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10"));
     EXPECT_TRUE(Run("expect \"MAX\"\nexpect \"Lv.100\""));
     auto* rank = static_cast<yk::Component&>(*result).Owner().GetTransform().Find("Content/Gains/Rank/Gauge");
@@ -221,7 +221,7 @@ TEST_F(SortieRoad, TheQuestClearPopupOpensAnUnpaidBoxQuestionClosesAndEndsOnTheM
     const auto make = [] {
         auto& object = yk::Runtime::Current().CreateObject("QuestClear", nullptr, true);
         auto& popup = object.AddComponent<QuestClearPopup>();
-        PopupManager::Open(&popup, false, true).Subscribe([](const yk::Unit&) {});
+        PopupManager::Open(&popup, false, true).Subscribe();
         return yk::Ref<QuestClearPopup>(popup);
     };
     const auto quest = make();

@@ -81,6 +81,24 @@ TEST_F(AsyncTest, AnUnobservedFailureIsLogged) {
     }
 }
 
+TEST_F(AsyncTest, AStreamRunForItsEffectRunsOnceAndLogsItsFailure) {
+    int runs = 0;
+    const auto counted = Observable<Unit>::Create([&](Observer<Unit> observer) {
+        ++runs;
+        observer.OnNext({});
+        observer.OnCompleted();
+        return Subscription();
+    });
+    counted.Subscribe();
+    EXPECT_EQ(runs, 1);
+
+    ExpectErrors(1);
+    Observable<Unit>::Create([](Observer<Unit> observer) {
+        observer.OnError(std::make_exception_ptr(std::runtime_error("lost")));
+        return Subscription();
+    }).Subscribe();
+}
+
 TEST_F(AsyncTest, WorkerResultsComeBackOnTheMainThread) {
     auto main = std::this_thread::get_id();
     Task<std::thread::id> task = RunOnWorker([] { return std::this_thread::get_id(); });

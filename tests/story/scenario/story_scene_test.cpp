@@ -44,8 +44,8 @@ protected:
         auto argument = std::make_shared<Constants::SceneArgs::ToStory>();
         argument->SetStoryTitle(label);
         scene->SetArgument(argument);
-        scene->Initialize().Subscribe([](const yk::Unit&) {});
-        scene->Prepare(false).Subscribe([](const yk::Unit&) {});
+        scene->Initialize().Subscribe();
+        scene->Prepare(false).Subscribe();
         scene->Enter(false);
         return *scene;
     }

@@ -29,10 +29,6 @@ constexpr const char* kHealthCaption = "体力         ：";
 constexpr const char* kAttackCaption = "攻撃力     ：";
 constexpr const char* kSpeedCaption = "機動力     ：";
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 template <class T>
 T* InstantiatePopup(const char* path) {
     auto* popup = EngineUtility::Instantiate<T>(nullptr, std::string_view(path));
@@ -217,14 +213,14 @@ void CharacterDetailPopup::OnTapEvolution() {
     auto* popup = InstantiatePopup<CharacterEvolutionPopup>(kEvolutionPopupPath);
     popup->Initialize(_masterData, _data);
     popup->SetData(this);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void CharacterDetailPopup::OnTapSkill(std::int32_t slot) {
     if (auto* manager = GameManager::Instance()) manager->PlayTapSE();
     auto* popup = InstantiatePopup<CharacterSkillPopup>(kSkillPopupPath);
     popup->Initialize(slot, _data, this);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void CharacterDetailPopup::OpenEquipmentWindow(const char* path, EquipmentCategory category,
@@ -241,7 +237,7 @@ void CharacterDetailPopup::OpenEquipmentWindow(const char* path, EquipmentCatego
         throw std::runtime_error(std::string("no equipment window in ") + path);
     }
     equipment->Initialize(_data, this, category, std::move(piece));
-    Subscribe(PopupManager::Open(window, false, true));
+    PopupManager::Open(window, false, true).Subscribe();
 }
 
 void CharacterDetailPopup::OnTapWeapon() {
@@ -269,7 +265,7 @@ void CharacterDetailPopup::OnTapClose() {
     if (_partyMemberIcon) _partyMemberIcon->SetLimitBreakStar(_data->EvolutionNum());
     if (auto* manager = GameManager::Instance()) manager->PlayCancelSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 }  // namespace collection

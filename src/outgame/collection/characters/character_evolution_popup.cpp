@@ -25,10 +25,6 @@ const render::Color kMore{0, 1, 1, 1};
 const render::Color kLess{1, 0, 0, 1};
 const render::Color kShort{1, 1, 0, 1};
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     if (from.empty()) return text;
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -232,7 +228,7 @@ void CharacterEvolutionPopup::OnTapCancel() {
     if (_characterDetailPopup) _characterDetailPopup->SetCharacterData(_owndCharacter);
     if (auto* manager = GameManager::Instance()) manager->PlayCancelSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void EvolutionAnimRigPreview::Describe(yk::Type<EvolutionAnimRigPreview>& type) {

@@ -43,7 +43,7 @@ CharacterGetPopup* CharacterGetPopup::OpenFor(std::shared_ptr<userdata::UserChar
     auto* popup = EngineUtility::Instantiate<CharacterGetPopup>(nullptr, std::string_view(kTemplate));
     if (!popup) throw std::runtime_error(std::string("no template ") + kTemplate);
     popup->SetData(std::move(character));
-    PopupManager::Open(popup, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(popup, false, true).Subscribe();
     return popup;
 }
 
@@ -88,7 +88,7 @@ void CharacterGetPopup::OnTapYes() {
         }
     LoadPreviewPartyLeaderRig();
     DeleteOnClose = true;
-    Close(true).Subscribe([](const yk::Unit&) {});
+    Close(true).Subscribe();
 }
 
 void CharacterGetPopup::RigSetWait() {

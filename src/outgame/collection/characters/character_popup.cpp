@@ -31,10 +31,6 @@ constexpr float kIconPitch = 157.0f;
 constexpr float kLongPressSeconds = 1.0f;
 const render::Color kDimmed{0.28235295f, 0.28235295f, 0.28235295f, 1};
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 bool Contains(const std::vector<userdata::Text>& ids, const userdata::Text& id) {
     return std::ranges::find(ids, id) != ids.end();
 }
@@ -102,7 +98,7 @@ void CharacterIcon::OnTap() {
     popup->SetCharacterData(_data);
     PartyMemberIcon* slot = _characterPopup ? _characterPopup->SetDataPartyMemberIcon(_data->ID()) : nullptr;
     popup->SetData(slot, this);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void CharacterIcon::CreateDragObject(const yk::ui::PointerEventData& event) {
@@ -302,7 +298,7 @@ void CharacterPopup::OnTapClose() {
         if (auto* home = dynamic_cast<IHomeStandingImage*>(_home.Get())) home->SetHomeStandingImage();
     LoadPreviewPartyLeaderRig();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void CharacterPopup::SetCharacterData() {

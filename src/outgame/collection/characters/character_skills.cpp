@@ -25,10 +25,6 @@ bool Holds(const std::vector<SkillRow>& skills, std::uint32_t id) {
     return std::ranges::any_of(skills, [id](const SkillRow& skill) { return skill->ID == id; });
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 }  // namespace
 
 std::vector<SkillRow> OwnedSkills(const master::MemoryDatabase& db, const userdata::UserCharacterEntity& character,
@@ -191,7 +187,7 @@ void CharacterSkillPopup::OnTapCancel() {
 void CharacterSkillPopup::CloseWindow() {
     _systemDataEntity->Save();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void CharacterSkillPopup::ShowSkill(const SkillRow& skill) {

@@ -39,10 +39,6 @@ yk::ui::Image* ChildImage(const yk::Component& owner, int index) {
     return transform.Child(index)->Owner().GetComponent<yk::ui::Image>();
 }
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 }  // namespace
 
 yk::GameObject& CreateDragCopy(const yk::GameObject& icon, yk::Transform& canvas,
@@ -151,7 +147,7 @@ void PartyMemberIcon::OnTap() {
     if (!popup) throw std::runtime_error(std::string("no template ") + kDetailPopupPath);
     popup->SetCharacterData(character);
     popup->SetData(this, icon);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void PartyMemberIcon::MarkEmptied() {

@@ -32,10 +32,6 @@ using OrvLib::Extensions::Utility::EngineUtility;
 constexpr float kMusicFade = 0.3f;
 constexpr const char* kTimes = " × ";
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 Mirrorleaf::NovelSoundManager* Sound() {
     auto* manager = GameManager::Instance();
     return manager ? manager->SoundManager() : nullptr;
@@ -159,7 +155,7 @@ void ValentineRewardListPopup::RefreshNodeList(std::int32_t totalPoint) {
 
 void ValentineRewardListPopup::OnTapClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void ValentineScene::Describe(yk::Type<ValentineScene>& type) {
@@ -213,7 +209,7 @@ void ValentineScene::Enter(bool isSceneBack) {
     _watching = true;
     OnOrbValueChange(_userEntity->Orb());
     OnGoldValueChange(_userEntity->Gold());
-    if (FadePanel* panel = FadePanel::Instance()) Subscribe(panel->FadeOut());
+    if (FadePanel* panel = FadePanel::Instance()) panel->FadeOut().Subscribe();
     if (!_bgm.empty() && yk::Resources::Exists<audio::AudioClip>(_bgm))
         if (auto* sound = Sound()) sound->PlayBgm(yk::Resources::Load<audio::AudioClip>(_bgm), true);
     if (_staminaManager && _userStaminaEntity) {
@@ -288,7 +284,7 @@ void ValentineScene::OnTapStory() {
     StableSortBy(stages, [](const master::ValentineStage& stage) { return stage.ID; });
     popup->CreateStageButtons(std::move(stages));
     popup->DeleteOnClose = true;
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void ValentineScene::OnTapRewardList() {
@@ -298,7 +294,7 @@ void ValentineScene::OnTapRewardList() {
     if (!popup) throw std::runtime_error(std::string("no template ") + kValentineRewardListPopupPath);
     popup->RefreshNodeList(_totalPoint);
     popup->DeleteOnClose = true;
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 }  // namespace collection

@@ -30,10 +30,6 @@ constexpr std::uint8_t kBattle = 1;
 constexpr const char* kCharacterPopupPath = "Prefab/Home/CharacterPopup";
 constexpr const char* kRecoveryStaminaPopupPath = "Prefab/Home/RecoveryStaminaItemPopup";
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 Mirrorleaf::NovelSoundManager* Sound() {
     auto* manager = GameManager::Instance();
     return manager ? manager->SoundManager() : nullptr;
@@ -51,7 +47,7 @@ W* OpenWindow(const char* path) {
 ValentineFadeAnimPopup* OpenFade(const master::ValentineStage& stage) {
     auto* fade = OpenWindow<ValentineFadeAnimPopup>(kEventFadeAnimPopupPath);
     fade->SelectStage(stage);
-    Subscribe(PopupManager::Open(fade, false, true));
+    PopupManager::Open(fade, false, true).Subscribe();
     return fade;
 }
 
@@ -150,7 +146,7 @@ yk::Task<> ValentineStageSelectPopup::OnClickButton(master::ValentineStage stage
         shell::PlayTapSE();
         auto* standby = OpenWindow<ValentineStandbyWindow>(kEventStandbyPopupPath);
         standby->SelectStage(stage);
-        Subscribe(PopupManager::Open(standby, false, true));
+        PopupManager::Open(standby, false, true).Subscribe();
         co_return;
     }
     if (auto* sound = Sound()) sound->StopAll(kSoundFade);
@@ -165,7 +161,7 @@ yk::Task<> ValentineStageSelectPopup::OnClickButton(master::ValentineStage stage
 
 void ValentineStageSelectPopup::OnTapClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void ValentineFadeAnimPopup::Describe(yk::Type<ValentineFadeAnimPopup>& type) {
@@ -198,7 +194,7 @@ void ValentineFadeAnimPopup::SetAnim(std::int32_t) {
 
 void ValentineFadeAnimPopup::OnTapYes() {
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void ValentineStandbyWindow::Describe(yk::Type<ValentineStandbyWindow>& type) {
@@ -298,7 +294,7 @@ yk::Task<> ValentineStandbyWindow::OnClickSortie() {
             EngineUtility::Instantiate(nullptr, std::string_view(kRecoveryStaminaPopupPath)));
         if (!recovery) throw std::runtime_error(std::string("no template ") + kRecoveryStaminaPopupPath);
         recovery->DeleteOnClose = true;
-        Subscribe(PopupManager::Open(recovery, false, true));
+        PopupManager::Open(recovery, false, true).Subscribe();
         co_return;
     }
     if (auto* sound = Sound()) sound->StopAll(kSoundFade);
@@ -329,12 +325,12 @@ void ValentineStandbyWindow::OnTapOrganization() {
     if (!roster) throw std::runtime_error(std::string("no template ") + kCharacterPopupPath);
     roster->SetStandbyWindow();
     roster->SetParent(_partyList.Get());
-    Subscribe(PopupManager::Open(roster, false, true));
+    PopupManager::Open(roster, false, true).Subscribe();
 }
 
 void ValentineStandbyWindow::OnTapClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void ValentineStandbyWindow::DebugOnTapRecoveryStamina() {

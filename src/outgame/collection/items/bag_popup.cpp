@@ -28,10 +28,6 @@ using OrvLib::Extensions::Utility::EngineUtility;
 constexpr std::size_t kCellsInPage = 24;
 constexpr std::uint32_t kStaminaItems[] = {101, 102, 103, 104};
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 void ClearTap(yk::ui::Button* button, int& subscription) {
     if (button && subscription >= 0) button->onClick.RemoveListener(subscription);
     subscription = -1;
@@ -152,7 +148,7 @@ void BagPopup::OnTapLeft() {
 
 void BagPopup::OnTapClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void BagPopup::OnTapIcon(master::Row<master::Item> data, std::shared_ptr<userdata::UserItemEntity> item) {
@@ -160,7 +156,7 @@ void BagPopup::OnTapIcon(master::Row<master::Item> data, std::shared_ptr<userdat
     if (!detail) throw std::runtime_error(std::string("no template ") + kItemDetailPopupPath);
     detail->SetBag(this);
     detail->Initialize(std::move(data), std::move(item));
-    Subscribe(PopupManager::Open(detail, false, true));
+    PopupManager::Open(detail, false, true).Subscribe();
 }
 
 void DictionaryNode::Describe(yk::Type<DictionaryNode>& type) {
@@ -231,7 +227,7 @@ void DictionaryPopup::OnTapLeft() {
 
 void DictionaryPopup::OnTapClose() {
     shell::PlayCancelSE();
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void DictionaryPopup::OnTapIcon(const master::VisualDictionary&) {}
@@ -294,7 +290,7 @@ yk::Task<> ItemDetailPopup::OnTapUse() {
 void ItemDetailPopup::OnTapClose() {
     shell::PlayCancelSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 }  // namespace collection

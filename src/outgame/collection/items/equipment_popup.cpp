@@ -24,10 +24,6 @@ using OrvLib::Extensions::Utility::EngineUtility;
 constexpr std::size_t kSlots = 4;
 constexpr std::string_view kHeroName = "ヴェサ";
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 void ClearTap(yk::ui::Button* button, int& subscription) {
     if (button && subscription >= 0) button->onClick.RemoveListener(subscription);
     subscription = -1;
@@ -268,13 +264,13 @@ yk::Task<> EquipmentPopup::OnTapAccept() {
         case EquipmentCategory::Accessory: break;
     }
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void EquipmentPopup::OnTapCancel() {
     shell::PlayCancelSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void EquipmentPopup::OnTapUpgrade() {
@@ -285,7 +281,7 @@ void EquipmentPopup::OnTapUpgrade() {
     if (!popup) throw std::runtime_error(std::string("no template ") + kEquipmentUpgradePopupPath);
     popup->SetContext(_data, _parent.Get(), nullptr);
     popup->Initialize(_selectedEquipment, _category, _sprite);
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void UpgradeEquipmentSelectPopup::Describe(yk::Type<UpgradeEquipmentSelectPopup>& type) {
@@ -355,7 +351,7 @@ void UpgradeEquipmentSelectPopup::OnTapIcon(std::shared_ptr<userdata::UserEquipm
     if (!popup) throw std::runtime_error(std::string("no template ") + kEquipmentUpgradePopupPath);
     popup->SetContext(_data, _parent.Get(), this);
     popup->Initialize(std::move(weapon), static_cast<EquipmentCategory>(data->Category), std::move(sprite));
-    Subscribe(PopupManager::Open(popup, false, true));
+    PopupManager::Open(popup, false, true).Subscribe();
 }
 
 void UpgradeEquipmentSelectPopup::OnTapRight() {
@@ -375,7 +371,7 @@ void UpgradeEquipmentSelectPopup::OnTapLeft() {
 void UpgradeEquipmentSelectPopup::OnTapClose() {
     shell::PlayCancelSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 }  // namespace collection

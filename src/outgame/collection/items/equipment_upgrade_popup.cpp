@@ -31,10 +31,6 @@ constexpr render::Color kCyan{0, 1, 1, 1};
 constexpr render::Color kYellow{1, 1, 0, 1};
 constexpr render::Color kRed{1, 0, 0, 1};
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 void SetText(const yk::Ref<yk::ui::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
@@ -453,7 +449,7 @@ void EquipmentUpgradePopup::OnTapClose() {
     DeleteOnClose = true;
     if (characterDetailPopup && UserCharacter) characterDetailPopup->SetCharacterData(UserCharacter);
     if (_parent) _parent->Initialize(UserCharacter, characterDetailPopup.Get(), _category, nullptr);
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 }  // namespace collection

@@ -24,10 +24,6 @@ constexpr float kAnimCloseDelay = 3.9f;
 constexpr std::uint32_t kCostStep = 10;
 constexpr std::int32_t kPaidBoxes = 3;
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 /// 1234567 as "1,234,567".
 std::string Grouped(std::uint64_t value) {
     std::string digits = std::to_string(value);
@@ -148,7 +144,7 @@ void ItemGetPopup::OnTap() {
     _acceptsTouch = false;
     if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void OpenTreasureBoxPopup::Describe(yk::Type<OpenTreasureBoxPopup>& type) {
@@ -207,14 +203,14 @@ void OpenTreasureBoxPopup::OpenTreasureBox() {
     if (auto* opener = dynamic_cast<ITreasureOpener*>(_stageClearPopup.Get()))
         opener->OnTapOpenTreasure(_treasureID, _btn.Get());
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void OpenTreasureBoxPopup::OnTapClose() {
     if (auto* manager = GameManager::Instance()) manager->PlayCancelSE();
     if (_buttonEnd) _buttonEnd->SetInteractable(true);
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 void OpenTreasureAnimPopup::Describe(yk::Type<OpenTreasureAnimPopup>& type) {
@@ -269,7 +265,7 @@ void OpenTreasureAnimPopup::OpenSE() {
 
 void OpenTreasureAnimPopup::OnTapClose() {
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 std::int32_t OpenTreasureAnimPopup::TreasureFX() {

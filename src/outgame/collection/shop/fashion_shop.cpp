@@ -25,10 +25,6 @@ constexpr std::uint8_t kAccessory = 3;
 constexpr std::uint32_t kLastPlayable = 5;
 constexpr const char* kBought = "購入しました";
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 /// Switched off first, so that a look-up later in this frame no longer finds what is about to go.
 void Destroy(const yk::Ref<yk::GameObject>& object) {
     if (!object) return;
@@ -240,7 +236,7 @@ yk::Task<> FashionShopParent::OnTapBuy(std::int32_t num) {
     if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
     EnableBuyButton(_selectedEquipmentData, *_selectedFashionShopData);
     RefreshCounters();
-    if (dialog) Subscribe(PopupManager::Open(dialog, false, true));
+    if (dialog) PopupManager::Open(dialog, false, true).Subscribe();
 }
 
 void FashionShopParent::RefreshCounters() {

@@ -33,10 +33,6 @@ constexpr const char* kBought = "購入しました";
 constexpr const char* kShopSettings = "Settings/Shop";
 constexpr const char* kLegalPage = "tokutei.html";
 
-void Subscribe(yk::Observable<yk::Unit> stream) {
-    stream.Subscribe([](const yk::Unit&) {});
-}
-
 void PlayTreasureSE() {
     if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
 }
@@ -279,7 +275,7 @@ yk::Task<> ItemShopParent::OnTapBuy(std::int32_t num) {
     if (_shopAnim) _shopAnim->SetActive(false);
     PlayTreasureSE();
     RefreshCounters();
-    if (dialog) Subscribe(PopupManager::Open(dialog, false, true));
+    if (dialog) PopupManager::Open(dialog, false, true).Subscribe();
 }
 
 void ItemShopParent::RefreshCounters() {
@@ -354,7 +350,7 @@ void ShopPopup::OnTapKiyaku() {
     auto* page = EngineUtility::Instantiate<WebViewPopup>(nullptr, std::string_view(shell::kWebViewPopupPath));
     if (!page) throw std::runtime_error(std::string("no ") + shell::kWebViewPopupPath);
     page->SetUrl(*address);
-    Subscribe(PopupManager::Open(page, false, true));
+    PopupManager::Open(page, false, true).Subscribe();
 }
 
 void ShopPopup::ShowTab(std::int32_t index) {
@@ -375,7 +371,7 @@ void ShopPopup::OnTapClose() {
             counter->OnOrbValueChange(_userEntity->Orb());
     if (_fashionShopParent) _fashionShopParent->DestroyPreviews();
     DeleteOnClose = true;
-    Subscribe(Close(true));
+    Close(true).Subscribe();
 }
 
 }  // namespace collection

@@ -98,7 +98,7 @@ void ModeSelectWindow::Describe(yk::Type<ModeSelectWindow>& type) {
 void ModeSelectWindow::OnTapStory() {
     shell::PlayOkSE();
     sortie::CloseWindow(*this, false);
-    if (_chapterSelectWindow) sortie::Subscribe(_chapterSelectWindow->Open(true));
+    if (_chapterSelectWindow) _chapterSelectWindow->Open(true).Subscribe();
 }
 
 void ModeSelectWindow::OnTapClose() {
@@ -124,5 +124,5 @@ void ChapterSelectWindow::OnTapSortie() {
 void ChapterSelectWindow::OnTapClose() {
     shell::PlayCancelSE();
     sortie::CloseWindow(*this, false);
-    if (_modeSelectWindow) sortie::Subscribe(_modeSelectWindow->Open(true));
+    if (_modeSelectWindow) _modeSelectWindow->Open(true).Subscribe();
 }

@@ -297,7 +297,7 @@ void SortieScene::Enter(bool isSceneBack) {
     system.AlreadySelectedChapterID = sortie::ShownChapter(*Db(), system.AlreadySelectedChapterID);
     _newCharacterFlag = true;
     _myNodeIndex = system.MyStageNodeSaveIndex;
-    if (FadePanel* panel = FadePanel::Instance()) sortie::Subscribe(panel->FadeOut());
+    if (FadePanel* panel = FadePanel::Instance()) panel->FadeOut().Subscribe();
     if (!_bgm.empty() && yk::Resources::Exists<audio::AudioClip>(_bgm))
         if (auto* sound = sortie::Sound()) sound->PlayBgm(yk::Resources::Load<audio::AudioClip>(_bgm), true);
     SaveChangeChapter(system.AlreadySelectedChapterID);

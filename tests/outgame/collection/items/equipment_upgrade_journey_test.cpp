@@ -133,8 +133,8 @@ TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
         auto* window = EngineUtility::Instantiate<OrvLib::UI::Window>(nullptr, std::string_view(path));
         ASSERT_TRUE(window) << path;
         window->DeleteOnClose = true;
-        PopupManager::Open(window, false, true).Subscribe([](const yk::Unit&) {});
-        window->Close(false).Subscribe([](const yk::Unit&) {});
+        PopupManager::Open(window, false, true).Subscribe();
+        window->Close(false).Subscribe();
         ASSERT_TRUE(Run("frames 10")) << path;
     }
 
@@ -145,7 +145,7 @@ TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
     auto* detail = EngineUtility::Instantiate<ItemDetailPopup>(nullptr, std::string_view(kItemDetailPopupPath));
     ASSERT_TRUE(detail);
     detail->Initialize(db->ItemTable().FindByID(101), FindStack(*manager->ItemData(), 101));
-    PopupManager::Open(detail, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(detail, false, true).Subscribe();
     ASSERT_TRUE(Run("frames 2"));
     detail->OnTapUse();
     detail->OnTapClose();
@@ -159,7 +159,7 @@ TEST_F(EconomyJourney, WindowsThatGoBeforeTheirCallOrPicturesArriveDoNoHarm) {
     auto* shop = EngineUtility::Instantiate<ShopPopup>(nullptr, std::string_view(kShopPopupPath));
     ASSERT_TRUE(shop);
     shop->DeleteOnClose = true;
-    PopupManager::Open(shop, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(shop, false, true).Subscribe();
     ASSERT_TRUE(Run("frames 5"));
     auto* items = shop->Owner().GetComponent<ItemShopParent>();
     ASSERT_TRUE(items);
@@ -201,7 +201,7 @@ TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {
     auto* equip = EngineUtility::Instantiate<EquipmentPopup>(nullptr, std::string_view(kEquipmentPopupPath));
     ASSERT_TRUE(equip);
     equip->Initialize(hero, nullptr, EquipmentCategory::Accessory, nullptr);
-    PopupManager::Open(equip, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(equip, false, true).Subscribe();
     ASSERT_TRUE(
         Run("frames 10\nexpect \"1/1\"\nexpect \"装飾\"\nwait-gone Content/Slot1\ntap Accept\nwait-gone Accept"));
     EXPECT_FALSE(manager->LoadingPanelBlocks());
@@ -211,7 +211,7 @@ TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {
         nullptr, std::string_view(kUpgradeEquipmentSelectPopupPath));
     ASSERT_TRUE(select);
     select->Initialize(hero, nullptr, EquipmentCategory::Accessory, nullptr);
-    PopupManager::Open(select, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(select, false, true).Subscribe();
     ASSERT_TRUE(Run("frames 10\nexpect \"1/0\"\ntap Right\nframes 2\nexpect \"1/0\""));
     EXPECT_EQ(select->Page().page, 0);
     select->OnTapClose();
@@ -224,7 +224,7 @@ TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {
     stage.ID = 9999;
     stage.MissionIDs = std::vector<std::uint32_t>{4, 1};
     standby->SelectStage(stage);
-    PopupManager::Open(standby, false, true).Subscribe([](const yk::Unit&) {});
+    PopupManager::Open(standby, false, true).Subscribe();
     ASSERT_TRUE(
         Run("frames 10\nexpect \"スキルを使う\"\nexpect \"誰も倒れずにクリアする\"\nwait-gone Mission1/Mark\nwait-gone "
             "Mission2/Mark"));
