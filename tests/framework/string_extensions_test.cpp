@@ -13,6 +13,20 @@ TEST(StringExtensionsTest, HashIsTheMd5OfTheUtf8Bytes) {
     EXPECT_EQ(StringExtensions::GetHash("宵灯り").size(), 32u);
 }
 
+TEST(StringExtensionsTest, CountersGroupDigitsInThreesWhateverTheLocale) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {12345, "12,345"},
+        {123456, "123,456"},
+        {1000000, "1,000,000"},
+        {1234567, "1,234,567"},
+        {8589934590, "8,589,934,590"},  // paid and free orbs together pass 32 bits
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(GroupDigits(value), text) << value;
+}
+
 TEST(StringExtensionsTest, TextHelpers) {
     std::string a, b;
     StringExtensions::Separate("a.b.c", ".", false, a, b);

@@ -153,6 +153,12 @@ std::vector<std::string> SpriteAtlasExtensions::GetListOfSprites(const render::S
     return names;
 }
 
+std::string GroupDigits(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
 }  // namespace OrvLib::Extensions
 
 namespace OrvLib::Infrastructure {

@@ -78,6 +78,10 @@ public:
     static std::string SafeSubstring(std::string_view value, int startIndex, std::optional<int> length = {});
 };
 
+/// An amount with digit groups of three, whatever the locale: 1234567 gives "1,234,567". Every counter of gold and
+/// orbs shows its amount so.
+std::string GroupDigits(std::uint64_t value);
+
 /// Hex texts of colours, without "#".
 class ColorExtensions {
 public:

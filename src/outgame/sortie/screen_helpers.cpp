@@ -65,10 +65,4 @@ yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button) {
     });
 }
 
-std::string GroupDigits(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return digits;
-}
-
 }  // namespace sortie

@@ -1,5 +1,5 @@
-// What the sortie screens share: making a window from its template and opening it, the sound front, an input
-// block around server calls, and the digit grouping of counters.
+// What the sortie screens share: making a window from its template and opening it, the sound front, and an input
+// block around server calls.
 #pragma once
 
 #include <functional>
@@ -63,8 +63,5 @@ private:
 
 /// The clicks of a button as a stream; nothing ever comes from a button that is none or gone.
 yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button);
-
-/// Thousands separated by "," whatever the locale: 1234567 gives "1,234,567".
-std::string GroupDigits(std::uint64_t value);
 
 }  // namespace sortie

@@ -4,6 +4,7 @@
 
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "framework/util/string_extensions.h"
 #include "outgame/collection/characters/character_preview.h"
 #include "outgame/sortie/notices/login_bonus_popup.h"
 #include "platform/assets/content.h"
@@ -68,12 +69,6 @@ float RankGaugeFill(const master::MemoryDatabase* db, std::int32_t level, std::u
         rows, [&](const master::UserRank& row) { return static_cast<std::int32_t>(row.Level) == level + 1; });
     if (next == rows.end() || next->NextExp == 0) return 1.0f;
     return static_cast<float>(currentExp) / static_cast<float>(next->NextExp);
-}
-
-std::string GroupDigits(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return digits;
 }
 
 }  // namespace shell
@@ -190,7 +185,7 @@ void HomeScene::UpdateViewUserOrb() {
 void HomeScene::OrbTextRefresh() {
     if (!UserLoaded()) return;
     _seenOrb = std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb();
-    if (_txtOrb) _txtOrb->SetText(shell::GroupDigits(_seenOrb));
+    if (_txtOrb) _txtOrb->SetText(OrvLib::Extensions::GroupDigits(_seenOrb));
 }
 
 void HomeScene::UpdateViewUserGold() {
@@ -205,7 +200,7 @@ void HomeScene::OnOrbValueChange(std::uint32_t) {
 void HomeScene::OnGoldValueChange(std::uint32_t) {
     if (!UserLoaded()) return;
     _seenGold = _userEntity->Gold();
-    if (_txtGold) _txtGold->SetText(shell::GroupDigits(_seenGold));
+    if (_txtGold) _txtGold->SetText(OrvLib::Extensions::GroupDigits(_seenGold));
 }
 
 void HomeScene::UpdateViewUserStamina() {

@@ -24,9 +24,6 @@ namespace shell {
 /// no next rank (the highest one) or the next rank needs nothing.
 float RankGaugeFill(const master::MemoryDatabase* db, std::int32_t level, std::uint32_t currentExp);
 
-/// An amount with digit groups of three, whatever the locale: 1234567 gives "1,234,567".
-std::string GroupDigits(std::uint64_t value);
-
 }  // namespace shell
 
 /// The home hub. It shows the user's data only once a snapshot has been loaded: after a maintenance answer to the

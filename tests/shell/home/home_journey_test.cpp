@@ -8,6 +8,7 @@
 
 #include "framework/scrollview/scroller.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "framework/util/string_extensions.h"
 #include "masterdata/master_db_entity.h"
 #include "outgame/sortie/notices/news_banner.h"
 #include "platform/assets/content.h"
@@ -242,8 +243,8 @@ TEST_F(DebugHomeJourneyTest, TheDebugMenuGrantsGoldAndOrbsThatTheHomeCountersFol
     ASSERT_TRUE(Run("tap Gold/Add\nframes 30\ntap Orb/Add\nframes 30"));
     EXPECT_EQ(user->Gold(), gold + 1000);
     EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs + 100);
-    ASSERT_TRUE(Run("tap CloseMenu\nwait-gone OpenAll\nexpect \"" + shell::GroupDigits(gold + 1000) + "\"\nexpect \"" +
-                    std::to_string(orbs + 100) + "\""));
+    ASSERT_TRUE(Run("tap CloseMenu\nwait-gone OpenAll\nexpect \"" + OrvLib::Extensions::GroupDigits(gold + 1000) +
+                    "\"\nexpect \"" + std::to_string(orbs + 100) + "\""));
 }
 
 TEST_F(DebugHomeJourneyTest, TheConsolesOptionsChangeACharactersLevelAndTheFreeContinueSwitch) {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "drive/driver.h"
+#include "framework/util/string_extensions.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/user_entities.h"
 #include "shell/core/game_manager.h"
-#include "shell/home/home_scene.h"
 #include "shell/shell_journey.h"
 
 namespace yk::testing {
@@ -35,7 +35,7 @@ TEST_F(TitleJourneyTest, ASecondStartGoesStraightHomeWithTheSameAccount) {
     ASSERT_TRUE(StartToHome(Drive()));
     EXPECT_EQ(UserId(), first);
     EXPECT_EQ(Service<userdata::UserEntity>(Drive())->ID(), first);
-    EXPECT_TRUE(Run("expect \"" + shell::GroupDigits(Service<userdata::UserEntity>(Drive())->Gold()) +
+    EXPECT_TRUE(Run("expect \"" + OrvLib::Extensions::GroupDigits(Service<userdata::UserEntity>(Drive())->Gold()) +
                     "\"\nshot build/title-second-start.png"));
 }
 

@@ -5,6 +5,7 @@
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
 #include "framework/util/engine_utility.h"
+#include "framework/util/string_extensions.h"
 #include "outgame/collection/common/ordering.h"
 #include "outgame/collection/common/sprite_loading.h"
 #include "outgame/collection/event/valentine_stage_select.h"
@@ -27,6 +28,7 @@ YK_COMPONENT(collection::ValentineScene)
 namespace collection {
 namespace {
 
+using OrvLib::Extensions::GroupDigits;
 using OrvLib::Extensions::Utility::EngineUtility;
 
 constexpr float kMusicFade = 0.3f;
@@ -249,13 +251,13 @@ void ValentineScene::Update() {
 void ValentineScene::OnOrbValueChange(std::uint32_t) {
     if (!UserLoaded()) return;
     _seenOrb = std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb();
-    if (_txtOrb) _txtOrb->SetText(CounterText(_seenOrb));
+    if (_txtOrb) _txtOrb->SetText(GroupDigits(_seenOrb));
 }
 
 void ValentineScene::OnGoldValueChange(std::uint32_t) {
     if (!UserLoaded()) return;
     _seenGold = _userEntity->Gold();
-    if (_txtGold) _txtGold->SetText(CounterText(_seenGold));
+    if (_txtGold) _txtGold->SetText(GroupDigits(_seenGold));
 }
 
 void ValentineScene::StartTutorial() {

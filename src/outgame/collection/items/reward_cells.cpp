@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "framework/util/engine_utility.h"
+#include "framework/util/string_extensions.h"
 #include "outgame/collection/common/sprite_loading.h"
 #include "shell/core/game_manager.h"
 
@@ -16,6 +17,7 @@ YK_COMPONENT(collection::OpenTreasureAnimPopup)
 namespace collection {
 namespace {
 
+using OrvLib::Extensions::GroupDigits;
 using OrvLib::Extensions::Utility::EngineUtility;
 
 constexpr std::uint32_t kRuneOfTheHero = 401;
@@ -23,13 +25,6 @@ constexpr float kCellInterval = 1.0f;
 constexpr float kAnimCloseDelay = 3.9f;
 constexpr std::uint32_t kCostStep = 10;
 constexpr std::int32_t kPaidBoxes = 3;
-
-/// 1234567 as "1,234,567".
-std::string Grouped(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return digits;
-}
 
 }  // namespace
 
@@ -181,13 +176,13 @@ void OpenTreasureBoxPopup::TextNeedGoldChange(const yk::ui::Text& goldText) {
 
 void OpenTreasureBoxPopup::TextNeedGoldChange(std::uint32_t held) {
     if (_btnBuyOrb) _btnBuyOrb->SetActive(false);
-    if (_textGoldNumBefore) _textGoldNumBefore->SetText(Grouped(held));
+    if (_textGoldNumBefore) _textGoldNumBefore->SetText(GroupDigits(held));
     const auto cost = TreasureBoxCost(_treasureOpenCount);
     _canOpen = true;
     if (!cost) return;
     if (_textNeedGoldNum) _textNeedGoldNum->SetText(std::to_string(*cost));
     if (held >= *cost) {
-        if (_textGoldNumAfter) _textGoldNumAfter->SetText(Grouped(held - *cost));
+        if (_textGoldNumAfter) _textGoldNumAfter->SetText(GroupDigits(held - *cost));
         return;
     }
     _canOpen = false;

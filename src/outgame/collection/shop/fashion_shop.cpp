@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/util/engine_utility.h"
+#include "framework/util/string_extensions.h"
 #include "outgame/collection/characters/character_preview.h"
 #include "outgame/collection/common/sprite_loading.h"
 #include "outgame/collection/shop/shop_popup.h"
@@ -17,6 +18,7 @@ YK_COMPONENT(collection::FashionShopParent)
 namespace collection {
 namespace {
 
+using OrvLib::Extensions::GroupDigits;
 using OrvLib::Extensions::Utility::EngineUtility;
 
 constexpr std::uint8_t kWeapon = 1;
@@ -241,8 +243,8 @@ yk::Task<> FashionShopParent::OnTapBuy(std::int32_t num) {
 
 void FashionShopParent::RefreshCounters() {
     if (!_userEntity) return;
-    if (_txtOrb) _txtOrb->SetText(CounterText(OrbTotal(*_userEntity)));
-    if (_txtGold) _txtGold->SetText(CounterText(_userEntity->Gold()));
+    if (_txtOrb) _txtOrb->SetText(GroupDigits(OrbTotal(*_userEntity)));
+    if (_txtGold) _txtGold->SetText(GroupDigits(_userEntity->Gold()));
 }
 
 }  // namespace collection

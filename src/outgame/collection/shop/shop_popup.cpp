@@ -3,6 +3,7 @@
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
 #include "framework/util/engine_utility.h"
+#include "framework/util/string_extensions.h"
 #include "outgame/collection/common/sprite_loading.h"
 #include "outgame/collection/shop/fashion_shop.h"
 #include "platform/assets/content.h"
@@ -21,6 +22,7 @@ YK_COMPONENT(collection::ShopPopup)
 namespace collection {
 namespace {
 
+using OrvLib::Extensions::GroupDigits;
 using OrvLib::Extensions::Utility::EngineUtility;
 
 constexpr std::uint32_t kBattleItems = 1;
@@ -58,12 +60,6 @@ bool TurnShopPage(PageCursor& page, bool forward) {
 
 std::uint32_t OrbTotal(const userdata::UserEntity& user) {
     return user.Orb() + user.FreeOrb();
-}
-
-std::string CounterText(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return digits;
 }
 
 void PlayClerkVoice(std::string address, void (*systemSound)()) {
@@ -282,8 +278,8 @@ void ItemShopParent::RefreshCounters() {
     auto* manager = GameManager::Instance();
     const auto& user = manager && manager->UserEntity() ? manager->UserEntity() : _userEntity;
     if (!user) return;
-    if (_txtOrb) _txtOrb->SetText(CounterText(OrbTotal(*user)));
-    if (_txtGold) _txtGold->SetText(CounterText(user->Gold()));
+    if (_txtOrb) _txtOrb->SetText(GroupDigits(OrbTotal(*user)));
+    if (_txtGold) _txtGold->SetText(GroupDigits(user->Gold()));
 }
 
 void ShopPopup::Describe(yk::Type<ShopPopup>& type) {
@@ -322,13 +318,13 @@ void ShopPopup::OnOrbValueChange(std::uint32_t) {
 void ShopPopup::OrbTextRefresh() {
     if (!_userEntity) return;
     _seenOrb = std::uint64_t{_userEntity->Orb()} + _userEntity->FreeOrb();
-    if (_txtOrb) _txtOrb->SetText(CounterText(*_seenOrb));
+    if (_txtOrb) _txtOrb->SetText(GroupDigits(*_seenOrb));
 }
 
 void ShopPopup::OnGoldValueChange(std::uint32_t) {
     if (!_userEntity) return;
     _seenGold = _userEntity->Gold();
-    if (_txtGold) _txtGold->SetText(CounterText(*_seenGold));
+    if (_txtGold) _txtGold->SetText(GroupDigits(*_seenGold));
 }
 
 void ShopPopup::OnTapBtnItem() {

@@ -68,9 +68,6 @@ std::uint32_t OrbTotal(const userdata::UserEntity& user);
 /// runs on whether or not its window lives on.
 void PlayClerkVoice(std::string address, void (*systemSound)());
 
-/// The "{0:#,0}" of the counters: digit groups of three.
-std::string CounterText(std::uint64_t value);
-
 /// Finds the scene's purchase animation, the child "ShopAnime" of the object "AnimCanvas"; none when absent.
 yk::GameObject* FindShopAnimation();
 

@@ -3,6 +3,7 @@
 #include "engine/world/gameplay_system.h"
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "framework/util/string_extensions.h"
 #include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/screen_helpers.h"
 #include "platform/animation/animator.h"
@@ -124,7 +125,7 @@ yk::Observable<yk::Unit> StageClearPopup::OnOpen() {
 
 void StageClearPopup::ShowGold(std::uint32_t gold) {
     _shownGold = gold;
-    if (_txtGoldNum) _txtGoldNum->SetText(sortie::GroupDigits(gold));
+    if (_txtGoldNum) _txtGoldNum->SetText(OrvLib::Extensions::GroupDigits(gold));
 }
 
 void StageClearPopup::CheckMissions() {

@@ -64,14 +64,11 @@ TEST_F(PreviewFixture, WithoutTheCharacterOrItsRecordsOnlyThePreviewedPieceShows
     EXPECT_EQ(Skins(3102), std::vector<std::string>{"weapon2"});
 }
 
-TEST(ShopCounters, OrbsArePaidAndFreeTogetherAndGroupedInThrees) {
+TEST(ShopCounters, OrbsArePaidAndFreeTogether) {
     userdata::UserEntity user;
     user.UpdateOrb(3);
     user.UpdateFreeOrb(2);
     EXPECT_EQ(OrbTotal(user), 5u);
-    EXPECT_EQ(CounterText(12345), "12,345");
-    EXPECT_EQ(CounterText(999), "999");
-    EXPECT_EQ(CounterText(1000000), "1,000,000");
 }
 
 TEST(ShopLegalPage, ThePageLiesUnderThePublishedAddress) {
