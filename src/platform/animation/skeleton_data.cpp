@@ -145,210 +145,248 @@ std::vector<Skin::Entry> Skin::Entries() const {
     return entries;
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::Parse(const Data& data) {
-    CheckKeys(data, {"name", "bones", "slots", "skins", "animations", "prefix", "aliases", "mix"});
-    auto rig = std::make_shared<SkeletonData>();
-    if (auto* v = data.Find("name")) rig->_name = v->AsString();
+/// Reads a rig's parts in the order in which they name each other: the bones, the slots on them, the skins that
+/// fill the slots, then the animations over all three, and the aliases and mixes over the animations.
+class SkeletonData::Parser {
+public:
+    explicit Parser(SkeletonData& rig) : _rig(rig) {}
 
-    auto* bones = data.Find("bones");
-    if (!bones || bones->Entries().empty()) throw ContentError(data, "a rig needs bones");
-    for (auto& [name, bone] : bones->Entries()) {
-        CheckKeys(bone, {"parent", "at", "rotation", "scale", "length"});
-        BoneData b;
-        b.name = name;
-        if (rig->FindBone(name) >= 0) throw ContentError(bone, fmt::format("bone \"{}\" is given twice", name));
-        if (auto* v = bone.Find("parent")) {
-            b.parent = rig->FindBone(v->AsString());
-            if (b.parent < 0)
-                throw ContentError(
-                    *v, fmt::format("no bone \"{}\" above \"{}\" (parents come first)", v->AsString(), name));
-        } else if (!rig->_bones.empty()) {
-            throw ContentError(bone, fmt::format("bone \"{}\" needs a parent: only the first bone is the root", name));
+    void ReadBones(const Data& data) {
+        auto* bones = data.Find("bones");
+        if (!bones || bones->Entries().empty()) throw ContentError(data, "a rig needs bones");
+        for (auto& [name, bone] : bones->Entries()) {
+            CheckKeys(bone, {"parent", "at", "rotation", "scale", "length"});
+            BoneData b;
+            b.name = name;
+            if (_rig.FindBone(name) >= 0) throw ContentError(bone, fmt::format("bone \"{}\" is given twice", name));
+            if (auto* v = bone.Find("parent")) {
+                b.parent = _rig.FindBone(v->AsString());
+                if (b.parent < 0)
+                    throw ContentError(
+                        *v, fmt::format("no bone \"{}\" above \"{}\" (parents come first)", v->AsString(), name));
+            } else if (!_rig._bones.empty()) {
+                throw ContentError(bone,
+                                   fmt::format("bone \"{}\" needs a parent: only the first bone is the root", name));
+            }
+            if (auto* v = bone.Find("at")) b.position = Vector(*v);
+            if (auto* v = bone.Find("rotation")) b.rotation = Number(*v);
+            if (auto* v = bone.Find("scale")) b.scale = Vector(*v);
+            if (auto* v = bone.Find("length")) b.length = Number(*v);
+            _rig._bones.push_back(std::move(b));
         }
-        if (auto* v = bone.Find("at")) b.position = Vector(*v);
-        if (auto* v = bone.Find("rotation")) b.rotation = Number(*v);
-        if (auto* v = bone.Find("scale")) b.scale = Vector(*v);
-        if (auto* v = bone.Find("length")) b.length = Number(*v);
-        rig->_bones.push_back(std::move(b));
     }
 
-    if (auto* slots = data.Find("slots"))
-        for (auto& [name, slot] : slots->Entries()) {
+    void ReadSlots(const Data& slots) {
+        for (auto& [name, slot] : slots.Entries()) {
             CheckKeys(slot, {"bone", "attachment", "color"});
             SlotData s;
             s.name = name;
             auto* bone = slot.Find("bone");
             if (!bone) throw ContentError(slot, fmt::format("slot \"{}\" needs a bone", name));
-            s.bone = rig->FindBone(bone->AsString());
+            s.bone = _rig.FindBone(bone->AsString());
             if (s.bone < 0) throw ContentError(*bone, fmt::format("no bone \"{}\"", bone->AsString()));
             if (auto* v = slot.Find("attachment"); v && !v->IsNull()) s.attachment = v->AsString();
             if (auto* v = slot.Find("color")) s.color = Colour(*v);
-            rig->_slots.push_back(std::move(s));
+            _rig._slots.push_back(std::move(s));
         }
+    }
 
-    auto slotOf = [&](const std::string& name, const Data& where) {
-        int slot = rig->FindSlot(name);
+    /// The skins given, and an empty default skin first when none is named "default". `slots` is where the slots
+    /// were given, to point at one that shows an attachment that no skin has.
+    void ReadSkins(const Data* skins, const Data* slots) {
+        if (skins)
+            for (auto& [skinName, skinData] : skins->Entries()) {
+                auto skin = std::make_shared<Skin>(skinName);
+                for (auto& [slotName, attachments] : skinData.Entries()) {
+                    int slot = SlotOf(slotName, attachments);
+                    for (auto& [attachmentName, attachment] : attachments.Entries())
+                        skin->Set(slot, attachmentName, ParseAttachment(attachmentName, attachment));
+                }
+                if (skinName == "default") _rig._defaultSkin = skin;
+                _rig._skins.push_back(std::move(skin));
+            }
+        if (!_rig._defaultSkin) {
+            auto empty = std::make_shared<Skin>("default");
+            _rig._defaultSkin = empty;
+            _rig._skins.insert(_rig._skins.begin(), empty);
+        }
+        for (std::size_t i = 0; i < _rig._slots.size(); ++i) {
+            auto& slot = _rig._slots[i];
+            if (!slot.attachment.empty() && !AttachmentExists(static_cast<int>(i), slot.attachment))
+                throw ContentError(*slots->Find(slot.name), fmt::format("slot \"{}\" shows \"{}\", which no skin has",
+                                                                        slot.name, slot.attachment));
+        }
+    }
+
+    std::shared_ptr<Animation> ReadAnimation(const std::string& name, const Data& data) {
+        CheckKeys(data, {"duration", "bones", "slots", "events"});
+        auto animation = std::make_shared<Animation>();
+        animation->name = name;
+        float duration = 0;
+        if (auto* bones = data.Find("bones"))
+            for (auto& [boneName, timelines] : bones->Entries())
+                animation->bones.push_back(ReadBoneTimeline(boneName, timelines, duration));
+        if (auto* slots = data.Find("slots"))
+            for (auto& [slotName, timelines] : slots->Entries())
+                animation->slots.push_back(ReadSlotTimeline(slotName, timelines, duration));
+        if (auto* events = data.Find("events")) animation->events = ReadEvents(*events, duration);
+        if (auto* v = data.Find("duration")) {
+            float given = Number(*v);
+            if (given < duration) throw ContentError(*v, "the duration ends before the last key");
+            duration = given;
+        }
+        animation->duration = duration;
+        return animation;
+    }
+
+    void ReadAliases(const Data& aliases) {
+        for (auto& [alias, target] : aliases.Entries()) {
+            if (!std::ranges::any_of(_rig._animations, [&](auto& a) { return a->name == target.AsString(); }))
+                throw ContentError(target,
+                                   fmt::format("alias \"{}\" names no animation \"{}\"", alias, target.AsString()));
+            _rig._aliases[alias] = target.AsString();
+        }
+    }
+
+    void ReadMix(const Data& mix) {
+        CheckKeys(mix, {"default", "pairs"});
+        if (auto* v = mix.Find("default")) _rig._defaultMix = Number(*v);
+        if (auto* pairs = mix.Find("pairs"))
+            for (auto& pair : pairs->Items()) {
+                auto& items = pair.Items();
+                if (items.size() != 3) throw ContentError(pair, "a mix is [from, to, seconds]");
+                for (int i = 0; i < 2; ++i)
+                    if (!_rig.FindAnimation(items[static_cast<std::size_t>(i)].AsString()))
+                        throw ContentError(
+                            items[static_cast<std::size_t>(i)],
+                            fmt::format("no animation \"{}\"", items[static_cast<std::size_t>(i)].AsString()));
+                _rig._mixes[{items[0].AsString(), items[1].AsString()}] = Number(items[2]);
+            }
+    }
+
+private:
+    // `duration` grows to the last key of each timeline read.
+    BoneTimeline ReadBoneTimeline(const std::string& boneName, const Data& timelines, float& duration) {
+        CheckKeys(timelines, {"rotate", "translate", "scale"});
+        BoneTimeline timeline;
+        timeline.bone = BoneOf(boneName, timelines);
+        if (auto* keys = timelines.Find("rotate")) {
+            for (auto& key : keys->Items()) {
+                auto parts = SplitKey(key, 1);
+                timeline.rotate.push_back({parts.time, Number(*parts.values[0]), parts.ease});
+            }
+            CheckOrder(timeline.rotate, *keys, duration);
+        }
+        for (auto [field, target] :
+             {std::pair{"translate", &timeline.translate}, std::pair{"scale", &timeline.scale}}) {
+            auto* keys = timelines.Find(field);
+            if (!keys) continue;
+            for (auto& key : keys->Items()) {
+                auto parts = SplitKey(key, 2);
+                target->push_back({parts.time, {Number(*parts.values[0]), Number(*parts.values[1])}, parts.ease});
+            }
+            CheckOrder(*target, *keys, duration);
+        }
+        return timeline;
+    }
+
+    SlotTimeline ReadSlotTimeline(const std::string& slotName, const Data& timelines, float& duration) {
+        CheckKeys(timelines, {"attachment", "color"});
+        SlotTimeline timeline;
+        timeline.slot = SlotOf(slotName, timelines);
+        if (auto* keys = timelines.Find("attachment")) {
+            for (auto& key : keys->Items()) {
+                auto& items = key.Items();
+                if (items.size() != 2) throw ContentError(key, "an attachment key is [time, name or null]");
+                std::string name = items[1].IsNull() ? std::string() : items[1].AsString();
+                if (!name.empty() && !AttachmentExists(timeline.slot, name))
+                    throw ContentError(items[1], fmt::format("no skin has \"{}\" in slot \"{}\"", name, slotName));
+                timeline.attachment.push_back({Number(items[0]), std::move(name)});
+            }
+            CheckOrder(timeline.attachment, *keys, duration);
+        }
+        if (auto* keys = timelines.Find("color")) {
+            for (auto& key : keys->Items()) {
+                auto parts = SplitKey(key, 1);
+                timeline.color.push_back({parts.time, Colour(*parts.values[0]), parts.ease});
+            }
+            CheckOrder(timeline.color, *keys, duration);
+        }
+        return timeline;
+    }
+
+    /// An event is [time, name, text?] or a map that may also give numbers. They come back in order of time, those
+    /// of one time in the order written.
+    static std::vector<EventKey> ReadEvents(const Data& events, float& duration) {
+        std::vector<EventKey> keys;
+        for (auto& event : events.Items()) {
+            EventKey e;
+            if (event.IsList()) {
+                auto& items = event.Items();
+                if (items.size() < 2 || items.size() > 3) throw ContentError(event, "an event is [time, name, text?]");
+                e.time = Number(items[0]);
+                e.name = items[1].AsString();
+                if (items.size() == 3) e.text = items[2].AsString();
+            } else {
+                CheckKeys(event, {"time", "name", "string", "int", "float"});
+                auto* time = event.Find("time");
+                auto* name = event.Find("name");
+                if (!time || !name) throw ContentError(event, "an event needs a time and a name");
+                e.time = Number(*time);
+                e.name = name->AsString();
+                if (auto* v = event.Find("string")) e.text = v->AsString();
+                if (auto* v = event.Find("int")) e.intValue = static_cast<int>(v->AsInt());
+                if (auto* v = event.Find("float")) e.floatValue = Number(*v);
+            }
+            duration = std::max(duration, e.time);
+            keys.push_back(std::move(e));
+        }
+        // Insertion keeps events of one time in the order written.
+        for (std::size_t i = 1; i < keys.size(); ++i)
+            for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
+        return keys;
+    }
+
+    int SlotOf(const std::string& name, const Data& where) const {
+        int slot = _rig.FindSlot(name);
         if (slot < 0) {
             std::vector<std::string> names;
-            for (auto& s : rig->_slots) names.push_back(s.name);
+            for (auto& s : _rig._slots) names.push_back(s.name);
             std::string nearest = NearestName(name, names);
             throw ContentError(where,
                                fmt::format("no slot \"{}\"{}", name,
                                            nearest.empty() ? "" : fmt::format(" (did you mean \"{}\"?)", nearest)));
         }
         return slot;
-    };
-    auto boneOf = [&](const std::string& name, const Data& where) {
-        int bone = rig->FindBone(name);
+    }
+
+    int BoneOf(const std::string& name, const Data& where) const {
+        int bone = _rig.FindBone(name);
         if (bone < 0) throw ContentError(where, fmt::format("no bone \"{}\"", name));
         return bone;
-    };
-
-    if (auto* skins = data.Find("skins"))
-        for (auto& [skinName, skinData] : skins->Entries()) {
-            auto skin = std::make_shared<Skin>(skinName);
-            for (auto& [slotName, attachments] : skinData.Entries()) {
-                int slot = slotOf(slotName, attachments);
-                for (auto& [attachmentName, attachment] : attachments.Entries())
-                    skin->Set(slot, attachmentName, ParseAttachment(attachmentName, attachment));
-            }
-            if (skinName == "default") rig->_defaultSkin = skin;
-            rig->_skins.push_back(std::move(skin));
-        }
-    if (!rig->_defaultSkin) {
-        auto empty = std::make_shared<Skin>("default");
-        rig->_defaultSkin = empty;
-        rig->_skins.insert(rig->_skins.begin(), empty);
-    }
-    auto attachmentExists = [&](int slot, const std::string& name) {
-        return std::ranges::any_of(rig->_skins, [&](auto& skin) { return skin->Find(slot, name) != nullptr; });
-    };
-    for (std::size_t i = 0; i < rig->_slots.size(); ++i) {
-        auto& slot = rig->_slots[i];
-        if (!slot.attachment.empty() && !attachmentExists(static_cast<int>(i), slot.attachment))
-            throw ContentError(*data.Find("slots")->Find(slot.name),
-                               fmt::format("slot \"{}\" shows \"{}\", which no skin has", slot.name, slot.attachment));
     }
 
+    bool AttachmentExists(int slot, const std::string& name) const {
+        return std::ranges::any_of(_rig._skins, [&](auto& skin) { return skin->Find(slot, name) != nullptr; });
+    }
+
+    SkeletonData& _rig;
+};
+
+std::shared_ptr<SkeletonData> SkeletonData::Parse(const Data& data) {
+    CheckKeys(data, {"name", "bones", "slots", "skins", "animations", "prefix", "aliases", "mix"});
+    auto rig = std::make_shared<SkeletonData>();
+    if (auto* v = data.Find("name")) rig->_name = v->AsString();
+    Parser parser(*rig);
+    parser.ReadBones(data);
+    if (auto* slots = data.Find("slots")) parser.ReadSlots(*slots);
+    parser.ReadSkins(data.Find("skins"), data.Find("slots"));
     if (auto* animations = data.Find("animations"))
-        for (auto& [animationName, animationData] : animations->Entries()) {
-            CheckKeys(animationData, {"duration", "bones", "slots", "events"});
-            auto animation = std::make_shared<Animation>();
-            animation->name = animationName;
-            float duration = 0;
-            if (auto* bonesData = animationData.Find("bones"))
-                for (auto& [boneName, timelines] : bonesData->Entries()) {
-                    CheckKeys(timelines, {"rotate", "translate", "scale"});
-                    BoneTimeline timeline;
-                    timeline.bone = boneOf(boneName, timelines);
-                    if (auto* keys = timelines.Find("rotate")) {
-                        for (auto& key : keys->Items()) {
-                            auto parts = SplitKey(key, 1);
-                            timeline.rotate.push_back({parts.time, Number(*parts.values[0]), parts.ease});
-                        }
-                        CheckOrder(timeline.rotate, *keys, duration);
-                    }
-                    for (auto [field, target] :
-                         {std::pair{"translate", &timeline.translate}, std::pair{"scale", &timeline.scale}}) {
-                        auto* keys = timelines.Find(field);
-                        if (!keys) continue;
-                        for (auto& key : keys->Items()) {
-                            auto parts = SplitKey(key, 2);
-                            target->push_back(
-                                {parts.time, {Number(*parts.values[0]), Number(*parts.values[1])}, parts.ease});
-                        }
-                        CheckOrder(*target, *keys, duration);
-                    }
-                    animation->bones.push_back(std::move(timeline));
-                }
-            if (auto* slotsData = animationData.Find("slots"))
-                for (auto& [slotName, timelines] : slotsData->Entries()) {
-                    CheckKeys(timelines, {"attachment", "color"});
-                    SlotTimeline timeline;
-                    timeline.slot = slotOf(slotName, timelines);
-                    if (auto* keys = timelines.Find("attachment")) {
-                        for (auto& key : keys->Items()) {
-                            auto& items = key.Items();
-                            if (items.size() != 2) throw ContentError(key, "an attachment key is [time, name or null]");
-                            std::string name = items[1].IsNull() ? std::string() : items[1].AsString();
-                            if (!name.empty() && !attachmentExists(timeline.slot, name))
-                                throw ContentError(items[1],
-                                                   fmt::format("no skin has \"{}\" in slot \"{}\"", name, slotName));
-                            timeline.attachment.push_back({Number(items[0]), std::move(name)});
-                        }
-                        CheckOrder(timeline.attachment, *keys, duration);
-                    }
-                    if (auto* keys = timelines.Find("color")) {
-                        for (auto& key : keys->Items()) {
-                            auto parts = SplitKey(key, 1);
-                            timeline.color.push_back({parts.time, Colour(*parts.values[0]), parts.ease});
-                        }
-                        CheckOrder(timeline.color, *keys, duration);
-                    }
-                    animation->slots.push_back(std::move(timeline));
-                }
-            if (auto* events = animationData.Find("events")) {
-                for (auto& event : events->Items()) {
-                    EventKey e;
-                    if (event.IsList()) {
-                        auto& items = event.Items();
-                        if (items.size() < 2 || items.size() > 3)
-                            throw ContentError(event, "an event is [time, name, text?]");
-                        e.time = Number(items[0]);
-                        e.name = items[1].AsString();
-                        if (items.size() == 3) e.text = items[2].AsString();
-                    } else {
-                        CheckKeys(event, {"time", "name", "string", "int", "float"});
-                        auto* time = event.Find("time");
-                        auto* name = event.Find("name");
-                        if (!time || !name) throw ContentError(event, "an event needs a time and a name");
-                        e.time = Number(*time);
-                        e.name = name->AsString();
-                        if (auto* v = event.Find("string")) e.text = v->AsString();
-                        if (auto* v = event.Find("int")) e.intValue = static_cast<int>(v->AsInt());
-                        if (auto* v = event.Find("float")) e.floatValue = Number(*v);
-                    }
-                    duration = std::max(duration, e.time);
-                    animation->events.push_back(std::move(e));
-                }
-                // Insertion keeps events of one time in the order written.
-                auto& keys = animation->events;
-                for (std::size_t i = 1; i < keys.size(); ++i)
-                    for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j)
-                        std::swap(keys[j], keys[j - 1]);
-            }
-            if (auto* v = animationData.Find("duration")) {
-                float given = Number(*v);
-                if (given < duration) throw ContentError(*v, "the duration ends before the last key");
-                duration = given;
-            }
-            animation->duration = duration;
-            rig->_animations.push_back(std::move(animation));
-        }
-
+        for (auto& [name, animation] : animations->Entries())
+            rig->_animations.push_back(parser.ReadAnimation(name, animation));
     if (auto* v = data.Find("prefix")) rig->_prefix = v->AsString();
-    if (auto* aliases = data.Find("aliases"))
-        for (auto& [alias, target] : aliases->Entries()) {
-            if (!std::ranges::any_of(rig->_animations, [&](auto& a) { return a->name == target.AsString(); }))
-                throw ContentError(target,
-                                   fmt::format("alias \"{}\" names no animation \"{}\"", alias, target.AsString()));
-            rig->_aliases[alias] = target.AsString();
-        }
-    if (auto* mix = data.Find("mix")) {
-        CheckKeys(*mix, {"default", "pairs"});
-        if (auto* v = mix->Find("default")) rig->_defaultMix = Number(*v);
-        if (auto* pairs = mix->Find("pairs"))
-            for (auto& pair : pairs->Items()) {
-                auto& items = pair.Items();
-                if (items.size() != 3) throw ContentError(pair, "a mix is [from, to, seconds]");
-                for (int i = 0; i < 2; ++i)
-                    if (!rig->FindAnimation(items[static_cast<std::size_t>(i)].AsString()))
-                        throw ContentError(
-                            items[static_cast<std::size_t>(i)],
-                            fmt::format("no animation \"{}\"", items[static_cast<std::size_t>(i)].AsString()));
-                rig->_mixes[{items[0].AsString(), items[1].AsString()}] = Number(items[2]);
-            }
-    }
+    if (auto* aliases = data.Find("aliases")) parser.ReadAliases(*aliases);
+    if (auto* mix = data.Find("mix")) parser.ReadMix(*mix);
     return rig;
 }
 

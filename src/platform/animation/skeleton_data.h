@@ -156,6 +156,8 @@ public:
     float DefaultMix() const { return _defaultMix; }
 
 private:
+    class Parser;
+
     std::string _name;
     std::vector<BoneData> _bones;
     std::vector<SlotData> _slots;
