@@ -72,6 +72,23 @@ void Enemy::Awake() {
         _rotatableSensors.emplace_back(sensor);
     if (auto* world = GameplaySystem::World()) world->Register(*this);
     _hitboxDisableWait = std::make_unique<WaitForWorldSeconds>(kInvulnerabilitySeconds);
+    _initialPosition = glm::vec2(GetTransform().Position());
+}
+
+void Enemy::OnDestroy() {
+    if (auto* skeleton = SkeletonAnimation(); skeleton && _completeListener)
+        skeleton->State().complete.RemoveListener(_completeListener);
+    _completeListener = 0;
+    CombatCharacter::OnDestroy();
+}
+
+void Enemy::ListenForCompletions() {
+    auto* skeleton = SkeletonAnimation();
+    if (!skeleton || !skeleton->Valid() || _completeListener) return;
+    yk::Ref<Enemy> self(this);
+    _completeListener = skeleton->State().complete.AddListener([self](const yk::anim::TrackEntry::Handle& entry) {
+        if (self) self->OnAnimationComplete(entry);
+    });
 }
 
 yk::anim::SkeletonAnimation* Enemy::SkeletonAnimation() const {
@@ -212,7 +229,7 @@ void Enemy::HideHealthBar() {
     if (auto* bar = GameplaySystem::EnemyHealthUI()) bar->SetActive(false);
 }
 
-void Enemy::ResetAs(bool alive) {
+void Enemy::InitializeAs(bool alive) {
     if (alive) {
         if (_health) _health->Reset();
         EnableHitboxes();
@@ -231,30 +248,9 @@ void Enemy::ResetAs(bool alive) {
     Owner().SetActive(false);
 }
 
-void Minion::Awake() {
-    Enemy::Awake();
-    _initialPosition = glm::vec2(GetTransform().Position());
-}
-
-void Minion::SubscribeCompletions() {
-    auto* skeleton = SkeletonAnimation();
-    if (!skeleton || !skeleton->Valid() || _completeListener) return;
-    yk::Ref<Minion> self(this);
-    _completeListener = skeleton->State().complete.AddListener([self](const yk::anim::TrackEntry::Handle& entry) {
-        if (self) self->OnAnimationComplete(entry);
-    });
-}
-
 void Minion::Start() {
-    SubscribeCompletions();
+    ListenForCompletions();
     SetFacing(_initializeDirection);
-}
-
-void Minion::OnDestroy() {
-    if (auto* skeleton = SkeletonAnimation(); skeleton && _completeListener)
-        skeleton->State().complete.RemoveListener(_completeListener);
-    _completeListener = 0;
-    Enemy::OnDestroy();
 }
 
 void Minion::OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry) {
@@ -269,31 +265,14 @@ void Minion::OnDeath() {
     yk::Runtime::Current().Routines().Start(DisableLater(yk::Ref<yk::GameObject>(&Owner())), nullptr);
 }
 
-void Minion::InitializeAs(bool alive) {
-    ResetAs(alive);
-}
-
 void Boss::Awake() {
     Enemy::Awake();
-    _initialPosition = glm::vec2(GetTransform().Position());
     _currentDamage = {AttackType{}, 0};
 }
 
 void Boss::Start() {
     _currentDamage = startDamage();
-    auto* skeleton = SkeletonAnimation();
-    if (!skeleton || !skeleton->Valid()) return;
-    yk::Ref<Boss> self(this);
-    _completeListener = skeleton->State().complete.AddListener([self](const yk::anim::TrackEntry::Handle& entry) {
-        if (self) self->OnAnimationComplete(entry);
-    });
-}
-
-void Boss::OnDestroy() {
-    if (auto* skeleton = SkeletonAnimation(); skeleton && _completeListener)
-        skeleton->State().complete.RemoveListener(_completeListener);
-    _completeListener = 0;
-    Enemy::OnDestroy();
+    ListenForCompletions();
 }
 
 void Boss::OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry) {
@@ -305,10 +284,6 @@ void Boss::OnDeath() {
     HideHealthBar();
     CallDeathEvent();
     if (auto* animation = Animation()) animation->DoDeath();
-}
-
-void Boss::InitializeAs(bool alive) {
-    ResetAs(alive);
 }
 
 }  // namespace TorvaneEngine

@@ -69,7 +69,8 @@ public:
     virtual const master::MonsterStatus& MonsterStatusData() const = 0;
     virtual const master::Monster& MonsterData() const = 0;
     virtual CombatCharacterAnimation* Animation() const = 0;
-    virtual void InitializeAs(bool alive) = 0;
+    /// Brings the enemy back at its starting place with full health, or takes it off the field.
+    virtual void InitializeAs(bool alive);
     virtual yk::anim::TrackEntry::Handle DoBasicAttack(const std::string& animationName) = 0;
     virtual yk::anim::TrackEntry::Handle DoBasicDefence(const std::string& animationName) = 0;
     virtual void DoIdle() = 0;
@@ -100,15 +101,18 @@ public:
     EventAction<EventActionArgs> OnDeathSE, OnDeathFX;
 
     void Awake() override;
+    void OnDestroy() override;
 
 protected:
     virtual void OnDeath();
     virtual void OnTakeDamage();
+    virtual void OnAnimationComplete(const yk::anim::TrackEntry::Handle&) {}
     void RollDrop();
     void HideHealthBar();
-    /// What both kinds do to come back at their starting place, or to leave the field.
-    void ResetAs(bool alive);
     virtual void ResetValues() {}
+    /// Passes every track of the skeleton that completes to `OnAnimationComplete` until the enemy is destroyed;
+    /// nothing without a skeleton, or when it listens already.
+    void ListenForCompletions();
 
     yk::Ref<BasicHealth> _health;
     HorizontalDirection _initializeDirection = HorizontalDirection::Left;
@@ -120,6 +124,7 @@ protected:
     std::unique_ptr<WaitForWorldSeconds> _hitboxDisableWait;
     std::vector<yk::Ref<ISensorFaceRotation>> _rotatableSensors;
     glm::vec2 _initialPosition{0.0f};
+    int _completeListener = 0;
 };
 
 /// A normal enemy: faces its starting side when it starts, vanishes 1 s after its death and is destroyed when its
@@ -129,18 +134,12 @@ public:
     static void Describe(yk::Type<Minion>& type) { type.Base<Enemy>(); }
     TorvaneEngine::EnemyType EnemyType() const override { return EnemyType::Minion; }
     virtual AttackDamage StartDamage() const = 0;
-    void InitializeAs(bool alive) override;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 protected:
-    virtual void OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry);
+    void OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry) override;
     void OnDeath() override;
-    void SubscribeCompletions();
-
-    int _completeListener = 0;
 };
 
 /// A boss: stays after death; its body colliders go off when its death animation ends.
@@ -149,17 +148,13 @@ public:
     static void Describe(yk::Type<Boss>& type) { type.Base<Enemy>(); }
     TorvaneEngine::EnemyType EnemyType() const override { return EnemyType::Boss; }
     virtual AttackDamage startDamage() const = 0;
-    void InitializeAs(bool alive) override;
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 protected:
-    virtual void OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry);
+    void OnAnimationComplete(const yk::anim::TrackEntry::Handle& entry) override;
     void OnDeath() override;
-
-    int _completeListener = 0;
 };
 
 }  // namespace TorvaneEngine
