@@ -122,11 +122,6 @@ std::vector<std::string> AccountStore::AccountIds() {
     return ids;
 }
 
-std::int64_t AccountStore::AccountCount() {
-    sql::Statement count = _connection.Prepare("SELECT COUNT(*) FROM accounts");
-    return count.Step() ? count.Int(0) : 0;
-}
-
 bool AccountStore::Maintenance() {
     sql::Statement select = _connection.Prepare("SELECT value FROM settings WHERE key = 'maintenance'");
     return select.Step() && select.Int(0) != 0;

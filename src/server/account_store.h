@@ -61,7 +61,6 @@ public:
     void InsertAccount(const std::string& id, std::span<const std::uint8_t> data, std::int64_t createdAt);
     void UpdateAccount(const std::string& id, std::span<const std::uint8_t> data);
     std::vector<std::string> AccountIds();
-    std::int64_t AccountCount();
 
     bool Maintenance();
     void SetMaintenance(bool on);

@@ -106,10 +106,6 @@ yk::RectTransform& OrvButton::CachedTransform() {
     return *_cachedTransform;
 }
 
-bool OrvButton::FramesSinceClickAtMost(float frames) {
-    return static_cast<float>(Frame() - Class().lastFrameTrigger) <= frames;
-}
-
 bool OrvButton::enableClick() {
     ForgetEarlierRuns();
     if (!ActiveAndInteractable() || !Has(EventType::Click)) return false;

@@ -75,7 +75,6 @@ private:
     void CheckPressHold();
     void CheckPressRepeat();
     static void CheckEscapeButton();
-    static bool FramesSinceClickAtMost(float frames);
 
     int _eventType = static_cast<int>(EventType::Click);
     bool _clickOnEscape = false;

@@ -88,13 +88,6 @@ std::optional<glm::vec3> SkeletonAnimation::BoneWorldPosition(std::string_view b
     return GetTransform().TransformPoint(glm::vec3(*local, 0));
 }
 
-std::vector<ShownShape> SkeletonAnimation::WorldShapes() {
-    auto shapes = GetSkeleton().ShownShapes();
-    for (auto& shape : shapes)
-        for (auto& p : shape.polygon) p = glm::vec2(GetTransform().TransformPoint(glm::vec3(p, 0)));
-    return shapes;
-}
-
 const render::Sprite* SkeletonAnimation::SpriteAt(const std::string& address) {
     auto it = _sprites.find(address);
     if (it == _sprites.end()) {

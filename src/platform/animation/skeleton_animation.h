@@ -52,8 +52,6 @@ public:
 
     /// A bone's origin in world space; none for an unknown bone.
     std::optional<glm::vec3> BoneWorldPosition(std::string_view bone);
-    /// The outline attachments shown now, in world space.
-    std::vector<ShownShape> WorldShapes();
 
     int SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(int layer) { _sortingLayer = layer; }

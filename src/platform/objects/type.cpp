@@ -109,6 +109,4 @@ const std::vector<const ComponentType*>& ComponentType::All() {
     return Table().all;
 }
 
-void detail::RunDetached(std::any) {}
-
 }  // namespace yk

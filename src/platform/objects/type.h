@@ -87,7 +87,6 @@ namespace detail {
 template <class T, class R, class... P>
 std::function<void(const std::vector<std::any>&)> BindCall(T* object, R (T::*method)(P...),
                                                            std::vector<std::any> fixed);
-void RunDetached(std::any result);  // keeps a returned task alive and logs its failure
 }  // namespace detail
 
 template <class T>

@@ -102,17 +102,6 @@ void LoopListView::SetSnapTargetItemIndex(int index) {
     _snapTarget = index;
 }
 
-void LoopListView::RefreshAllShownItems() {
-    for (Shown& shown : _shown) {
-        const int index = shown.index;
-        Recycle(shown);
-        shown.item = Provide(index);
-    }
-    std::erase_if(_shown, [](const Shown& shown) { return !shown.item; });
-    Fill();
-    Place();
-}
-
 std::vector<LoopListItem*> LoopListView::ShownItems() const {
     std::vector<LoopListItem*> items;
     for (const Shown& shown : _shown)

@@ -67,8 +67,6 @@ public:
     void SetSnapTargetItemIndex(int index);
     int CurSnapNearItemIndex() const { return _nearest; }
     bool IsDraggingNow() const { return _dragging; }
-    /// Asks the provider again for every shown index.
-    void RefreshAllShownItems();
 
     LoopListArrangement Arrangement() const { return _arrangement; }
     void SetArrangement(LoopListArrangement arrangement) { _arrangement = arrangement; }

@@ -27,11 +27,6 @@ HealthUI* DeathSenseHandler::CreateUI(Enemy& enemy) {
     return object ? object->GetComponentInChildren<HealthUI>(true) : nullptr;
 }
 
-HealthUI* DeathSenseHandler::BarOf(const Enemy& enemy) const {
-    auto it = _enemyList.find(enemy.InstanceId());
-    return it == _enemyList.end() ? nullptr : it->second.Get();
-}
-
 void DeathSenseHandler::RemoveTracker(Enemy& enemy) {
     auto it = _enemyList.find(enemy.InstanceId());
     if (it == _enemyList.end()) return;

@@ -23,7 +23,6 @@ public:
     void TrackHealth(Enemy& enemy);
     void RemoveTracker(Enemy& enemy);
     HealthUI* CreateUI(Enemy& enemy);
-    HealthUI* BarOf(const Enemy& enemy) const;
 
 private:
     yk::TemplateRef _healthUI;

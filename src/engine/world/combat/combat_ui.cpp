@@ -36,9 +36,6 @@ void DamageNumberUI::Load(std::int32_t value, const IDamageUIConfig*, bool isCri
 std::string DamageNumberUI::Shown() const {
     return _text ? _text->GetText() : std::string();
 }
-bool DamageNumberUI::ShowsCritical() const {
-    return m_critText && m_critText->ActiveSelf();
-}
 
 void DamageNumberUI::SpawnAt(glm::vec3 position) {
     if (_renderer) _renderer->SetSortingOrder(kNumberSortingOrder);

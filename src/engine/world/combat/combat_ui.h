@@ -86,7 +86,6 @@ public:
     void Load(std::int32_t value, const IDamageUIConfig* config, bool isCrit) override;
     void SpawnAt(glm::vec3 position) override;
     std::string Shown() const;
-    bool ShowsCritical() const;
 
     void Awake() override;
     void Update() override;

@@ -134,11 +134,6 @@ void ItemShopContent::Paginate(std::size_t count) {
     RefreshNodes();
 }
 
-std::size_t ItemShopContent::RowCount() const {
-    if (_goldShops) return _goldShops->size();
-    return _otherShops ? _otherShops->size() : 0;
-}
-
 void ItemShopContent::WritePage() {
     if (_txtPage) _txtPage->SetText(_page.Label());
 }

@@ -110,7 +110,6 @@ public:
 private:
     void Paginate(std::size_t count);
     void WritePage();
-    std::size_t RowCount() const;
 
     std::vector<yk::Ref<ItemShopNode>> _nodes;
     yk::Ref<yk::ui::Text> _txtPage;
