@@ -34,6 +34,10 @@ render::Color ReadColor(const Data* value, render::Color fallback) {
     return {c.r, c.g, c.b, c.a};
 }
 
+float ReadFloat(const Data* value, float fallback) {
+    return value ? static_cast<float>(value->AsFloat()) : fallback;
+}
+
 // A terrain picture that the map names, loaded as a sprite so that the edge's pivot gives its surface; none when the
 // map names none or it cannot repeat.
 std::shared_ptr<render::Sprite> TerrainPicture(const Data& stage, std::string_view key) {
@@ -91,6 +95,124 @@ Data PlacementOf(const Data& object) {
     return node;
 }
 
+// The ground of a stage, under its "Terrain" object: the fills and edges that object draws, a collider along each
+// outline, ground line and tile map, and the one-way platforms, which draw into the same meshes.
+class Ground {
+public:
+    Ground(const Data& data, GameObject& root)
+        : _layer(std::max(Layers::NameToLayer(kTerrainLayer), 0)),
+          _fill(ReadColor(data.Find("fill"), {0.17f, 0.13f, 0.21f, 1.0f})),
+          _edge(ReadColor(data.Find("edge"), {0.44f, 0.36f, 0.53f, 1.0f})),
+          _edgeWidth(ReadFloat(data.Find("edgeWidth"), 0.3f)),
+          _terrain(Child(root, "Terrain", _layer)),
+          _drawn(_terrain.AddComponent<StageTerrain>()),
+          _fillPicture(TerrainPicture(data, "fillTexture")),
+          _edgePicture(TerrainPicture(data, "edgeTexture")),
+          _tile(_fillPicture ? _fillPicture->WorldSize().x : 0.0f) {
+        if (_fillPicture) _fill = render::Color::White();
+        _drawn.SetPictures(_fillPicture, _edgePicture);
+    }
+
+    int Layer() const { return _layer; }
+
+    void AddFill(const Polygon& points) { _drawn.Mesh().AddFill(points, _fill, _tile); }
+
+    // A picture along the ground; else a strip of colour, with the fill unless that has a picture to tint.
+    void AddEdge(const Polygon& points, bool loop) {
+        if (_edgePicture) {
+            const glm::vec2 size = _edgePicture->WorldSize();
+            _drawn.EdgeMesh().AddGroundEdge(points, loop, {size.x, size.y, size.y * (1.0f - _edgePicture->pivot.y)},
+                                            render::Color::White());
+        } else {
+            (_fillPicture ? _drawn.EdgeMesh() : _drawn.Mesh()).AddEdgeStrip(points, loop, _edgeWidth, _edge);
+        }
+    }
+
+    // An outline (a loop) or a ground line: its edge, and a seamless collider along it.
+    void AddOutline(const Polygon& points, bool loop) {
+        AddEdge(points, loop);
+        auto& collider = Child(_terrain, fmt::format("Outline {}", ++_pieces), _layer).AddComponent<EdgeCollider2D>();
+        collider.SetFriction(kTerrainFriction);
+        collider.SetLoop(loop);
+        collider.SetPoints(points);
+    }
+
+    // A tile map with its collider; each tile is filled, and the outlines of the tiles get edges.
+    void AddTiles(const Data& tiles) {
+        GameObject& object = Child(_terrain, fmt::format("Tiles {}", ++_pieces), _layer);
+        std::vector<std::string> rows;
+        for (const Data& row : tiles.Find("rows")->Items()) rows.push_back(row.AsString());
+        auto& tilemap = object.AddComponent<Tilemap>();
+        tilemap.SetRows(std::move(rows), static_cast<float>(tiles.Find("cellSize")->AsFloat()),
+                        ReadPoint(*tiles.Find("origin")));
+        object.AddComponent<TilemapCollider2D>().SetFriction(kTerrainFriction);
+        const physics::TileGrid& grid = tilemap.Grid();
+        const float half = grid.CellSize() * 0.5f;
+        for (int y = 0; y < grid.Height(); ++y) {
+            for (int x = 0; x < grid.Width(); ++x) {
+                if (!grid.HasTile({x, y})) continue;
+                const glm::vec2 c = grid.CellCenter({x, y});
+                AddFill({c + glm::vec2{-half, -half}, c + glm::vec2{half, -half}, c + glm::vec2{half, half},
+                         c + glm::vec2{-half, half}});
+            }
+        }
+        for (const physics::ChainShape& outline : grid.Outlines()) AddEdge(outline.points, true);
+    }
+
+    // A one-way platform under `platforms`, drawn like the terrain, that a character may drop through.
+    void AddPlatform(const Data& platform, GameObject& platforms) {
+        const Polygon points = ReadPoints(*platform.Find("points"));
+        AddFill(points);
+        AddEdge(points, true);
+        const Data* name = platform.Find("name");
+        GameObject& object =
+            Child(platforms, name && !name->AsString().empty() ? name->AsString() : "Platform", _layer);
+        object.SetTag(kDroppableTag);
+        auto& collider = object.AddComponent<PolygonCollider2D>();
+        collider.SetOneWay(true);
+        collider.SetFriction(kTerrainFriction);
+        collider.SetPoints(points);
+    }
+
+private:
+    int _layer;
+    render::Color _fill;  // white when the fill has a picture to tint
+    render::Color _edge;
+    float _edgeWidth;
+    GameObject& _terrain;
+    StageTerrain& _drawn;
+    std::shared_ptr<render::Sprite> _fillPicture;
+    std::shared_ptr<render::Sprite> _edgePicture;
+    float _tile;      // the fill picture's width, by which it repeats
+    int _pieces = 0;  // numbers the outlines and tile maps in their names
+};
+
+// The outline that confiners keep the camera in: a collider that never takes part in the simulation.
+PolygonCollider2D* AddCameraBounds(const Data& data, GameObject& root) {
+    const Data* bounds = data.Find("cameraBounds");
+    if (!bounds || bounds->IsNull()) return nullptr;
+    auto& collider = Child(root, "CameraBounds").AddComponent<PolygonCollider2D>();
+    collider.SetPoints(ReadPoints(*bounds));
+    collider.SetEnabled(false);
+    return &collider;
+}
+
+// The map's placed templates under "Objects"; one that cannot be made is logged and left out.
+void PlaceObjects(const Data& data, GameObject& root) {
+    GameObject& objects = Child(root, "Objects");
+    for (const Data& object : Items(data, "objects").Items()) {
+        try {
+            const Data node = PlacementOf(object);
+            const std::string& address = object.Find("template")->AsString();
+            const std::string fallbackName = address.substr(address.rfind('/') + 1);  // the template's own name
+            const auto placed = TemplateLibrary::Instance().Resolve(node, fallbackName, object.Where());
+            Instantiate(*placed, {.parent = &objects});
+        } catch (...) {
+            Log::Exception(std::current_exception(), root.Path());
+        }
+    }
+}
+
 }  // namespace
 
 void StageTerrain::Describe(Type<StageTerrain>& type) {
@@ -128,107 +250,17 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
     GameObject& root = Runtime::Current().CreateObject(std::move(name), parent);
     Stage& stage = root.AddComponent<Stage>();
     if (const Data* size = data.Find("size")) stage._size = ReadPoint(*size);
-    const int terrainLayer = std::max(Layers::NameToLayer(kTerrainLayer), 0);
-    const render::Color fill = ReadColor(data.Find("fill"), {0.17f, 0.13f, 0.21f, 1.0f});
-    const render::Color edge = ReadColor(data.Find("edge"), {0.44f, 0.36f, 0.53f, 1.0f});
-    const Data* widthData = data.Find("edgeWidth");
-    const float edgeWidth = widthData ? static_cast<float>(widthData->AsFloat()) : 0.3f;
 
-    GameObject& terrain = Child(root, "Terrain", terrainLayer);
-    StageTerrain& drawn = terrain.AddComponent<StageTerrain>();
-    auto fillPicture = TerrainPicture(data, "fillTexture");
-    auto edgePicture = TerrainPicture(data, "edgeTexture");
-    TerrainMesh& mesh = drawn.Mesh();
-    const float tile = fillPicture ? fillPicture->WorldSize().x : 0.0f;
-    const render::Color white{1, 1, 1, 1};
-    const render::Color fillColor = fillPicture ? white : fill;
-    const auto addFill = [&](const Polygon& points) { mesh.AddFill(points, fillColor, tile); };
-    // A picture along the ground; else a strip of colour, with the fill unless that has a picture to tint.
-    const auto addEdge = [&, &edges = drawn.EdgeMesh()](const Polygon& points, bool loop) {
-        if (edgePicture) {
-            const glm::vec2 size = edgePicture->WorldSize();
-            edges.AddGroundEdge(points, loop, {size.x, size.y, size.y * (1.0f - edgePicture->pivot.y)}, white);
-        } else {
-            (fillPicture ? edges : mesh).AddEdgeStrip(points, loop, edgeWidth, edge);
-        }
-    };
-    drawn.SetPictures(fillPicture, edgePicture);
-    for (const Data& shape : Items(data, "terrain").Items()) addFill(ReadPoints(shape));
-    int index = 0;
-    const auto edgeCollider = [&](const Polygon& points, bool loop) {
-        auto& collider =
-            Child(terrain, fmt::format("Outline {}", ++index), terrainLayer).AddComponent<EdgeCollider2D>();
-        collider.SetFriction(kTerrainFriction);
-        collider.SetLoop(loop);
-        collider.SetPoints(points);
-    };
-    for (const Data& outline : Items(data, "outlines").Items()) {
-        const Polygon points = ReadPoints(outline);
-        addEdge(points, true);
-        edgeCollider(points, true);
-    }
-    for (const Data& line : Items(data, "lines").Items()) {
-        const Polygon points = ReadPoints(*line.Find("points"));
-        addEdge(points, false);
-        edgeCollider(points, false);
-    }
+    Ground ground(data, root);
+    for (const Data& shape : Items(data, "terrain").Items()) ground.AddFill(ReadPoints(shape));
+    for (const Data& outline : Items(data, "outlines").Items()) ground.AddOutline(ReadPoints(outline), true);
+    for (const Data& line : Items(data, "lines").Items()) ground.AddOutline(ReadPoints(*line.Find("points")), false);
+    for (const Data& tiles : Items(data, "tiles").Items()) ground.AddTiles(tiles);
+    GameObject& platforms = Child(root, "Platforms", ground.Layer());
+    for (const Data& platform : Items(data, "platforms").Items()) ground.AddPlatform(platform, platforms);
 
-    for (const Data& tiles : Items(data, "tiles").Items()) {
-        GameObject& object = Child(terrain, fmt::format("Tiles {}", ++index), terrainLayer);
-        std::vector<std::string> rows;
-        for (const Data& row : tiles.Find("rows")->Items()) rows.push_back(row.AsString());
-        auto& tilemap = object.AddComponent<Tilemap>();
-        tilemap.SetRows(std::move(rows), static_cast<float>(tiles.Find("cellSize")->AsFloat()),
-                        ReadPoint(*tiles.Find("origin")));
-        object.AddComponent<TilemapCollider2D>().SetFriction(kTerrainFriction);
-        const physics::TileGrid& grid = tilemap.Grid();
-        const float half = grid.CellSize() * 0.5f;
-        for (int y = 0; y < grid.Height(); ++y) {
-            for (int x = 0; x < grid.Width(); ++x) {
-                if (!grid.HasTile({x, y})) continue;
-                const glm::vec2 c = grid.CellCenter({x, y});
-                addFill({c + glm::vec2{-half, -half}, c + glm::vec2{half, -half}, c + glm::vec2{half, half},
-                         c + glm::vec2{-half, half}});
-            }
-        }
-        for (const physics::ChainShape& outline : grid.Outlines()) addEdge(outline.points, true);
-    }
-
-    GameObject& platforms = Child(root, "Platforms", terrainLayer);
-    for (const Data& platform : Items(data, "platforms").Items()) {
-        const Polygon points = ReadPoints(*platform.Find("points"));
-        addFill(points);
-        addEdge(points, true);
-        const Data* platformName = platform.Find("name");
-        GameObject& object =
-            Child(platforms, platformName && !platformName->AsString().empty() ? platformName->AsString() : "Platform",
-                  terrainLayer);
-        object.SetTag(kDroppableTag);
-        auto& collider = object.AddComponent<PolygonCollider2D>();
-        collider.SetOneWay(true);
-        collider.SetFriction(kTerrainFriction);
-        collider.SetPoints(points);
-    }
-
-    if (const Data* bounds = data.Find("cameraBounds"); bounds && !bounds->IsNull()) {
-        auto& collider = Child(root, "CameraBounds").AddComponent<PolygonCollider2D>();
-        collider.SetPoints(ReadPoints(*bounds));
-        collider.SetEnabled(false);  // an outline for confiners, never a wall
-        stage._cameraBounds = &collider;
-    }
-
-    GameObject& objects = Child(root, "Objects");
-    for (const Data& object : Items(data, "objects").Items()) {
-        try {
-            const Data node = PlacementOf(object);
-            const std::string& address = object.Find("template")->AsString();
-            const std::string fallbackName = address.substr(address.rfind('/') + 1);  // the template's own name
-            const auto placed = TemplateLibrary::Instance().Resolve(node, fallbackName, object.Where());
-            Instantiate(*placed, {.parent = &objects});
-        } catch (...) {
-            Log::Exception(std::current_exception(), root.Path());
-        }
-    }
+    if (PolygonCollider2D* bounds = AddCameraBounds(data, root)) stage._cameraBounds = bounds;
+    PlaceObjects(data, root);
     return root;
 }
 
