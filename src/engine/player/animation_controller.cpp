@@ -34,96 +34,112 @@ void AnimationController::StandIdle(HorizontalDirection direction) {
 
 void AnimationController::CallLateUpdate(const IPlayerState& state) {
     if (!_animation || !_player) return;
-    IPlayerAnimationState& flags = *_animationState;
     const PlayerCharacterState& character = _player->CharacterState();
-    auto dir = [this] { return _facing->CurrentFacingDirection(); };
     if (character.IsGoal() || character.IsDie()) return;
+    const HorizontalDirection direction = _facing->CurrentFacingDirection();
     if (_statusEffectState->IsInflictedWith(StatusEffectType::Paralysis)) {
-        _animation->DoStandIdle2(dir());
+        _animation->DoStandIdle2(direction);
         return;
     }
     if (state.IsFlinching()) {
-        flags.ResetAnimations();
+        _animationState->ResetAnimations();
         return;
     }
     if (state.IsAimingProjectile() || state.IsAttacking()) return;
     if (state.IsDashing()) {
-        if (flags.IsFromIdle()) {
-            _animation->DoIdleToDash(dir());
-            if (_animation->IsCurrentComplete()) flags.SetIsFromIdle(false);
-        } else if (flags.IsFromJog()) {
-            _animation->DoJogToDash(dir());
-            if (_animation->IsCurrentComplete()) flags.SetIsFromJog(false);
-        } else if (flags.HasJumped()) {
-            if (flags.IsStaticJumping())
-                _animation->DoJumpStaticToDash(dir());
-            else
-                _animation->DoJumpMovingToDash(dir());
-            if (_animation->IsCurrentComplete()) flags.SetHasJumped(false);
-        } else {
-            _animation->DoDash(dir());
-        }
-        flags.SetIsLanding(false);
-        flags.SetHasDashed(true);
+        Dash(direction);
         return;
     }
     if (state.IsFalling()) return;
     if (state.CanHighJump()) {
-        if (state.HasDoubleJumped()) return;
-        const std::string current = _animation->CurrentName();
-        if (dir() == HorizontalDirection::Left && current == kFallToJogRight)
-            _animation->DoStandIdle(HorizontalDirection::Left);
-        else if (dir() == HorizontalDirection::Right && current == kFallToJogLeft)
-            _animation->DoStandIdle(HorizontalDirection::Right);
-        if (!state.IsMoving()) flags.SetIsStaticJumping(true);
+        Rise(state, direction);
         return;
     }
     if (!state.IsGrounded()) return;
     if (state.HasLanded()) {
-        flags.SetHasDashed(false);
-        flags.SetHasJumped(false);
-        flags.SetIsShortJumping(false);
+        _animationState->SetHasDashed(false);
+        _animationState->SetHasJumped(false);
+        _animationState->SetIsShortJumping(false);
     }
-    if (state.IsMoving()) {
-        flags.SetHasDashed(false);
-        _combatState->SetIsAttacking(false);
-        flags.SetHasAttacked(false);
-        flags.SetIsLanding(false);
-        flags.SetIsFromIdle(false);
-        flags.SetHasDoubleJumped(false);
-        if (state.IsCrouched()) {
-            _animation->DoMove(dir());
-        } else if (flags.IsFallingToJog()) {
-            const std::string current = _animation->CurrentName();
-            if (dir() == HorizontalDirection::Left && current == kFallToJogRight)
-                _animation->DoFallToJog(HorizontalDirection::Left);
-            else if (dir() == HorizontalDirection::Right && current == kFallToJogLeft)
-                _animation->DoFallToJog(HorizontalDirection::Right);
-            flags.SetIsFallingToJog(false);
-        } else {
-            _animation->DoMove(dir());
-            flags.SetIsFromJog(true);
-        }
-        return;
+    if (state.IsMoving())
+        Run(state, direction);
+    else
+        Stand(state, direction);
+}
+
+void AnimationController::Dash(HorizontalDirection direction) {
+    IPlayerAnimationState& flags = *_animationState;
+    if (flags.IsFromIdle()) {
+        _animation->DoIdleToDash(direction);
+        if (_animation->IsCurrentComplete()) flags.SetIsFromIdle(false);
+    } else if (flags.IsFromJog()) {
+        _animation->DoJogToDash(direction);
+        if (_animation->IsCurrentComplete()) flags.SetIsFromJog(false);
+    } else if (flags.HasJumped()) {
+        if (flags.IsStaticJumping())
+            _animation->DoJumpStaticToDash(direction);
+        else
+            _animation->DoJumpMovingToDash(direction);
+        if (_animation->IsCurrentComplete()) flags.SetHasJumped(false);
+    } else {
+        _animation->DoDash(direction);
     }
+    flags.SetIsLanding(false);
+    flags.SetHasDashed(true);
+}
+
+void AnimationController::Rise(const IPlayerState& state, HorizontalDirection direction) {
+    if (state.HasDoubleJumped()) return;
+    const std::string current = _animation->CurrentName();
+    if (direction == HorizontalDirection::Left && current == kFallToJogRight)
+        _animation->DoStandIdle(HorizontalDirection::Left);
+    else if (direction == HorizontalDirection::Right && current == kFallToJogLeft)
+        _animation->DoStandIdle(HorizontalDirection::Right);
+    if (!state.IsMoving()) _animationState->SetIsStaticJumping(true);
+}
+
+void AnimationController::Run(const IPlayerState& state, HorizontalDirection direction) {
+    IPlayerAnimationState& flags = *_animationState;
+    flags.SetHasDashed(false);
+    _combatState->SetIsAttacking(false);
+    flags.SetHasAttacked(false);
+    flags.SetIsLanding(false);
+    flags.SetIsFromIdle(false);
+    flags.SetHasDoubleJumped(false);
+    if (state.IsCrouched()) {
+        _animation->DoMove(direction);
+    } else if (flags.IsFallingToJog()) {
+        const std::string current = _animation->CurrentName();
+        if (direction == HorizontalDirection::Left && current == kFallToJogRight)
+            _animation->DoFallToJog(HorizontalDirection::Left);
+        else if (direction == HorizontalDirection::Right && current == kFallToJogLeft)
+            _animation->DoFallToJog(HorizontalDirection::Right);
+        flags.SetIsFallingToJog(false);
+    } else {
+        _animation->DoMove(direction);
+        flags.SetIsFromJog(true);
+    }
+}
+
+void AnimationController::Stand(const IPlayerState& state, HorizontalDirection direction) {
+    IPlayerAnimationState& flags = *_animationState;
     flags.SetIsFallingToJog(false);
     flags.SetIsFromJog(false);
     flags.SetHasDoubleJumped(false);
     if (flags.IsLanding()) {
-        if (!state.IsDashing() && flags.HasDashed()) {
+        // After a dash the landing is the still one; any other plays to its end.
+        if (flags.HasDashed()) {
             flags.SetHasDashed(false);
-            _animation->DoStaticLand(dir());
+            _animation->DoStaticLand(direction);
         } else if (_animation->IsCurrentComplete()) {
             flags.SetIsLanding(false);
             flags.SetHasWallSticked(false);
             flags.SetHasDoubleJumped(false);
         }
-    } else if (state.IsCrouched()) {
-        StandIdle(dir());
-    } else if (state.IsNearEdge()) {
-        _animation->DoOnEdgeIdle(dir());
+    } else if (state.IsNearEdge() && !state.IsCrouched()) {
+        _animation->DoOnEdgeIdle(direction);
     } else {
-        StandIdle(dir());
+        StandIdle(direction);
     }
     flags.SetIsFromIdle(true);
 }

@@ -18,6 +18,12 @@ public:
     void CallLateUpdate(const IPlayerState& state);
 
 private:
+    void Dash(HorizontalDirection direction);
+    /// Rising from a high jump: a fall-to-jog turn facing the other way gives way to standing, and a rise from
+    /// standing still is marked a static jump.
+    void Rise(const IPlayerState& state, HorizontalDirection direction);
+    void Run(const IPlayerState& state, HorizontalDirection direction);
+    void Stand(const IPlayerState& state, HorizontalDirection direction);
     void StandIdle(HorizontalDirection direction);
 
     IPlayerModules* _player = nullptr;
