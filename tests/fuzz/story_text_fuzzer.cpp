@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "story/presentation/lib/expression_parser.h"
+#include "story/presentation/lib/story_log.h"
 #include "story/presentation/lib/text_parser.h"
 #include "story/presentation/lib/unicode.h"
 #include "story/scenario/sheet_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // What a text reports about itself is expected, and writing it out would take most of the run's time.
+    static const bool quiet = (story::SetStoryLogSink([](story::LogLevel, std::string_view) {}), true);
+    (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     (void)story::ParseSheetText("Fuzz.tsv", text);
