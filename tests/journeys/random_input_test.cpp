@@ -1,11 +1,22 @@
 // Seeded random input started in each scene of the game ends with no logged error, and the same seed and script
 // give the same state.
+//
+// The runs are short here. A longer one is asked for by hand: YOIAKARI_MONKEY_FRAMES sets the frames of random
+// input after each start and YOIAKARI_MONKEY_SEED the seed, e.g. a million frames started in the last boss:
+//     YOIAKARI_MONKEY_FRAMES=1000000 journey_tests --gtest_filter='Scenes/RandomInputTest.*/ChapterTwoBoss'
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "outgame/collection/event/valentine_stage_select.h"
+#include "outgame/sortie/battle_scene_arg.h"
+#include "shell/core/app_scene.h"
+#include "shell/core/game_manager.h"
 #include "support/driver_test.h"
 
 namespace yk::testing {
@@ -14,6 +25,9 @@ namespace {
 struct Start {
     const char* scene;
     std::string route;
+    /// A battle stage that the run is put into from the map, as its stand-by window puts a party into it: the
+    /// stages of later chapters and the bosses, which a new account has not opened yet.
+    std::uint32_t stage = 0;
 };
 
 std::string Join(std::initializer_list<std::string_view> parts) {
@@ -22,14 +36,35 @@ std::string Join(std::initializer_list<std::string_view> parts) {
     return joined;
 }
 
+std::uint64_t FromEnvironment(const char* name, std::uint64_t otherwise) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return otherwise;
+    std::uint64_t value = 0;
+    const std::string_view view(text);
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc{} || end != view.data() + view.size()) {
+        ADD_FAILURE() << name << " is not a number: " << text;
+        return otherwise;
+    }
+    return value;
+}
+
 const std::string kAtHome = Join({kToTheMap, kMapToHome, "frames 60\n"});
+const std::string kMenu = Join({kAtHome, "tap MenuButton\nwait Menu/Grid/Shop\n"});
 
 const Start kStarts[] = {
     {"Title", "wait-scene Title\nframes 60\n"},
     {"Story", Join({kToTheFirstStory, "frames 240\n"})},
     {"Sortie", Join({kToTheMap})},
     {"Battle", Join({kToTheMap, kMapToStageTwo})},
+    {"ChapterOneBoss", Join({kToTheMap}), 8},
+    {"ChapterTwo", Join({kToTheMap}), 15},
+    {"ChapterTwoBoss", Join({kToTheMap}), 17},
+    {"EventBoss", Join({kToTheMap}), 1030},
     {"Home", kAtHome},
+    {"Shop", Join({kMenu, "tap Menu/Grid/Shop\nwait TabWeapon\nframes 30\n"})},
+    {"Roster", Join({kMenu, kMenuToTheRoster})},
+    {"Dictionary", Join({kMenu, "tap Menu/Grid/Dictionary\nwait Close\nframes 30\n"})},
     {"Casino", Join({kAtHome, "tap \"カジノ\"\nwait-scene Casino\nwait-gone Cover\n"})},
     {"Poker", Join({kAtHome,
                     "tap \"カジノ\"\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover\ntap \"ポーカー\"\n"
@@ -37,12 +72,27 @@ const Start kStarts[] = {
     {"Valentine", Join({kAtHome, "tap Valentine\nwait-scene Valentine\n"})},
 };
 
-class RandomInputTest : public DriverTest, public ::testing::WithParamInterface<Start> {};
+class RandomInputTest : public DriverTest, public ::testing::WithParamInterface<Start> {
+protected:
+    void EnterStage(std::uint32_t id) {
+        const auto& db = *GameManager::Instance()->DB();
+        sortie::BattleArgument argument;
+        if (const auto event = db.ValentineStageTable().TryFindByID(id))
+            argument.StageData = collection::EventStageAsStage(*event);
+        else if (const auto stage = db.StageTable().TryFindByID(id))
+            argument.StageData = *stage;
+        ASSERT_EQ(argument.StageData.ID, id) << "no battle stage " << id;
+        AppSceneManager::Instance().Transition(std::move(argument), false);
+        ASSERT_TRUE(Run("wait-scene Battle\nframes 200"));
+    }
+};
 
 TEST_P(RandomInputTest, LeavesNoErrorBehind) {
-    options.seed = 11;
+    options.seed = FromEnvironment("YOIAKARI_MONKEY_SEED", 11);
+    const auto frames = FromEnvironment("YOIAKARI_MONKEY_FRAMES", 2400);
     ASSERT_TRUE(Run(GetParam().route));
-    ASSERT_TRUE(Run("monkey 2400\nframes 60"));
+    if (GetParam().stage) ASSERT_NO_FATAL_FAILURE(EnterStage(GetParam().stage));
+    ASSERT_TRUE(Run("monkey " + std::to_string(frames) + "\nframes 60"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RandomInputTest, ::testing::ValuesIn(kStarts),
