@@ -6,6 +6,7 @@
 #include <AL/alext.h>
 
 #include <chrono>
+#include <deque>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_source.h"
@@ -48,14 +49,56 @@ struct Buffer {
     int users = 0;
 };
 
-/// Stereo 16-bit frames for a buffer: mono is spread to both sides, so that every voice goes straight to the output
-/// channels at unity gain (no panning law takes 3 dB off the middle).
-std::vector<std::int16_t> StereoSamples(const AudioClip& clip) {
-    auto samples = clip.Samples();
-    if (clip.Channels() == 2) return {samples.begin(), samples.end()};
-    std::vector<std::int16_t> stereo(samples.size() * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = samples[i];
-    return stereo;
+/// Fills a buffer with `frames` frames of a clip's samples. Mono is spread to both sides, so that every voice goes
+/// straight to the output channels at unity gain (no panning law takes 3 dB off the middle).
+void Fill(ALuint buffer, const AudioClip& clip, const std::int16_t* samples, std::int64_t frames,
+          std::vector<std::int16_t>& stereo) {
+    if (clip.Channels() == 1) {
+        stereo.resize(static_cast<std::size_t>(frames) * 2);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(frames); ++i)
+            stereo[2 * i] = stereo[2 * i + 1] = samples[i];
+        samples = stereo.data();
+    }
+    alBufferData(buffer, AL_FORMAT_STEREO16, samples, static_cast<ALsizei>(frames * 2 * sizeof(std::int16_t)),
+                 clip.Frequency());
+}
+
+// A clip that streams is queued on its voice in pieces of this many frames, decoded as the mixing reaches them: each
+// render finds at least what it will play, and this much beyond it for the resampler, already queued.
+constexpr std::int64_t kStreamPiece = 8192;
+constexpr std::int64_t kStreamLead = 1024;
+
+/// A piece of a clip queued on a voice.
+struct Piece {
+    ALuint buffer;
+    std::int64_t start;  // in the clip
+    std::int64_t frames;
+};
+
+/// A voice that plays a clip from its file.
+struct Stream {
+    std::shared_ptr<const AudioClip> clip;
+    std::unique_ptr<ClipReader> reader;  // at the end of the last piece queued
+    // For a loop that starts again past the clip's beginning: a second reader that decodes its way there while the
+    // first plays on to the end, a share with each piece, so that no render pays for the whole way at the seam.
+    std::unique_ptr<ClipReader> again;
+    std::int64_t loopStart = 0;
+    bool loop = false;
+    std::deque<Piece> queued;
+    std::vector<ALuint> spare;
+    std::vector<std::int16_t> samples, stereo;
+};
+
+/// Where in its clip a stream's voice plays: the voice counts its offset from the first piece still queued.
+std::int64_t PositionOf(ALuint voice, const Stream& stream) {
+    ALint offset = 0;
+    alGetSourcei(voice, AL_SAMPLE_OFFSET, &offset);
+    std::int64_t left = offset;
+    for (const auto& piece : stream.queued) {
+        if (left < piece.frames) return piece.start + left;
+        left -= piece.frames;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -67,6 +110,7 @@ struct AudioDevice::Impl {
     std::size_t voices = 0;  // made, in use or free
     std::map<BufferKey, Buffer> buffers;
     std::map<ALuint, BufferKey> bufferKeys;
+    std::map<ALuint, Stream> streams;  // by voice; guarded by the mixing lock
     struct Start {
         std::int64_t sample;
         ALuint voice;
@@ -154,6 +198,12 @@ AudioDevice::~AudioDevice() {
     }
     if (_runtime && yk::Runtime::Exists() && &yk::Runtime::Current() == _runtime) _runtime->RemoveHook(_hook);
     for (auto* source : _sources) source->Detach();
+    for (auto& [voice, stream] : impl.streams) {
+        alSourceStop(voice);
+        alSourcei(voice, AL_BUFFER, 0);
+        for (auto& piece : stream.queued) alDeleteBuffers(1, &piece.buffer);
+        if (!stream.spare.empty()) alDeleteBuffers(static_cast<ALsizei>(stream.spare.size()), stream.spare.data());
+    }
     for (auto voice : impl.freeVoices) alDeleteSources(1, &voice);
     for (auto& [key, buffer] : impl.buffers) alDeleteBuffers(1, &buffer.name);
     alcMakeContextCurrent(nullptr);
@@ -207,6 +257,7 @@ void AudioDevice::MixLocked(float* out, std::int64_t frames) {
         }
         std::int64_t count = frames - done;
         if (!scheduled.empty()) count = std::min(count, scheduled.front().sample - now);
+        FeedStreams(count);
         alcRenderSamplesSOFT(_impl->loopback, out + 2 * done, static_cast<ALCsizei>(count));
         done += count;
         _clock += count;
@@ -306,6 +357,7 @@ void AudioDevice::ReleaseVoice(unsigned voice) {
     Unschedule(voice);
     alSourceStop(voice);
     alSourcei(voice, AL_BUFFER, 0);
+    DropStream(voice);
     _impl->freeVoices.push_back(voice);
 }
 
@@ -320,9 +372,10 @@ unsigned AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip, st
     Buffer buffer{0, clip, 1};
     alGetError();
     alGenBuffers(1, &buffer.name);
-    auto samples = StereoSamples(*clip);
-    alBufferData(buffer.name, AL_FORMAT_STEREO16, samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), clip->Frequency());
+    {
+        std::vector<std::int16_t> stereo;
+        Fill(buffer.name, *clip, clip->HeldSamples()->data(), clip->SampleCount(), stereo);
+    }
     if (loopStart > 0 && loopStart < clip->SampleCount()) {
         const ALint points[2] = {static_cast<ALint>(loopStart), static_cast<ALint>(clip->SampleCount())};
         alBufferiv(buffer.name, AL_LOOP_POINTS_SOFT, points);
@@ -333,7 +386,134 @@ unsigned AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip, st
     }
     impl.bufferKeys[buffer.name] = key;
     impl.buffers[key] = buffer;
+    clip->LetSamplesGo();  // the buffer has them, for as long as the clip lasts
     return buffer.name;
+}
+
+// ---- streams ----
+
+bool AudioDevice::StartStream(unsigned voice, const std::shared_ptr<const AudioClip>& clip, std::int64_t loopStart,
+                              bool loop, std::int64_t from) {
+    auto& stream = _impl->streams[voice];
+    try {
+        stream.clip = clip;
+        stream.reader = std::make_unique<ClipReader>(clip, from);
+    } catch (const std::exception& error) {
+        yk::Log::Warning("audio: cannot play {}: {}", clip->Name(), error.what());
+        _impl->streams.erase(voice);
+        return false;
+    }
+    stream.loopStart = loopStart > 0 && loopStart < clip->SampleCount() ? loopStart : 0;
+    stream.loop = loop;
+    alGetError();
+    if (!QueuePiece(voice) || AlFailed("queueing a clip")) {
+        alSourcei(voice, AL_BUFFER, 0);
+        DropStream(voice);
+        return false;
+    }
+    return true;
+}
+
+void AudioDevice::DropStream(unsigned voice) {
+    auto found = _impl->streams.find(voice);
+    if (found == _impl->streams.end()) return;
+    auto& spare = found->second.spare;
+    for (auto& piece : found->second.queued) spare.push_back(piece.buffer);
+    if (!spare.empty()) alDeleteBuffers(static_cast<ALsizei>(spare.size()), spare.data());
+    _impl->streams.erase(found);
+}
+
+bool AudioDevice::QueuePiece(unsigned voice) {
+    auto& stream = _impl->streams.at(voice);
+    const AudioClip& clip = *stream.clip;
+    if (stream.reader->Position() >= clip.SampleCount()) {
+        if (!stream.loop) return false;
+        if (stream.again) stream.reader = std::move(stream.again);
+        stream.reader->Seek(stream.loopStart);
+    }
+    auto& reader = *stream.reader;
+    Piece piece{0, reader.Position(), 0};
+    stream.samples.resize(static_cast<std::size_t>(kStreamPiece * clip.Channels()));
+    piece.frames = reader.Read(stream.samples.data(), kStreamPiece);
+    if (piece.frames <= 0) return false;
+    if (stream.loop && stream.loopStart > 0) {
+        if (!stream.again) stream.again = std::make_unique<ClipReader>(stream.clip, 0);
+        const std::int64_t way = stream.loopStart - stream.again->Position();
+        const std::int64_t piecesLeft =
+            std::max<std::int64_t>((clip.SampleCount() - reader.Position()) / kStreamPiece, 1);
+        if (way > 0) stream.again->Seek(stream.again->Position() + (way + piecesLeft - 1) / piecesLeft);
+    }
+    if (stream.spare.empty()) {
+        alGenBuffers(1, &piece.buffer);
+    } else {
+        piece.buffer = stream.spare.back();
+        stream.spare.pop_back();
+    }
+    Fill(piece.buffer, clip, stream.samples.data(), piece.frames, stream.stereo);
+    alSourceQueueBuffers(voice, 1, &piece.buffer);
+    stream.queued.push_back(piece);
+    return true;
+}
+
+void AudioDevice::FeedStreams(std::int64_t frames) {
+    for (auto& [voice, stream] : _impl->streams) {
+        ALint state = AL_STOPPED, processed = 0, offset = 0;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) continue;
+        alGetSourcei(voice, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0 && !stream.queued.empty(); --processed) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(voice, 1, &buffer);
+            stream.spare.push_back(buffer);
+            stream.queued.pop_front();
+        }
+        ALfloat pitch = 1;
+        alGetSourcef(voice, AL_PITCH, &pitch);
+        alGetSourcei(voice, AL_SAMPLE_OFFSET, &offset);
+        std::int64_t ahead = -offset;
+        for (auto& piece : stream.queued) ahead += piece.frames;
+        // Frames of the clip's own rate that the render takes.
+        const double rate = static_cast<double>(stream.clip->Frequency()) / kSampleRate;
+        const auto needed =
+            static_cast<std::int64_t>(std::ceil(static_cast<double>(frames) * pitch * rate)) + kStreamLead;
+        while (ahead < needed && QueuePiece(voice)) ahead += stream.queued.back().frames;
+    }
+}
+
+std::int64_t AudioDevice::StreamPosition(unsigned voice) {
+    auto lock = LockMixing();
+    auto stream = _impl->streams.find(voice);
+    return stream == _impl->streams.end() ? 0 : PositionOf(voice, stream->second);
+}
+
+void AudioDevice::SeekStream(unsigned voice, std::int64_t frame) {
+    auto found = _impl->streams.find(voice);
+    if (found == _impl->streams.end()) return;
+    auto& stream = found->second;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    for (auto& piece : stream.queued) stream.spare.push_back(piece.buffer);
+    stream.queued.clear();
+    stream.reader->Seek(frame);
+    QueuePiece(voice);
+    if (state == AL_PLAYING || state == AL_PAUSED) alSourcePlay(voice);
+    if (state == AL_PAUSED) alSourcePause(voice);
+    if (state == AL_INITIAL) alSourceRewind(voice);
+}
+
+void AudioDevice::SetStreamLoop(unsigned voice, bool loop) {
+    auto found = _impl->streams.find(voice);
+    if (found == _impl->streams.end() || found->second.loop == loop) return;
+    auto& stream = found->second;
+    stream.loop = loop;
+    // A loop given up after its start was queued again plays on from where it is, to the end.
+    if (loop) return;
+    const auto& queued = stream.queued;
+    bool wrapped = false;
+    for (std::size_t i = 1; i < queued.size(); ++i) wrapped |= queued[i].start < queued[i - 1].start;
+    if (wrapped) SeekStream(voice, PositionOf(voice, stream));
 }
 
 void AudioDevice::ReleaseBuffer(unsigned name) {

@@ -77,6 +77,16 @@ private:
     void ReleaseVoice(unsigned voice);
     unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip, std::int64_t loopStart);
     void ReleaseBuffer(unsigned buffer);
+    /// Queues the first piece of a clip that streams on a voice, from `from`; false when it cannot be played.
+    bool StartStream(unsigned voice, const std::shared_ptr<const AudioClip>& clip, std::int64_t loopStart, bool loop,
+                     std::int64_t from);
+    /// Where a stream's voice plays in its clip; takes the mixing lock.
+    std::int64_t StreamPosition(unsigned voice);
+    /// Plays a stream on from `frame`, in the state its voice was in.
+    void SeekStream(unsigned voice, std::int64_t frame);
+    void SetStreamLoop(unsigned voice, bool loop);
+    /// Lets a stream's pieces go; its voice holds none of them.
+    void DropStream(unsigned voice);
     /// Starts the voice at `sample` of the clock, `offset` frames into its clip.
     void Schedule(unsigned voice, std::int64_t sample, std::int64_t offset);
     void Unschedule(unsigned voice);
@@ -85,6 +95,9 @@ private:
     std::unique_lock<std::mutex> LockMixing() { return std::unique_lock(_mixing); }
 
     void MixLocked(float* out, std::int64_t frames);
+    /// Queues on every stream that plays what a render of `frames` frames will reach.
+    void FeedStreams(std::int64_t frames);
+    bool QueuePiece(unsigned voice);
     void Feed();
     void CatchUpSilently();
     void CollectBuffers();

@@ -113,6 +113,7 @@ std::int64_t SoundSource::TimeSamples() const {
     ALint state = VoiceState(_voice);
     if (state == AL_INITIAL) return _voiceOffset;
     if (state == AL_STOPPED) return 0;
+    if (_streaming) return _device->StreamPosition(_voice);
     ALint offset = 0;
     alGetSourcei(_voice, AL_SAMPLE_OFFSET, &offset);
     return offset;
@@ -163,7 +164,7 @@ void SoundSource::Apply() {
             if (VoiceState(_voice) == AL_PLAYING) alSourcePause(_voice);
         } else if (_voice && _state == State::Playing) {
             bool started = VoiceState(_voice) != AL_INITIAL;
-            AudioDevice::StartVoice(_voice, started ? 0 : _voiceOffset);
+            AudioDevice::StartVoice(_voice, started ? 0 : VoiceOffset());
         }
     }
     _stateChanged = false;
@@ -175,12 +176,16 @@ void SoundSource::Apply() {
         ALint state = VoiceState(_voice);
         if (state == AL_INITIAL) {
             _voiceOffset = *_seek;
+            if (_streaming) _device->SeekStream(_voice, _voiceOffset);
             if (_state == State::Playing) {
                 _device->Unschedule(_voice);
-                _device->Schedule(_voice, _voiceStart, _voiceOffset);
+                _device->Schedule(_voice, _voiceStart, VoiceOffset());
             }
         } else if (state != AL_STOPPED) {
-            alSourcei(_voice, AL_SAMPLE_OFFSET, static_cast<ALint>(*_seek));
+            if (_streaming)
+                _device->SeekStream(_voice, *_seek);
+            else
+                alSourcei(_voice, AL_SAMPLE_OFFSET, static_cast<ALint>(*_seek));
         }
         _seek.reset();
     }
@@ -193,42 +198,54 @@ void SoundSource::StartVoice() {
         return;
     }
     _voice = _device->AcquireVoice();
-    _buffer = _voice ? _device->BufferFor(_clip, _loopStart) : 0;
-    if (!_buffer) {
+    _streaming = _clip->Streams();
+    bool ready = false;
+    if (_voice && _streaming) {
+        ready = _device->StartStream(_voice, _clip, _loopStart, _loop, _seek.value_or(0));
+    } else if (_voice) {
+        _buffer = _device->BufferFor(_clip, _loopStart);
+        ready = _buffer != 0;
+        if (ready) alSourcei(_voice, AL_BUFFER, static_cast<ALint>(_buffer));
+    }
+    if (!ready) {
         if (_voice) _device->ReleaseVoice(_voice);
         _voice = 0;
+        _streaming = false;
         _state = State::Stopped;
         yk::Log::Warning("audio: no voice left for {}", _clip->Name());
         return;
     }
-    alSourcei(_voice, AL_BUFFER, static_cast<ALint>(_buffer));
     PushSettings();
     _voiceOffset = _seek.value_or(0);
     _seek.reset();
     alSourceRewind(_voice);
     if (_state == State::Paused) return;  // waits for UnPause, from its offset
     _voiceStart = _startAt.value_or(_device->DspSamples());
-    _device->Schedule(_voice, _voiceStart, _voiceOffset);
+    _device->Schedule(_voice, _voiceStart, VoiceOffset());
 }
 
 void SoundSource::DropVoice() {
     if (!_voice) return;
     _device->ReleaseVoice(_voice);
-    _device->ReleaseBuffer(_buffer);
+    if (_buffer) _device->ReleaseBuffer(_buffer);
     _voice = 0;
     _buffer = 0;
+    _streaming = false;
 }
 
 void SoundSource::PushSettings() const {
     alSourcef(_voice, AL_GAIN, _volume);
     alSourcef(_voice, AL_PITCH, _pitch);
-    alSourcei(_voice, AL_LOOPING, _loop ? AL_TRUE : AL_FALSE);
+    // A stream loops by queueing its clip again; its voice plays on to the end of what is queued.
+    alSourcei(_voice, AL_LOOPING, _loop && !_streaming ? AL_TRUE : AL_FALSE);
+    if (_streaming) _device->SetStreamLoop(_voice, _loop);
 }
 
 void SoundSource::Detach() {
     _device = nullptr;
     _voice = 0;
     _buffer = 0;
+    _streaming = false;
 }
 
 }  // namespace audio

@@ -76,6 +76,8 @@ private:
     void PushSettings() const;
     void Changed();
     std::int64_t ClampToClip(std::int64_t sample) const;
+    /// Where the voice starts in its buffer: a stream's first piece already begins at the clip's position.
+    std::int64_t VoiceOffset() const { return _streaming ? 0 : _voiceOffset; }
 
     AudioDevice* _device;
     std::shared_ptr<AudioClip> _clip;
@@ -95,7 +97,8 @@ private:
 
     // As applied.
     unsigned _voice = 0;
-    unsigned _buffer = 0;
+    unsigned _buffer = 0;           // 0 for a stream
+    bool _streaming = false;        // the clip is queued on the voice a piece at a time
     std::int64_t _voiceStart = 0;   // the sample of the audio clock at which the voice starts
     std::int64_t _voiceOffset = 0;  // where in the clip it starts, reported until it sounds
 };

@@ -77,6 +77,87 @@ TEST_F(CompiledSoundTest, CompiledLoopsPlayOnWithoutAGap) {
     }
 }
 
+/// Music is played from its file a piece at a time; what is heard is still the clip decoded whole, sample for
+/// sample, across the pieces, round a loop that starts past the beginning, and after a move back while it plays.
+TEST_F(CompiledSoundTest, LongClipsPlayFromTheirFileAsTheyDecode) {
+    auto title = yk::Resources::Load<AudioClip>("Sound/BGM/bgm_title");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->Streams());
+    EXPECT_FALSE(yk::Resources::Load<AudioClip>("Sound/SE/System/se_tap")->Streams());
+    const auto samples = title->Samples();
+    const std::int64_t length = title->SampleCount();
+    ASSERT_EQ(static_cast<std::int64_t>(samples.size()), 2 * length);
+
+    struct Case {
+        const char* what;
+        std::int64_t from;
+        std::int64_t loopStart;       // -1: no loop
+        std::int64_t seekAt, seekTo;  // after seekAt frames, moved to seekTo (-1: not moved)
+        int frames;
+    };
+    const std::int64_t intro = 1'000'000;
+    for (auto [what, from, loopStart, seekAt, seekTo, frames] : {
+             Case{"from the start", 0, -1, -1, -1, 60'000},
+             Case{"round a loop from past the start", length - 45'000, intro, -1, -1, 70'000},
+             Case{"moved back while playing", 900'000, -1, 20'000, 30'000, 50'000},
+         }) {
+        SoundSource source(device);
+        source.SetClip(title);
+        if (loopStart >= 0) {
+            source.SetLoop(true);
+            source.SetLoopStart(loopStart);
+        }
+        source.SetTimeSamples(from);
+        source.Play();
+        device.ApplyCommands();
+        std::vector<float> heard;
+        std::vector<std::int64_t> expected;
+        std::int64_t at = from;
+        for (int done = 0; done < frames;) {
+            const int block = done < seekAt && seekAt < frames ? static_cast<int>(seekAt) - done : frames - done;
+            auto output = device.Render(block);
+            heard.insert(heard.end(), output.begin(), output.end());
+            for (int i = 0; i < block; ++i, ++at) expected.push_back(at >= length ? at = loopStart : at);
+            done += block;
+            EXPECT_EQ(source.TimeSamples(), at) << what << " after " << done;
+            if (done == seekAt) {
+                source.SetTimeSamples(seekTo);
+                device.ApplyCommands();
+                at = seekTo;
+            }
+        }
+        int mismatches = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            for (std::size_t c = 0; c < 2; ++c)
+                mismatches += heard[2 * i + c] !=
+                              static_cast<float>(samples[static_cast<std::size_t>(2 * expected[i]) + c]) / 32768.0f;
+        EXPECT_EQ(mismatches, 0) << what;
+        EXPECT_TRUE(source.IsPlaying()) << what;
+    }
+}
+
+/// A short clip gives its samples up once the device holds them, and is heard the same each time it plays.
+TEST_F(CompiledSoundTest, AShortClipSoundsTheSameOnceItsSamplesAreGivenUp) {
+    auto tap = yk::Resources::Load<AudioClip>("Sound/SE/System/se_tap");
+    ASSERT_TRUE(tap);
+    const auto samples = tap->Samples();
+    const int frames = static_cast<int>(tap->SampleCount());
+    SoundSource source(device);
+    source.SetClip(tap);
+    for (int round = 0; round < 2; ++round) {
+        source.Play();
+        device.ApplyCommands();
+        auto output = device.Render(frames);
+        int mismatches = 0;
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < 2; ++c)
+                mismatches +=
+                    output[static_cast<std::size_t>(2 * i + c)] != samples[static_cast<std::size_t>(i)] / 32768.0f;
+        EXPECT_EQ(mismatches, 0) << "round " << round;
+    }
+    EXPECT_EQ(tap->Samples(), samples) << "decoded again from its file";
+}
+
 TEST(AudioClip, RejectsWhatIsNotASound) {
     std::vector<std::uint8_t> junk(100, 7);
     EXPECT_THROW(AudioClip::Decode("junk", junk), std::runtime_error);
