@@ -199,6 +199,8 @@ void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices,
     const bool tinted = settings.color != Color::White();
     Color32 from = vertices.front().color;
     Color32 to = tinted ? Tint(from, settings.color) : from;
+    constexpr Color32 white{255, 255, 255, 255};
+    bool untinted = true;
     _vertices.reserve(_vertices.size() + vertices.size());
     for (const Vertex& vertex : vertices) {
         const glm::vec3 world = glm::vec3(transform * glm::vec4(vertex.position, 1));
@@ -208,7 +210,9 @@ void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices,
             from = vertex.color;
             to = Tint(from, settings.color);
         }
-        _vertices.push_back({world, tinted ? to : vertex.color, vertex.uv0, vertex.uv1});
+        const Color32 color = tinted ? to : vertex.color;
+        untinted = untinted && color == white;
+        _vertices.push_back({world, color, vertex.uv0, vertex.uv1});
     }
     const Rect bounds{low.x, low.y, high.x - low.x, high.y - low.y};
     if (!Shown(layerBit, bounds)) {
@@ -225,7 +229,8 @@ void DrawList::AddMesh(const Texture* texture, std::span<const Vertex> vertices,
                   .firstIndex = static_cast<std::uint32_t>(_indices.size()),
                   .indexCount = static_cast<std::uint32_t>(indices.size()),
                   .bounds = bounds,
-                  .opaque = settings.opaque && settings.material == nullptr && settings.color.a >= 1};
+                  .opaque = settings.opaque && settings.material == nullptr && settings.color.a >= 1,
+                  .untinted = untinted};
     for (const std::uint32_t index : indices) _indices.push_back(first + index);
     _items.push_back(item);
 }

@@ -51,8 +51,9 @@ struct DrawItem {
     int clip = -1;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    Rect bounds;          // in world x and y, for culling
-    bool opaque = false;  // covers what it draws, so it is drawn without blending
+    Rect bounds;            // in world x and y, for culling
+    bool opaque = false;    // covers what it draws, so it is drawn without blending
+    bool untinted = false;  // every vertex white
 };
 
 /// What a camera shows, for leaving out what no camera would draw.

@@ -155,6 +155,7 @@ struct Batch {
     const DrawItem* first;
     std::uint32_t offset;
     std::uint32_t count;
+    bool untinted;  // every item's
 };
 
 struct ClipShape {
@@ -264,6 +265,8 @@ Renderer::Renderer(Window& window) : _window(window), _state(std::make_unique<St
     _white = std::make_shared<Texture>(white, TextureFilter::Nearest);
     _defaultMaterial = std::make_unique<Material>(_shaders.Get("Sprites/Default"));
     _blitMaterial = std::make_unique<Material>(_shaders.Get("Hidden/Blit"));
+    _textureMaterial = std::make_unique<Material>(_shaders.Get("Hidden/SpriteTexture"));
+    _colorMaterial = std::make_unique<Material>(_shaders.Get("Hidden/SpriteColor"));
 
     GLuint name = 0;
     glGenVertexArrays(1, &name);
@@ -468,10 +471,12 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
         const auto offset = static_cast<std::uint32_t>(state.passIndices.size());
         const auto source = list.Indices().subspan(item.firstIndex, item.indexCount);
         state.passIndices.insert(state.passIndices.end(), source.begin(), source.end());
-        if (!batches.empty() && SharesDrawCall(*batches.back().first, item))
+        if (!batches.empty() && SharesDrawCall(*batches.back().first, item)) {
             batches.back().count += item.indexCount;
-        else
-            batches.push_back({&item, offset, item.indexCount});
+            batches.back().untinted = batches.back().untinted && item.untinted;
+        } else {
+            batches.push_back({&item, offset, item.indexCount, item.untinted});
+        }
     }
     const auto clipIndexOffset = static_cast<std::uint32_t>(state.passIndices.size());
     for (std::uint32_t clip = 0; clip < list.Clips().size(); ++clip)
@@ -498,7 +503,11 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
                 pass.Scissor(shape.bounds);
             }
         }
-        const Material& material = item.material != nullptr ? *item.material : *_defaultMaterial;
+        // The default material's plainer shaders, where they come out the same.
+        const Material& material = item.material != nullptr  ? *item.material
+                                   : item.texture == nullptr ? *_colorMaterial
+                                   : batch.untinted          ? *_textureMaterial
+                                                             : *_defaultMaterial;
         // An opaque picture comes out the same unblended.
         if (item.opaque) {
             glDisable(GL_BLEND);

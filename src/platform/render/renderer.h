@@ -92,6 +92,8 @@ private:
     std::shared_ptr<Texture> _white;
     std::unique_ptr<Material> _defaultMaterial;
     std::unique_ptr<Material> _blitMaterial;
+    std::unique_ptr<Material> _textureMaterial;  // the default one's shader for untinted items
+    std::unique_ptr<Material> _colorMaterial;    // and for untextured ones
     RenderStats _stats;
     render::Capabilities _capabilities;
 };

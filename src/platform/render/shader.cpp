@@ -33,6 +33,15 @@ void main() {
 }
 )";
 
+// The default sprite shader for what it draws most, with less to do for each pixel and the same result: items
+// whose every vertex is white take the texture as it is (the blit's shader), and untextured items (the white
+// texture) the vertex colour.
+constexpr std::string_view colorOnlyFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color.rgb * v_color.a, v_color.a); }
+)";
+
 // The rule texture, sampled with the second coordinates, decides which pixels go first: at `_Strength` 0 all
 // show, at 1 none; `_Vague` softens the edge.
 constexpr std::string_view ruleFadeFragment = R"(
@@ -270,6 +279,8 @@ ShaderLibrary::ShaderLibrary() {
     Add("Sprites/Default", std::string(spriteFragment));
     Alias("UI/Default", "Sprites/Default");
     Add("Hidden/Blit", std::string(blitFragment));
+    Add("Hidden/SpriteTexture", std::string(blitFragment));
+    Add("Hidden/SpriteColor", std::string(colorOnlyFragment));
     Add("UI/RuleFade", std::string(ruleFadeFragment));
     Add("Custom/UI/Text-Outline", "#define OUTLINE 1\n" + std::string(decoratedTextFragment));
     Add("Custom/UI/Text-Shadow", "#define SHADOW 1\n" + std::string(decoratedTextFragment));

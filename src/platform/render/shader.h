@@ -45,9 +45,10 @@ extern const std::string_view defaultVertexShader;
 /// | "Sprites/Default", "UI/Default" | texture times vertex colour; with CROSS_FADE, `_FadeTex` over it by `_Strength`
 /// | | "UI/RuleFade" | hides by `_RuleTex` (second coordinates) as `_Strength` goes to 1, `_Vague` soft | |
 /// "Custom/UI/Text-Outline", "-Shadow", "-Outline-Shadow" | glyphs with `_OutlineColor` / `_OutlineSpread`,
-/// `_ShadowColor` / `_ShadowOffset` (texels) | | "Hidden/Blit" | copies the texture | | "ImageEffect/ColorFade" | mixes
-/// the picture towards `_Color` by `_Strength` | | "ImageEffect/Grayscale" | towards its luminance by `_Strength` | |
-/// "ImageEffect/Sepiatone" | towards sepia by `_Strength` |
+/// `_ShadowColor` / `_ShadowOffset` (texels) | | "Hidden/Blit" | copies the texture | | "Hidden/SpriteTexture",
+/// "Hidden/SpriteColor" | the default one for items untinted (every vertex white) and untextured | |
+/// "ImageEffect/ColorFade" | mixes the picture towards `_Color` by `_Strength` | | "ImageEffect/Grayscale" | towards
+/// its luminance by `_Strength` | | "ImageEffect/Sepiatone" | towards sepia by `_Strength` |
 class ShaderLibrary {
 public:
     ShaderLibrary();

@@ -583,6 +583,37 @@ TEST_F(RenderTest, OpaqueItemsHideWhatLiesBehindThemAsDrawingInOrderWould) {
     }
 }
 
+// Untinted and untextured items take plainer shaders than the default material's; the picture stays the one that
+// the default shader draws, given as a material of its own.
+TEST_F(RenderTest, PlainerShadersDrawWhatTheDefaultOneDraws) {
+    Image image(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto a = static_cast<std::uint8_t>(64 + 3 * (x + y) % 192);
+            image.Set(x, y, {static_cast<std::uint8_t>(x * a / 64), static_cast<std::uint8_t>(y * a / 64), 0, a});
+        }
+    const Texture texture(image, TextureFilter::Linear);
+    const Material spelledOut(renderer.Shaders().Get("Sprites/Default"));
+    const auto scene = [&](const Material* material) {
+        list.Clear();
+        AddBox(wholeScreen, {0.2f, 0.3f, 0.4f, 1}, {.order = -1});
+        AddBox({-300, -200, 250, 150}, {1, 0.5f, 0, 0.6f}, {.material = material});
+        const Rect uv{0.1f, 0.2f, 0.7f, 0.7f};
+        list.AddQuad(&texture, glm::mat4(1), {-100, -100, 301, 203}, uv, {.order = 1, .material = material});
+        AddBox({-450, 0, 950, 100}, {0, 1, 1, 0.3f}, {.order = 2, .material = material});
+        // One batch of an untinted and a tinted quad, over the box.
+        list.AddQuad(&texture, glm::mat4(1), {-400, 50, 200, 200}, uv, {.order = 3, .material = material});
+        list.AddQuad(&texture, glm::mat4(1), {250, 50, 200, 200}, uv,
+                     {.order = 3, .color = {0.5f, 1, 1, 0.8f}, .material = material});
+        return Shot();
+    };
+    const Image expected = scene(&spelledOut);
+    const Image picture = scene(nullptr);
+    EXPECT_EQ(Differing(picture, expected), 0);
+    EXPECT_EQ(renderer.Stats().drawCalls, 4);
+    EXPECT_FALSE(Near(picture.At(990, 210), picture.At(340, 210), 10)) << "the tint shows";
+}
+
 TEST_F(RenderTest, MeshesThatShowNothingAreLeftOut) {
     Material additive = renderer.DefaultMaterial();
     additive.SetFloat("_DstBlend", 1);
