@@ -71,6 +71,12 @@ std::vector<glm::vec2> Shifted(const std::vector<glm::vec2>& points, glm::vec2 o
     return moved;
 }
 
+// A turn about x or y would mirror or squash the collider on its body, as a scale does.
+bool TurnedAboutZOnly(const Transform& transform) {
+    const glm::quat rotation = transform.LocalRotation();
+    return rotation.x == 0.0f && rotation.y == 0.0f;
+}
+
 Rigidbody2D* NearestBody(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
         if (auto* body = o->GetComponent<Rigidbody2D>()) return body;
@@ -160,6 +166,7 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::SyncPose() {
+    _atBodyOrigin = false;
     if (CompositeCollider2D* composite = Composite()) {
         composite->Regenerate();
         return;
@@ -173,6 +180,20 @@ void Collider2D::SyncPose() {
         _collider->SetPose(pose);
     }
     if (_collider->Layer() != Owner().Layer()) _collider->SetLayer(Owner().Layer());
+    if (body && &body->Owner() == &Owner() && !Owner().Parent() && TurnedAboutZOnly(GetTransform())) {
+        _atBodyOrigin = true;
+        _syncedScale = GetTransform().LocalScale();
+    }
+}
+
+void Collider2D::OnTransformChanged(Transform& transform) {
+    // Moving or turning the object moves its body, and the body carries the collider: nothing to sync. Whatever
+    // takes the body away marks the collider itself; once the object is a child it syncs as any other.
+    if (_atBodyOrigin && !IsDirty() && !transform.Owner().Parent() && transform.LocalScale() == _syncedScale &&
+        TurnedAboutZOnly(transform)) {
+        return;
+    }
+    PhysicsComponent::OnTransformChanged(transform);
 }
 
 void Collider2D::Refresh() {

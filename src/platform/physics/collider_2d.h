@@ -56,6 +56,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnTransformChanged(Transform& transform) override;
 
 protected:
     /// Rebuilds the shapes after a field changed.
@@ -82,7 +83,11 @@ private:
 
     std::unique_ptr<physics::Collider> _collider;
     Rigidbody2D* _attached = nullptr;
-    std::size_t _systemIndex = 0;  // its place in the physics system's list
+    std::uint32_t _systemIndex = 0;  // its place in the physics system's list
+    // Set by a sync that left it on the body of its own object, a root turned about z only, which was then of this
+    // scale: it lies at the body's origin, and only a new scale or another kind of turn moves it there.
+    bool _atBodyOrigin = false;
+    glm::vec3 _syncedScale{1.0f};
 };
 
 class BoxCollider2D final : public Collider2D {

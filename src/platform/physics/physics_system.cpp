@@ -178,7 +178,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D& body) {
 }
 
 void PhysicsSystem::AddCollider(Collider2D& collider) {
-    collider._systemIndex = _colliders.size();
+    collider._systemIndex = static_cast<std::uint32_t>(_colliders.size());
     _colliders.push_back(&collider);
 }
 
@@ -187,7 +187,7 @@ void PhysicsSystem::RemoveCollider(Collider2D& collider) {
     const std::size_t index = collider._systemIndex;
     if (index >= _colliders.size() || _colliders[index] != &collider) return;
     _colliders[index] = _colliders.back();
-    _colliders[index]->_systemIndex = index;
+    _colliders[index]->_systemIndex = static_cast<std::uint32_t>(index);
     _colliders.pop_back();
 }
 

@@ -64,6 +64,52 @@ TEST_F(PoseSync, TurningARoundBodyOnTheSpotKeepsItsTouchesAndAPieceMadeLaterFeel
     EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 3.0f}), &fin);
 }
 
+TEST_F(PoseSync, AColliderOnItsBodysOwnObjectFollowsItsScaleItsParentAndTheLossOfItsBody) {
+    GameObject& shot = Object("Shot", {0.0f, 0.0f});
+    auto& body = shot.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(0.0f);
+    auto& circle = shot.AddComponent<CircleCollider2D>();
+    circle.SetRadius(0.5f);
+    Frames(2);
+
+    shot.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    shot.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({5.4f, 0.0f}), &circle);
+    shot.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({5.9f, 0.0f}), &circle);
+    Frames(1);
+
+    // A half turn about y mirrors it, as a negative scale would: a piece off its centre goes to the other side.
+    shot.GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    shot.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    auto& fin = shot.AddComponent<BoxCollider2D>();
+    fin.SetSize({0.2f, 0.2f});
+    fin.SetOffset({3.0f, 0.0f});
+    Frames(1);
+    ASSERT_EQ(Physics2D::OverlapPoint({8.0f, 0.0f}), &fin);
+    shot.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({2.0f, 0.0f}), &fin);
+    Frames(1);
+    shot.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({5.0f, 3.0f}), &fin);
+    Rt().DestroyImmediate(fin);
+    shot.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    Frames(1);
+
+    // Its own scale stays 2 under a parent of scale 2: it is four times as large, at the place the parent puts it.
+    GameObject& holder = Object("Holder", {5.0f, 0.0f});
+    holder.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    shot.GetTransform().SetParent(&holder.GetTransform(), false);
+    EXPECT_EQ(Physics2D::OverlapPoint({16.9f, 0.0f}), &circle);
+    Frames(1);
+
+    // Without its body it stays in the world, and still goes wherever its object is put.
+    Rt().DestroyImmediate(body);
+    holder.GetTransform().SetPosition({0.0f, -20.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({11.9f, -20.0f}), &circle);
+    EXPECT_EQ(circle.AttachedRigidbody(), nullptr);
+}
+
 TEST_F(PoseSync, MovingAParentMovesTheCollidersBelowItWhateverTheyBelongTo) {
     GameObject& parent = Object("Parent", {0.0f, 0.0f});
     auto& wall = Object("Wall", {1.0f, 0.0f}, &parent).AddComponent<BoxCollider2D>();
