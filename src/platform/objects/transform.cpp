@@ -37,9 +37,17 @@ void Transform::Invalidate() {
     _changed = true;
     _worldDirty = true;
     OnLocalChanged();
-    if (s_observersHeld == 0)
+    if (s_observersHeld == 0) {
         for (TransformObserver* observer : _observers) observer->OnTransformChanged(*this);
+    } else if (_belowStale) {
+        return;  // everything below is marked already, and has no observer to tell meanwhile
+    }
     for (auto& child : Owner().Children()) child->GetTransform().Invalidate();
+    _belowStale = true;
+}
+
+void Transform::NoLongerStale() const {
+    for (Transform* above = Parent(); above && above->_belowStale; above = above->Parent()) above->_belowStale = false;
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
@@ -49,6 +57,7 @@ const glm::mat4& Transform::LocalToWorld() const {
         Transform* parent = Parent();
         _world = parent ? parent->LocalToWorld() * local : local;
         _worldDirty = false;
+        NoLongerStale();
     }
     return _world;
 }

@@ -66,7 +66,10 @@ public:
 
     /// Set by every change to this transform or a parent; the user clears it.
     bool HasChanged() const { return _changed; }
-    void ClearChanged() { _changed = false; }
+    void ClearChanged() {
+        _changed = false;
+        NoLongerStale();
+    }
 
     /// Marks this transform and everything below as moved (their world matrices are stale).
     void Invalidate();
@@ -83,10 +86,16 @@ protected:
     virtual void OnLocalChanged() {}
 
 private:
+    // Tells the transforms above that one below them is up to date, or unchanged, again.
+    void NoLongerStale() const;
+
     // What a change to a parent touches comes first, next to the component's own fields.
     std::vector<TransformObserver*> _observers;
     mutable bool _worldDirty = true;
     bool _changed = true;
+    // Every transform below is stale and changed, as this one's change left them: another change while observers
+    // are held need not go down again. A new transform has no children but new ones.
+    mutable bool _belowStale = true;
     glm::vec3 _position{0};
     glm::quat _rotation{1, 0, 0, 0};
     glm::vec3 _scale{1};

@@ -173,6 +173,41 @@ TEST_F(RuntimeTest, ReparentingKeepsWorldPlacementAndFollowsActivity) {
     EXPECT_TRUE(child.ActiveInHierarchy());
 }
 
+TEST_F(RuntimeTest, AChildsWorldPlaceFollowsEveryMoveOfItsParentsWhicheverWereReadBetween) {
+    auto& parent = Rt().CreateObject("P");
+    auto& child = Rt().CreateObject("C", &parent);
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    auto& grandchild = Rt().CreateObject("G", &child);
+    grandchild.GetTransform().SetLocalPosition({0, 1, 0});
+    auto& sibling = Rt().CreateObject("S", &parent);
+    sibling.GetTransform().SetLocalPosition({0, -1, 0});
+
+    // As when the physics writes its poses back: nobody is told, and a move marks only what the last one did not.
+    Transform::HoldObservers();
+    float x = 0;
+    const auto move = [&] { parent.GetTransform().SetPosition({++x, 0, 0}); };
+    const auto at = [&](const GameObject& object) { return glm::vec2(object.GetTransform().Position()); };
+    move();
+    move();
+    EXPECT_EQ(at(grandchild), glm::vec2(x + 1, 1));
+    move();
+    EXPECT_EQ(at(sibling), glm::vec2(x, -1));
+    move();
+    EXPECT_EQ(at(child), glm::vec2(x + 1, 0));
+    move();
+    EXPECT_EQ(at(grandchild), glm::vec2(x + 1, 1));
+    move();
+    auto& later = Rt().CreateObject("L", &grandchild);
+    later.GetTransform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(at(later), glm::vec2(x + 1, 2));
+    move();
+    EXPECT_EQ(at(later), glm::vec2(x + 1, 2));
+    move();
+    EXPECT_EQ(at(grandchild), glm::vec2(x + 1, 1));
+    EXPECT_EQ(at(sibling), glm::vec2(x, -1));
+    Transform::ReleaseObservers();
+}
+
 TEST_F(RuntimeTest, LookupsByTypeFindActiveComponents) {
     auto& a = Rt().CreateObject("A");
     auto& counter = a.AddComponent<Counter>();
