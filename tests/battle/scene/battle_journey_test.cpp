@@ -146,6 +146,23 @@ TEST_F(BattleJourney, EveryEnemyOfTheLanternRowFallsToKeysAndTheClearIsReportedO
     EXPECT_NE(StageRecord(4), nullptr) << "the clear opened the next stage";
 }
 
+// Jump after jump against the last wall of the second stage climbs it to the top of the view, over the goal. The
+// stage's ceiling holds the member there, who comes down inside the stage, not past its end into a fall without floor.
+TEST_F(BattleJourney, AMemberWhoClimbsTheLastWallStaysInsideTheStage) {
+    ASSERT_TRUE(Run(kToTheMap));
+    ASSERT_TRUE(Run(yk::testing::kMapToStageTwo));
+    std::string keys = "key-down Right\n";
+    for (int jump = 0; jump < 14; ++jump)
+        keys +=
+            "key-down Space\nframes 20\nkey-up Space\nframes 5\nkey-down Space\nframes 17\nkey-up Space\nframes 29\n";
+    ASSERT_TRUE(Run(keys + "key-up Right\nframes 120"));
+    const auto* member = yk::testing::BattlePilot::Current();
+    ASSERT_NE(member, nullptr);
+    const auto at = member->GetTransform().Position();
+    EXPECT_LT(at.x, 130.0f) << "past the stage's end, 130 units from its start";
+    EXPECT_GT(at.y, 0.0f) << "below the stage's floor";
+}
+
 TEST_F(BattleJourney, AnEventStageIsPlayedAndItsResultLeadsBackToTheEvent) {
     ASSERT_TRUE(Run(kToTheMap));
     ASSERT_TRUE(
