@@ -79,7 +79,7 @@ TEST_F(WebViewTest, FailuresFinishTooAndShowTheError) {
     view.Load("http://127.0.0.1:1/none").Subscribe(nullptr);
     StepUntil([&] { return loaded > 0; });
     EXPECT_EQ(loaded, 1);
-    EXPECT_TRUE(view.Native()->ShownText().starts_with("The page could not be loaded"));
+    EXPECT_TRUE(view.Native()->ShownText().starts_with("ページを読み込めませんでした"));
 }
 
 TEST_F(WebViewTest, OnlyItsOwnViewMayClose) {

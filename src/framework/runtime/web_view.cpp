@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kPostTimeout = 3;
 constexpr int kPageFontSize = 22;
+/// Between the page's text and the edges of its panel.
+constexpr float kPageMargin = 16;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -84,7 +86,7 @@ void NativeWebView::Load(const std::string& url) {
     Stop();
     _url = url;
     if (!url.starts_with("http://") && !url.starts_with("https://")) {
-        Display("This page cannot be shown: " + url, 0, url);
+        Display("このページは表示できません：" + url, 0, url);
         return;
     }
     _request = std::make_shared<yk::net::HttpRequest>(yk::net::HttpMethod::Get, url);
@@ -107,7 +109,7 @@ void NativeWebView::Update() {
     auto request = std::exchange(_request, nullptr);
     const auto& result = request->Result();
     if (!result.error.empty()) {
-        Display("The page could not be loaded: " + result.error, static_cast<int>(result.status), _url);
+        Display("ページを読み込めませんでした（" + result.error + "）", static_cast<int>(result.status), _url);
         return;
     }
     std::string body(result.body.begin(), result.body.end());
@@ -127,7 +129,7 @@ void NativeWebView::Show(yk::RectTransform& reference) {
     auto& panelRect = *panel.GetRectTransform();
     panelRect.anchorMin = {0, 0};
     panelRect.anchorMax = {1, 1};
-    panelRect.sizeDelta = {0, 0};
+    panelRect.sizeDelta = {-2 * kPageMargin, -2 * kPageMargin};
     auto& content = runtime.CreateObject("Text", &panel, true);
     auto& contentRect = *content.GetRectTransform();
     contentRect.anchorMin = {0, 1};
