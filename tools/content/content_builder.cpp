@@ -9,6 +9,8 @@
 
 #include "content/content_step.h"
 #include "platform/assets/data.h"
+#include "platform/assets/data_io.h"
+#include "platform/os/files.h"
 
 namespace yk::content {
 namespace fs = std::filesystem;
@@ -53,6 +55,48 @@ fs::file_time_type ToolTime() {
     auto self = fs::read_symlink("/proc/self/exe", error);
     if (error) return fs::file_time_type::min();
     return fs::last_write_time(self, error);
+}
+
+/// The files that the catalogue's entries are: theirs, and the pages that the pictures among them name.
+std::set<fs::path> FilesOf(const fs::path& output, const std::vector<Output>& catalogue) {
+    std::set<fs::path> files{output / "catalog"};
+    std::set<fs::path> pictures;
+    for (auto& entry : catalogue) {
+        const fs::path file = output / entry.file;
+        files.insert(file);
+        if ((entry.kind != "atlas" && entry.kind != "texture") || !pictures.insert(file).second) continue;
+        const auto bytes = ReadFile(file);
+        if (!bytes) continue;
+        const Data data = DecodeData(*bytes);
+        if (const Data* pages = data.Find("pages"))
+            for (auto& page : pages->Items()) files.insert(output / page.AsString());
+    }
+    return files;
+}
+
+/// Removes from the output folder whatever the catalogue does not name: what a removed or renamed source made, and
+/// what the jobs left in their scratch folders. Only the folders that the build writes are looked through, so that
+/// nothing else kept beside them is touched; folders left empty go too.
+void RemoveStale(const fs::path& output, const std::vector<Output>& catalogue) {
+    const auto kept = FilesOf(output, catalogue);
+    std::set<fs::path> roots{output / kScratch};
+    for (auto& entry : catalogue) roots.insert(output / *fs::path(entry.file).begin());
+    std::vector<fs::path> stale, folders;
+    for (auto& root : roots) {
+        if (!fs::is_directory(root)) continue;
+        folders.push_back(root);
+        for (auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_directory() && !entry.is_symlink())
+                folders.push_back(entry.path());
+            else if (!kept.contains(entry.path()))
+                stale.push_back(entry.path());
+        }
+    }
+    for (auto& file : stale) fs::remove(file);
+    // Deepest first, so that a folder whose folders were all empty is empty by its turn.
+    std::ranges::sort(folders, std::greater{});
+    for (auto& folder : folders)
+        if (fs::is_empty(folder)) fs::remove(folder);
 }
 
 }  // namespace
@@ -125,6 +169,7 @@ std::vector<std::string> Build(const BuildOptions& options) {
         std::string text;
         for (auto& entry : catalogue) text += entry.address + "\t" + entry.kind + "\t" + entry.file + "\n";
         WriteFile(context.output / "catalog", text.data(), text.size());
+        RemoveStale(context.output, catalogue);
     } else {
         fs::remove(context.output / "catalog");
     }

@@ -14,7 +14,8 @@ struct BuildOptions {
     bool verbose = false;
 };
 
-/// Returns the problems found; empty means success. The catalogue is written only on success.
+/// Returns the problems found; empty means success. The catalogue is written only on success, and the output folder
+/// then holds nothing that it does not name: what a removed or renamed source made is gone.
 std::vector<std::string> Build(const BuildOptions& options);
 
 }  // namespace yk::content

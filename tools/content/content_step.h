@@ -22,7 +22,9 @@ struct Output {
 struct Job {
     std::string name;                           // for messages
     std::vector<std::filesystem::path> inputs;  // absolute
-    std::vector<Output> outputs;                // known before running, so that up-to-date jobs can be skipped
+    /// Known before running, so that up-to-date jobs can be skipped. Every file that the job writes is one of them, or
+    /// a page named by the "pages" of an atlas or texture among them: the build removes anything else it finds.
+    std::vector<Output> outputs;
     std::function<void()> run;
 };
 
@@ -30,6 +32,9 @@ class BuildError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// The folder inside the output folder where jobs keep their working files; the build clears it when it is done.
+inline constexpr const char* kScratch = "scratch";
 
 struct BuildContext {
     std::filesystem::path source;  // the content folder

@@ -608,7 +608,7 @@ private:
         AddAliases(job.outputs, {picture.address, "texture", data});
         job.run = [root = context.source, out = context.output, picture, data] {
             EnsureImageLibrary();
-            Pixels pixels = Rasterise(root, picture, out / "scratch" / std::to_string(::gettid()));
+            Pixels pixels = Rasterise(root, picture, out / kScratch / std::to_string(::gettid()));
             std::string image = "files/" + picture.address + ".png";
             SavePng(pixels, out / image);
             Data description = SpriteData(picture, 0, 0, 0, pixels.width, pixels.height);
@@ -645,7 +645,7 @@ private:
             std::vector<Pixels> images;
             std::vector<glm::ivec2> sizes;
             for (auto& p : placed) {
-                images.push_back(Rasterise(root, p, out / "scratch" / std::to_string(::gettid())));
+                images.push_back(Rasterise(root, p, out / kScratch / std::to_string(::gettid())));
                 if (p.trim) Trim(images.back(), p);
                 sizes.push_back({images.back().width, images.back().height});
             }

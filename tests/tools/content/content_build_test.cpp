@@ -98,6 +98,32 @@ TEST_F(ContentBuildTest, OnlyWhatChangedIsBuiltAgain) {
     EXPECT_EQ(fs::last_write_time(_root / "out" / "files" / "Prefab" / "C.yk"), built);
 }
 
+// What a removed or renamed source made goes with it, the pages of its pictures too, and so do the working files of
+// the jobs: afterwards the output holds exactly what the catalogue names. A file beside the build's folders stays.
+TEST_F(ContentBuildTest, WhatARemovedOrRenamedSourceMadeGoesWithIt) {
+    const std::string square =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50"><rect width="50" height="50"/></svg>)";
+    Write("Prefab/A.yaml", "children:\n  B: {at: [1, 2]}\n");
+    Write("Texture/Sky.svg", square);
+    Write("Sprite/Tiles/a.svg", square);
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+    ReplaceFile(_root / "out" / "notes.txt", "kept");
+
+    fs::rename(_root / "src" / "Prefab" / "A.yaml", _root / "src" / "Prefab" / "Renamed.yaml");
+    fs::remove(_root / "src" / "Texture" / "Sky.svg");
+    fs::create_directories(_root / "src" / "Sprite" / "Marks");
+    fs::rename(_root / "src" / "Sprite" / "Tiles" / "a.svg", _root / "src" / "Sprite" / "Marks" / "a.svg");
+    ASSERT_EQ(Build(), std::vector<std::string>{});
+
+    std::vector<std::string> left;
+    for (auto& entry : fs::recursive_directory_iterator(_root / "out"))
+        left.push_back(fs::relative(entry.path(), _root / "out").generic_string());
+    std::ranges::sort(left);
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"catalog", "files", "files/Prefab", "files/Prefab/Renamed.yk", "files/Sprite",
+                                        "files/Sprite/Marks.atlas", "files/Sprite/Marks.atlas0.png", "notes.txt"}));
+}
+
 // A picture of its own records whether it is opaque, and which parts of it show anything, in cells of 16 texels: a
 // tall post at the left and low ground along the rest, see-through, whose cells reach two texels past what they hold.
 TEST_F(ContentBuildTest, PicturesOfTheirOwnRecordTheirOpacityAndTheirPieces) {
