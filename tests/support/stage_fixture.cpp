@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "content/yaml_reader.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/assets/content.h"
 #include "platform/assets/data_io.h"
 #include "platform/assets/template.h"
+#include "platform/async/main_queue.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/layers.h"
 #include "platform/render/content_assets.h"
@@ -181,6 +184,18 @@ BoxCollider2D& StageTest::Ground(float x, float top, glm::vec2 size, const char*
     box.SetSize(size);
     box.SetFriction(0.8f);
     return box;
+}
+
+void StageTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        while (PendingWork::Count() > 0) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60))
+                throw std::runtime_error("work outside the main thread did not come back within 60 s");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        RuntimeTest::Frames(1);
+    }
 }
 
 bool StageTest::Until(const std::function<bool()>& done, float seconds) {

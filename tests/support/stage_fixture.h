@@ -55,6 +55,10 @@ protected:
     /// A static box on "Platforms" whose top is at `top`.
     BoxCollider2D& Ground(float x, float top, glm::vec2 size, const char* name = "Ground");
 
+    /// Frames as a driven run plays them: each starts once the work outside the main thread (pictures on their
+    /// loaders, sounds read ahead) has come back, so that what it brings lands in the same frame however busy the
+    /// machine is.
+    void Frames(int count);
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Runs frames until `done` holds or `seconds` have passed; true when it held.
     bool Until(const std::function<bool()>& done, float seconds);
