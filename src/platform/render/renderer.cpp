@@ -142,6 +142,15 @@ bool HasExtension(std::string_view wanted) {
     return false;
 }
 
+// Whether the window's framebuffer has bits of the attachment; one it lacks may be asked for its type only.
+bool ScreenHas(GLenum attachment, GLenum size) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    GLint bits = 0;
+    if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &bits);
+    return bits > 0;
+}
+
 Capabilities QueryCapabilities() {
     Capabilities capabilities;
     capabilities.halfFloatTargets =
@@ -173,6 +182,7 @@ struct Renderer::State {
     gl::VertexArrayName blitArray;
     gl::BufferName blitVertices;
     bool screenHasDepth = false;
+    bool screenHasStencil = false;
     std::vector<Vertex> frameVertices;
     std::vector<std::uint32_t> passIndices;
     // Kept from one frame to the next.
@@ -296,9 +306,8 @@ Renderer::Renderer(Window& window) : _window(window), _state(std::make_unique<St
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint depthBits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-    _state->screenHasDepth = depthBits > 0;
+    _state->screenHasDepth = ScreenHas(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    _state->screenHasStencil = ScreenHas(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
     gl::Check("setting up the renderer");
     _capabilities = QueryCapabilities();
 }
@@ -413,7 +422,8 @@ void Renderer::Render(const DrawList& list, std::span<const Camera> cameras) {
     for (const std::size_t index : ordered) {
         const Camera& camera = cameras[index];
         ++_stats.cameras;
-        if (camera.effects.empty())
+        // A screen without a stencil draws a camera whose clips turn through a texture that has one.
+        if (camera.effects.empty() && (camera.target != nullptr || state.screenHasStencil || !TurnsAClip(list, camera)))
             DrawCamera(list, camera, camera.target, PixelRect(camera));
         else
             RenderWithEffects(list, camera);
@@ -431,7 +441,7 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
               .target = target,
               .pixels = pixels,
               .viewProjection = FlipFor(target) * camera.ViewProjection(aspect),
-              .stencil = target == nullptr || target->HasStencil(),
+              .stencil = target != nullptr ? target->HasStencil() : state.screenHasStencil,
               .clipVertexBase = static_cast<std::uint32_t>(list.Vertices().size())};
 
     glBindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->Framebuffer() : 0);
@@ -557,6 +567,23 @@ void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderText
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::TurnsAClip(const DrawList& list, const Camera& camera) {
+    if (list.Clips().empty()) return false;
+    const RectInt pixels = PixelRect(camera);
+    if (pixels.width <= 0 || pixels.height <= 0) return false;
+    const float aspect = static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
+    const Pass pass{.renderer = *this,
+                    .list = list,
+                    .target = camera.target,
+                    .pixels = pixels,
+                    .viewProjection = FlipFor(camera.target) * camera.ViewProjection(aspect),
+                    .stencil = false,
+                    .clipVertexBase = 0};
+    for (std::size_t clip = 0; clip < list.Clips().size(); ++clip)
+        if (!pass.Shape(static_cast<int>(clip)).upright) return true;
+    return false;
 }
 
 void Renderer::RenderWithEffects(const DrawList& list, const Camera& camera) {

@@ -82,6 +82,7 @@ private:
 
     void DrawCamera(const DrawList& list, const Camera& camera, RenderTexture* target, const RectInt& pixels);
     void RenderWithEffects(const DrawList& list, const Camera& camera);
+    bool TurnsAClip(const DrawList& list, const Camera& camera);
     void BlitInto(const Texture& source, RenderTexture* target, const RectInt& pixels, const Material* material);
     void ReleaseIdleTemporaries();
     void ApplyMaterial(const Program& program, const Material& material, const Texture* texture) const;

@@ -584,8 +584,11 @@ TEST_F(RenderTest, OpaqueItemsHideWhatLiesBehindThemAsDrawingInOrderWould) {
 }
 
 // Untinted and untextured items take plainer shaders than the default material's; the picture stays the one that
-// the default shader draws, given as a material of its own.
+// the default shader draws, given as a material of its own. Drawn into a target with depth, where the software
+// rasteriser shades every pixel in one way (without depth it takes cheaper ways for some, which round apart).
 TEST_F(RenderTest, PlainerShadersDrawWhatTheDefaultOneDraws) {
+    RenderTexture deep(1280, 720, DepthFormat::Depth24Stencil8);
+    camera.target = &deep;
     Image image(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -605,7 +608,8 @@ TEST_F(RenderTest, PlainerShadersDrawWhatTheDefaultOneDraws) {
         list.AddQuad(&texture, glm::mat4(1), {-400, 50, 200, 200}, uv, {.order = 3, .material = material});
         list.AddQuad(&texture, glm::mat4(1), {250, 50, 200, 200}, uv,
                      {.order = 3, .color = {0.5f, 1, 1, 0.8f}, .material = material});
-        return Shot();
+        renderer.Render(list, std::span(&camera, 1));
+        return renderer.ReadPixels(deep);
     };
     const Image expected = scene(&spelledOut);
     const Image picture = scene(nullptr);
