@@ -175,6 +175,16 @@ void CombatManager::ShowHealAt(ITarget& target, std::int32_t amount) {
         _uiHandler.ShowHealValues(hitbox->GetTransform().Position(), amount, false);
 }
 
+void CombatManager::ReduceAndReact(ITarget& target, float reduction, glm::vec2 from, DamageInfo& info) {
+    ApplyReduction(info, reduction);
+    if (auto* resistance = target.AttackResistance())
+        ResistanceHandler::CalculatateResistanceReduction(*resistance, info);
+    if (dynamic_cast<IPlayerCombat*>(&target)) {
+        if (_playerCombatHandler) _playerCombatHandler->ResolveDamageRecieved(target, from);
+        FlinchTarget(target, target.Position(), from, info.DamageType());
+    }
+}
+
 DamageInfo CombatManager::ResolveConflict(const AttackInfo& attacker, const TargetInfo& targetInfo) {
     if (!targetInfo.Target) throw std::invalid_argument("ResolveConflict needs a target");
     ITarget& target = *targetInfo.Target;
@@ -184,13 +194,7 @@ DamageInfo CombatManager::ResolveConflict(const AttackInfo& attacker, const Targ
         return info;
     }
     yk::Ref<ITarget> held(&target);
-    ApplyReduction(info, targetInfo.DamageReduction);
-    if (auto* resistance = target.AttackResistance())
-        ResistanceHandler::CalculatateResistanceReduction(*resistance, info);
-    if (dynamic_cast<IPlayerCombat*>(&target)) {
-        if (_playerCombatHandler) _playerCombatHandler->ResolveDamageRecieved(target, attacker.Position);
-        FlinchTarget(target, target.Position(), attacker.Position, info.DamageType());
-    }
+    ReduceAndReact(target, targetInfo.DamageReduction, attacker.Position, info);
     if (!held) return info;
     if (info.IsHeal()) {
         target.Heal(-info.Damage());
@@ -213,13 +217,7 @@ DamageInfo CombatManager::ResolveConflictReflect(const AttackInfo& attacker, con
     }
     yk::Ref<ITarget> held(&target);
     _criticalDamageHandler.Execute(info, attacker.CritChance, attacker.CritDamageModifier);
-    ApplyReduction(info, targetInfo.DamageReduction);
-    if (auto* resistance = target.AttackResistance())
-        ResistanceHandler::CalculatateResistanceReduction(*resistance, info);
-    if (dynamic_cast<IPlayerCombat*>(&target)) {
-        if (_playerCombatHandler) _playerCombatHandler->ResolveDamageRecieved(target, attacker.Position);
-        FlinchTarget(target, target.Position(), attacker.Position, info.DamageType());
-    }
+    ReduceAndReact(target, targetInfo.DamageReduction, attacker.Position, info);
     if (held) target.TakeDamage(Resolved(attacker, info));
     return info;
 }

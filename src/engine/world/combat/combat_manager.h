@@ -192,6 +192,8 @@ private:
     void FlinchTarget(ITarget& target, glm::vec2 targetPosition, glm::vec2 attackerPosition, AttackType attackType);
     static void ApplyReduction(DamageInfo& info, float reduction);
     static AttackInfo Resolved(const AttackInfo& attacker, const DamageInfo& info);
+    /// Takes the target's reduction and resistance off a blow from `from`; a player also answers it and flinches.
+    void ReduceAndReact(ITarget& target, float reduction, glm::vec2 from, DamageInfo& info);
     void ShowHealAt(ITarget& target, std::int32_t amount);
 
     CriticalDamageHandler _criticalDamageHandler;
