@@ -388,6 +388,28 @@ void SortieScene::CreateStageNodes() {
     _buildRoutine = StartRoutine(CreateStageNodesRoutine());
 }
 
+StageNode& SortieScene::AddStageNode(const master::StageNode& node, std::int32_t shownIndex) {
+    auto* object = EngineUtility::Instantiate(_stageNodeParent.Get(), _stageNodePrefab);
+    if (!object) throw std::runtime_error("no stage node template");
+    auto* stageNode = object->GetComponent<StageNode>();
+    if (!stageNode) throw std::runtime_error("the stage node template has no StageNode");
+    object->SetName("StageNode" + std::to_string(node.ID));
+    stageNode->SetStageNode(node, shownIndex, *this);
+    _stageNodeList.emplace_back(object);
+    PlaceAt(*object, {static_cast<float>(node.PosX), static_cast<float>(node.PosY)});
+    object->GetTransform().SetLocalScale({1, 1, 1});
+    return *stageNode;
+}
+
+yk::GameObject& SortieScene::AddLantern(glm::vec2 point) {
+    auto* lantern = EngineUtility::Instantiate(_stageNodeParent.Get(), _lanternPrefab);
+    if (!lantern) throw std::runtime_error("no lantern template");
+    _stageLanternList.emplace_back(lantern);
+    PlaceAt(*lantern, point);
+    lantern->GetTransform().SetLocalScale({1, 1, 1});
+    return *lantern;
+}
+
 yk::Routine SortieScene::CreateStageNodesRoutine() {
     _moveToFlag = true;
     const auto db = Db();
@@ -410,31 +432,18 @@ yk::Routine SortieScene::CreateStageNodesRoutine() {
     for (const auto& node : nodes) {
         const auto progress = sortie::ProgressOf(*db, node.ID, *records);
         if (progress.openedStages == 0) continue;
-        auto* object = EngineUtility::Instantiate(_stageNodeParent.Get(), _stageNodePrefab);
-        if (!object) throw std::runtime_error("no stage node template");
-        auto* stageNode = object->GetComponent<StageNode>();
-        if (!stageNode) throw std::runtime_error("the stage node template has no StageNode");
-        object->SetName("StageNode" + std::to_string(node.ID));
-        stageNode->SetStageNode(node, shown++, *this);
-        _stageNodeList.emplace_back(object);
-        PlaceAt(*object, {static_cast<float>(node.PosX), static_cast<float>(node.PosY)});
-        object->GetTransform().SetLocalScale({1, 1, 1});
-        yk::Ref<StageNode> current(stageNode);
+        yk::Ref<StageNode> current(&AddStageNode(node, shown++));
 
         previousPosition = currentPosition;
         currentPosition = {static_cast<float>(node.PosX), static_cast<float>(node.PosY)};
         const bool seen = Contains(system.AlreadySeenStageNode, node.ID);
         if (!system.AlreadySeenStageNode) system.AlreadySeenStageNode.emplace();
         for (const glm::vec2 point : sortie::LanternPoints(previousPosition, currentPosition)) {
-            auto* lantern = EngineUtility::Instantiate(_stageNodeParent.Get(), _lanternPrefab);
-            if (!lantern) throw std::runtime_error("no lantern template");
-            _stageLanternList.emplace_back(lantern);
-            PlaceAt(*lantern, point);
-            lantern->GetTransform().SetLocalScale({1, 1, 1});
+            yk::GameObject& lantern = AddLantern(point);
             if (seen) continue;
             ClearTempSaveStageNode();
             if (auto* manager = GameManager::Instance()) manager->PlayMapfireSE();
-            if (auto* clips = ClipsOf(*lantern)) clips->Play("Lantern");
+            if (auto* clips = ClipsOf(lantern)) clips->Play("Lantern");
             FigureOnTop();
             co_await yk::WaitForSeconds{kLanternInterval};
         }

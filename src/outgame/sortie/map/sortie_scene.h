@@ -137,6 +137,10 @@ public:
 
 private:
     yk::Routine CreateStageNodesRoutine();
+    /// A node of the chapter's road at its place, the `shownIndex`th of those shown. Throws without its template.
+    StageNode& AddStageNode(const master::StageNode& node, std::int32_t shownIndex);
+    /// A lantern on the road between two nodes. Throws without its template.
+    yk::GameObject& AddLantern(glm::vec2 point);
     yk::Routine NodeSdCharacterMove(std::int32_t index, master::StageNode node);
     yk::Routine GroundSe();
     bool ChapterSelectPopupAlive() const;
