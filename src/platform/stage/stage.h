@@ -52,7 +52,8 @@ public:
     /// Builds the stage under `parent` (a root when none). A placed template or a picture that cannot be had is
     /// logged and left out; the rest of the stage is built.
     static GameObject& Build(const Data& stage, GameObject* parent = nullptr, std::string name = "Stage");
-    /// Loads the compiled map at the address ("Stage/Chapter1/1-1") and builds it; none, logged, when it is missing.
+    /// Loads the compiled map at the address ("Stage/Episode1/stage_1_2") and builds it; none, logged, when it is
+    /// missing.
     static GameObject* Load(std::string_view address, GameObject* parent = nullptr);
 
     /// The map's size in units, from its bottom left corner at the origin.
