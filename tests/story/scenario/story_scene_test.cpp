@@ -30,6 +30,9 @@ class StorySceneTest : public yk::testing::DriverTest {
 protected:
     StorySceneTest() { options.firstScene = "Scenes/Story"; }
 
+    /// Where a test's pictures go: its own data folder, removed with it, so that runs side by side never share one.
+    std::string Shots() const { return (*options.game.dataDir / "").string(); }
+
     /// Opens the scene on a label as the scene manager would, with a sound front kept beside it as the game
     /// manager keeps one.
     StoryScene& Open(const std::string& label) {
@@ -79,12 +82,12 @@ protected:
 TEST_F(StorySceneTest, FirstStoryPlaysByTapsToItsEnd) {
     StoryScene& scene = Open("main01010101");
     Frames(120);
-    Drive().Shot(::testing::TempDir() + "story_first.png");
+    Drive().Shot(Shots() + "story_first.png");
     for (int i = 0; i < 6; ++i) {
         Drive().Tap("Story/Engine/UI/Background");
         Frames(60);
     }
-    Drive().Shot(::testing::TempDir() + "story_first_2.png");
+    Drive().Shot(Shots() + "story_first_2.png");
     const int taps = TapToEnd(scene);
     EXPECT_TRUE(scene.Engine()->IsEndScenario());
     EXPECT_GT(taps, 10);
@@ -97,7 +100,7 @@ TEST_F(StorySceneTest, EverySheetCommandPlaysByTapsThenBySkipTwiceInOneRun) {
         Drive().Tap("Story/Engine/UI/Background");
         Frames(40);
     }
-    Drive().Shot(::testing::TempDir() + "story_event.png");
+    Drive().Shot(Shots() + "story_event.png");
     EXPECT_GT(TapToEnd(scene), 3);
     EXPECT_TRUE(scene.LeftForStageSelect());
 
@@ -131,7 +134,7 @@ TEST_F(StorySceneTest, TextIsSentAtTheReadersSpeedAndReadPagesShowInTheBacklog) 
     const float expected = 30.0f / 60.0f / perCharacter;
     EXPECT_NEAR(static_cast<float>(engine.Page().CurrentTextLength() - start), expected, 1.5f)
         << "characters sent in half a second";
-    const std::string folder = ::testing::TempDir();
+    const std::string folder = Shots();
     // The pages with ruby, an emoji and emphasis marks, each once it is sent.
     for (const char* name :
          {"story_text_first", "story_text_ruby", "story_text_plain", "story_text_emoji", "story_text_emphasis"}) {
@@ -160,7 +163,7 @@ TEST_F(StorySceneTest, EachImageEffectChangesThePicture) {
     Frames(90);
     Drive().Tap("Story/Engine/UI/Background");  // past the opening film
     Frames(60);
-    const std::string folder = ::testing::TempDir();
+    const std::string folder = Shots();
     Drive().Shot(folder + "effect_none.png");
     const render::Image plain = render::LoadImage(folder + "effect_none.png");
     yk::GameObject* camera = scene.Engine()->EffectManager().FindTarget(EffectTargetTypes::Camera, "SpriteCamera");
@@ -227,7 +230,7 @@ TEST_F(StorySceneTest, EachTweenKindMovesTurnsScalesOrColoursItsTarget) {
         player.Play();
         Frames(20);
         EXPECT_NE(state(), before) << c.type << " changed nothing part-way";
-        Drive().Shot(::testing::TempDir() + "tween_" + c.type + ".png");
+        Drive().Shot(Shots() + "tween_" + c.type + ".png");
         Frames(60);
         EXPECT_TRUE(done) << c.type;
         // Back to the start for the next kind.
@@ -273,6 +276,8 @@ TEST_F(StorySceneTest, TheFacadePointsTheStarterAtAProjectAndLoadsOnlyAnEngineBo
 /// The game from its title, as a player reaches a story: through a stage list.
 class StoryFromStageListTest : public yk::testing::DriverTest {
 protected:
+    /// As the story scene's tests: the pictures go to the test's own data folder.
+    std::string Shots() const { return (*options.game.dataDir / "").string(); }
     bool InScene(std::string_view name) {
         auto* active = Drive().Rt().ActiveScene();
         return active && active->Name().find(name) != std::string::npos;
@@ -297,7 +302,7 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
     int taps = 0;
     bool shotLantern = false;
     Drive().RunFrames(150);
-    Drive().Shot(::testing::TempDir() + "story_fair_video.png");
+    Drive().Shot(Shots() + "story_fair_video.png");
     while (!InScene("Sortie") && taps < MaxTaps) {
         if (Drive().Find("Story/Engine/UI/Background")) Drive().Tap("Story/Engine/UI/Background");
         ++taps;
@@ -305,7 +310,7 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
         const auto* lantern = Drive().Rt().FindObjectOfType<DicingImage>();
         if (!shotLantern && lantern && lantern->PatternName() == "lantern_lit") {
             Drive().RunFrames(40);
-            Drive().Shot(::testing::TempDir() + "story_fair_lantern.png");
+            Drive().Shot(Shots() + "story_fair_lantern.png");
             shotLantern = true;
         }
     }
