@@ -205,6 +205,7 @@ struct Renderer::Pass {
     std::uint32_t clipVertexBase;
     int stencilClip = -1;  // the clip whose shape the stencil holds
     bool depthTest = false;
+    std::uint32_t clipIndexOffset = 0;  // where the clips' quads start among the pass's indices
 
     ClipShape Shape(int clip) const {
         const ClipRect& rect = list.Clip(clip);
@@ -266,6 +267,145 @@ struct Renderer::Pass {
         glUseProgram(program.Get());
         glUniformMatrix4fv(program.Uniform("_MatrixVP"), 1, GL_FALSE, &viewProjection[0][0]);
         renderer.ApplyMaterial(program, material, texture);
+    }
+
+    // Binds the target, keeps drawing inside the camera's pixels and clears them as the camera says.
+    void Begin(const Camera& camera) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->Framebuffer() : 0);
+        const RectInt gl = ToGlRect(target, pixels);
+        glViewport(gl.x, gl.y, gl.width, gl.height);
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(pixels);
+        if (camera.clearMode == ClearMode::Nothing) return;
+        const Color c = camera.clearColor.Premultiplied();
+        glClearColor(c.r, c.g, c.b, c.a);
+        glStencilMask(0xff);
+        glClear((camera.clearMode == ClearMode::Color ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT |
+                GL_STENCIL_BUFFER_BIT);
+    }
+
+    // The items that the camera's culling mask takes and its view overlaps, in the order they draw in.
+    void FindVisible(const Camera& camera, const Rect& view) const {
+        State& state = *renderer._state;
+        std::vector<std::uint32_t>& visible = state.visible;
+        visible.clear();
+        const auto items = list.Items();
+        for (std::uint32_t i = 0; i < items.size(); ++i) {
+            if ((items[i].layerBit & camera.cullingMask) != 0 && items[i].bounds.Overlaps(view))
+                visible.push_back(i);
+            else
+                ++renderer._stats.culled;
+        }
+        std::ranges::sort(visible, [&](std::uint32_t a, std::uint32_t b) {
+            return std::tie(items[a].sortingLayer, items[a].order, a) <
+                   std::tie(items[b].sortingLayer, items[b].order, b);
+        });
+        renderer._stats.items += static_cast<int>(visible.size());
+        GroupForBatches(items, visible, state.grouping);
+    }
+
+    // Lays the visible items' indices end to end, a batch for each run that shares a draw call, and the clips'
+    // quads after them, and uploads them; false where there is nothing to draw.
+    bool MakeBatches() {
+        State& state = *renderer._state;
+        std::vector<Batch>& batches = state.batches;
+        batches.clear();
+        state.passIndices.clear();
+        for (const std::uint32_t i : state.visible) {
+            const DrawItem& item = list.Items()[i];
+            const auto offset = static_cast<std::uint32_t>(state.passIndices.size());
+            const auto source = list.Indices().subspan(item.firstIndex, item.indexCount);
+            state.passIndices.insert(state.passIndices.end(), source.begin(), source.end());
+            if (!batches.empty() && SharesDrawCall(*batches.back().first, item)) {
+                batches.back().count += item.indexCount;
+                batches.back().untinted = batches.back().untinted && item.untinted;
+            } else {
+                batches.push_back({&item, offset, item.indexCount, item.untinted});
+            }
+        }
+        clipIndexOffset = static_cast<std::uint32_t>(state.passIndices.size());
+        for (std::uint32_t clip = 0; clip < list.Clips().size(); ++clip)
+            for (const std::uint32_t corner : quadIndices)
+                state.passIndices.push_back(clipVertexBase + clip * 4 + corner);
+        if (state.passIndices.empty()) return false;
+
+        glBindVertexArray(state.vertexArray.Get());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indices.Get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.passIndices.size() * sizeof(std::uint32_t)),
+                     state.passIndices.data(), GL_STREAM_DRAW);
+        return true;
+    }
+
+    // The opaque batches draw first, the nearest first, each at the depth of its place in the order and writing
+    // it; the others then draw in order, tested against that depth without writing it. So the rasteriser leaves
+    // out, before shading them, the pixels of whatever an opaque batch nearer the camera hides, and the picture is
+    // the one that drawing everything in order gives. Each batch has a depth of its own, the later the nearer.
+    void DrawBatches(const Camera& camera) {
+        const State& state = *renderer._state;
+        const std::vector<Batch>& batches = state.batches;
+        const auto count = static_cast<std::uint32_t>(batches.size());
+        const bool depth = target != nullptr ? target->Depth() != DepthFormat::None : state.screenHasDepth;
+        const bool layered =
+            depth && count < depthSteps && std::ranges::any_of(batches, [](const Batch& b) { return b.first->opaque; });
+        if (!layered) {
+            for (const Batch& batch : batches) Draw(batch);
+            return;
+        }
+        const auto depthOf = [&](std::uint32_t place) {
+            return static_cast<float>(count - place) / static_cast<float>(count + 1);
+        };
+        glDepthMask(GL_TRUE);
+        if (camera.clearMode == ClearMode::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        depthTest = true;
+        for (std::uint32_t place = count; place-- > 0;) {
+            if (!batches[place].first->opaque) continue;
+            glDepthRangef(depthOf(place), depthOf(place));
+            Draw(batches[place]);
+        }
+        glDepthMask(GL_FALSE);
+        for (std::uint32_t place = 0; place < count; ++place) {
+            if (batches[place].first->opaque) continue;
+            glDepthRangef(depthOf(place), depthOf(place));
+            Draw(batches[place]);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthRangef(0, 1);
+    }
+
+    // One draw call: the batch's clip as a scissor or a stencil mask, its material and its blending.
+    void Draw(const Batch& batch) {
+        const DrawItem& item = *batch.first;
+        glDisable(GL_STENCIL_TEST);
+        Scissor(pixels);
+        if (item.clip >= 0) {
+            const ClipShape shape = Shape(item.clip);
+            if (shape.upright || !stencil) {
+                Scissor(shape.bounds);
+            } else {
+                glEnable(GL_STENCIL_TEST);
+                WriteStencil(item.clip, clipIndexOffset + static_cast<std::uint32_t>(item.clip) * 6);
+                Scissor(shape.bounds);
+            }
+        }
+        // The default material's plainer shaders, where they come out the same.
+        const Material& material = item.material != nullptr  ? *item.material
+                                   : item.texture == nullptr ? *renderer._colorMaterial
+                                   : batch.untinted          ? *renderer._textureMaterial
+                                                             : *renderer._defaultMaterial;
+        // An opaque picture comes out the same unblended.
+        if (item.opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(SourceFactor(material.SourceBlend()), ToGl(material.DestinationBlend()));
+        }
+        UseProgram(material, item.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.offset) * 4));
+        ++renderer._stats.drawCalls;
     }
 };
 
@@ -434,137 +574,18 @@ void Renderer::Render(const DrawList& list, std::span<const Camera> cameras) {
 
 void Renderer::DrawCamera(const DrawList& list, const Camera& camera, RenderTexture* target, const RectInt& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) return;
-    State& state = *_state;
     const float aspect = static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
     Pass pass{.renderer = *this,
               .list = list,
               .target = target,
               .pixels = pixels,
               .viewProjection = FlipFor(target) * camera.ViewProjection(aspect),
-              .stencil = target != nullptr ? target->HasStencil() : state.screenHasStencil,
+              .stencil = target != nullptr ? target->HasStencil() : _state->screenHasStencil,
               .clipVertexBase = static_cast<std::uint32_t>(list.Vertices().size())};
-
-    glBindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? target->Framebuffer() : 0);
-    const RectInt gl = ToGlRect(target, pixels);
-    glViewport(gl.x, gl.y, gl.width, gl.height);
-    glEnable(GL_SCISSOR_TEST);
-    pass.Scissor(pixels);
-    if (camera.clearMode != ClearMode::Nothing) {
-        const Color c = camera.clearColor.Premultiplied();
-        glClearColor(c.r, c.g, c.b, c.a);
-        glStencilMask(0xff);
-        glClear((camera.clearMode == ClearMode::Color ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT |
-                GL_STENCIL_BUFFER_BIT);
-    }
-
-    const Rect view = camera.ViewRect(aspect);
-    std::vector<std::uint32_t>& visible = state.visible;
-    visible.clear();
-    const auto items = list.Items();
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
-        if ((items[i].layerBit & camera.cullingMask) != 0 && items[i].bounds.Overlaps(view))
-            visible.push_back(i);
-        else
-            ++_stats.culled;
-    }
-    std::ranges::sort(visible, [&](std::uint32_t a, std::uint32_t b) {
-        return std::tie(items[a].sortingLayer, items[a].order, a) < std::tie(items[b].sortingLayer, items[b].order, b);
-    });
-    _stats.items += static_cast<int>(visible.size());
-    GroupForBatches(items, visible, state.grouping);
-
-    std::vector<Batch>& batches = state.batches;
-    batches.clear();
-    state.passIndices.clear();
-    for (const std::uint32_t i : visible) {
-        const DrawItem& item = items[i];
-        const auto offset = static_cast<std::uint32_t>(state.passIndices.size());
-        const auto source = list.Indices().subspan(item.firstIndex, item.indexCount);
-        state.passIndices.insert(state.passIndices.end(), source.begin(), source.end());
-        if (!batches.empty() && SharesDrawCall(*batches.back().first, item)) {
-            batches.back().count += item.indexCount;
-            batches.back().untinted = batches.back().untinted && item.untinted;
-        } else {
-            batches.push_back({&item, offset, item.indexCount, item.untinted});
-        }
-    }
-    const auto clipIndexOffset = static_cast<std::uint32_t>(state.passIndices.size());
-    for (std::uint32_t clip = 0; clip < list.Clips().size(); ++clip)
-        for (const std::uint32_t corner : quadIndices)
-            state.passIndices.push_back(pass.clipVertexBase + clip * 4 + corner);
-    if (state.passIndices.empty()) return;
-
-    glBindVertexArray(state.vertexArray.Get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indices.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(state.passIndices.size() * sizeof(std::uint32_t)),
-                 state.passIndices.data(), GL_STREAM_DRAW);
-
-    const auto draw = [&](const Batch& batch) {
-        const DrawItem& item = *batch.first;
-        glDisable(GL_STENCIL_TEST);
-        pass.Scissor(pixels);
-        if (item.clip >= 0) {
-            const ClipShape shape = pass.Shape(item.clip);
-            if (shape.upright || !pass.stencil) {
-                pass.Scissor(shape.bounds);
-            } else {
-                glEnable(GL_STENCIL_TEST);
-                pass.WriteStencil(item.clip, clipIndexOffset + static_cast<std::uint32_t>(item.clip) * 6);
-                pass.Scissor(shape.bounds);
-            }
-        }
-        // The default material's plainer shaders, where they come out the same.
-        const Material& material = item.material != nullptr  ? *item.material
-                                   : item.texture == nullptr ? *_colorMaterial
-                                   : batch.untinted          ? *_textureMaterial
-                                                             : *_defaultMaterial;
-        // An opaque picture comes out the same unblended.
-        if (item.opaque) {
-            glDisable(GL_BLEND);
-        } else {
-            glEnable(GL_BLEND);
-            glBlendFunc(SourceFactor(material.SourceBlend()), ToGl(material.DestinationBlend()));
-        }
-        pass.UseProgram(material, item.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.offset) * 4));
-        ++_stats.drawCalls;
-    };
-
-    // The opaque batches draw first, the nearest first, each at the depth of its place in the order and writing
-    // it; the others then draw in order, tested against that depth without writing it. So the rasteriser leaves
-    // out, before shading them, the pixels of whatever an opaque batch nearer the camera hides, and the picture is
-    // the one that drawing everything in order gives. Each batch has a depth of its own, the later the nearer.
-    const auto count = static_cast<std::uint32_t>(batches.size());
-    const bool depth = target != nullptr ? target->Depth() != DepthFormat::None : state.screenHasDepth;
-    const bool layered =
-        depth && count < depthSteps && std::ranges::any_of(batches, [](const Batch& b) { return b.first->opaque; });
-    if (!layered) {
-        for (const Batch& batch : batches) draw(batch);
-    } else {
-        const auto depthOf = [&](std::uint32_t place) {
-            return static_cast<float>(count - place) / static_cast<float>(count + 1);
-        };
-        glDepthMask(GL_TRUE);
-        if (camera.clearMode == ClearMode::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        pass.depthTest = true;
-        for (std::uint32_t place = count; place-- > 0;) {
-            if (!batches[place].first->opaque) continue;
-            glDepthRangef(depthOf(place), depthOf(place));
-            draw(batches[place]);
-        }
-        glDepthMask(GL_FALSE);
-        for (std::uint32_t place = 0; place < count; ++place) {
-            if (batches[place].first->opaque) continue;
-            glDepthRangef(depthOf(place), depthOf(place));
-            draw(batches[place]);
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
-        glDepthRangef(0, 1);
-    }
+    pass.Begin(camera);
+    pass.FindVisible(camera, camera.ViewRect(aspect));
+    if (!pass.MakeBatches()) return;
+    pass.DrawBatches(camera);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
 }
