@@ -42,6 +42,17 @@ protected:
         const Image image = LoadImage(yk::Content::Root() / picture.file);
         return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
     }
+    /// Three backgrounds that decode to as many bytes each.
+    struct OfOneSize {
+        PictureFile a, b, c;
+        std::size_t bytes = 0;
+    };
+    static void ThreeOfOneSize(OfOneSize& three) {
+        three = {FileOf("Texture/Title/title_bg"), FileOf("Texture/Home/home_bg"), FileOf("Texture/Casino/casino_bg")};
+        three.bytes = BytesOf(three.a);
+        ASSERT_EQ(BytesOf(three.b), three.bytes);
+        ASSERT_EQ(BytesOf(three.c), three.bytes);
+    }
     static void WaitForLoaders() {
         while (yk::PendingWork::Count() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -117,12 +128,9 @@ TEST_F(PictureStoreTest, PicturesNobodyUsesStayWithinTheLimitsLeastRecentlyUsedF
 }
 
 TEST_F(PictureStoreTest, WhileTheSceneLeftHoldsItsPicturesTheNextWaitAndThenDecodeOnlyTheirShareAtATime) {
-    const PictureFile a = FileOf("Texture/Title/title_bg");
-    const PictureFile b = FileOf("Texture/Home/home_bg");
-    const PictureFile c = FileOf("Texture/Casino/casino_bg");
-    const std::size_t picture = BytesOf(a);
-    ASSERT_EQ(BytesOf(b), picture);
-    ASSERT_EQ(BytesOf(c), picture);
+    OfOneSize three;
+    ASSERT_NO_FATAL_FAILURE(ThreeOfOneSize(three));
+    const auto& [a, b, c, picture] = three;
     store.SetLimits({.aheadBytes = 1});
 
     auto hold = store.HoldUploads();
@@ -151,12 +159,9 @@ TEST_F(PictureStoreTest, WhileTheSceneLeftHoldsItsPicturesTheNextWaitAndThenDeco
 }
 
 TEST_F(PictureStoreTest, WhatIsKeptGivesWayToThePicturesOnTheirWayBeyondTheTotal) {
-    const PictureFile a = FileOf("Texture/Title/title_bg");
-    const PictureFile b = FileOf("Texture/Home/home_bg");
-    const PictureFile c = FileOf("Texture/Casino/casino_bg");
-    const std::size_t picture = BytesOf(a);
-    ASSERT_EQ(BytesOf(b), picture);
-    ASSERT_EQ(BytesOf(c), picture);
+    OfOneSize three;
+    ASSERT_NO_FATAL_FAILURE(ThreeOfOneSize(three));
+    const auto& [a, b, c, picture] = three;
     store.SetLimits({.totalBytes = 2 * picture});
 
     auto ta = store.Get(a);
