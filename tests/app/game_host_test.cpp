@@ -16,6 +16,19 @@ public:
     std::vector<bool> pauses;
 };
 
+/// A game's data folder, removed once the game that uses it, made after it, has gone.
+struct DataFolder {
+    explicit DataFolder(const std::string& name)
+        : path(std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()))) {}
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    std::filesystem::path path;
+};
+
 class GameHostTest : public ::testing::Test {
 protected:
     GameHostTest() {
@@ -24,8 +37,8 @@ protected:
     }
 
     ManualClock clock;
-    GameOptions options{.dataDir = std::filesystem::path(::testing::TempDir()) /
-                                   ("yoiakari-host-" + std::to_string(::getpid()))};
+    DataFolder folder{"yoiakari-host"};
+    GameOptions options{.dataDir = folder.path};
     GameHost host{options, {.offscreen = true, .drawEveryFrame = false, .clock = &clock, .firstScene = {}}};
 };
 
@@ -66,9 +79,9 @@ TEST(GameHostLayers, ANewGameReadsTheLayersOfItsOwnContent) {
     names[8] = "Platforms";
     Layers::Set(names);
     ManualClock clock;
-    GameHost host{
-        {.dataDir = std::filesystem::path(::testing::TempDir()) / ("yoiakari-layers-" + std::to_string(::getpid()))},
-        {.offscreen = true, .drawEveryFrame = false, .clock = &clock, .firstScene = {}}};
+    const DataFolder folder{"yoiakari-layers"};
+    GameHost host{{.dataDir = folder.path},
+                  {.offscreen = true, .drawEveryFrame = false, .clock = &clock, .firstScene = {}}};
     EXPECT_EQ(Layers::NameToLayer("Popup"), 21);
     EXPECT_EQ(Layers::NameToLayer("Player"), 10);
 }

@@ -1,5 +1,6 @@
 #include "support/driver_test.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -7,8 +8,10 @@ namespace yk::testing {
 
 DriverTest::DriverTest() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    _dataDir = std::filesystem::path(::testing::TempDir()) /
-               fmt::format("yoiakari-{}-{}-{}", test->test_suite_name(), test->name(), ::getpid());
+    // One folder, however deep a parameterised test's name goes.
+    std::string folder = fmt::format("yoiakari-{}-{}-{}", test->test_suite_name(), test->name(), ::getpid());
+    std::ranges::replace(folder, '/', '-');
+    _dataDir = std::filesystem::path(::testing::TempDir()) / folder;
     std::filesystem::remove_all(_dataDir);
     options.game.dataDir = _dataDir;
 }

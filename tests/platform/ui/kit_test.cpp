@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class KitTest : public UiTest {
 protected:
     static void SetUpTestSuite() {
-        const fs::path root = fs::temp_directory_path() / ("yoiakari-kit-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() / ("yoiakari-kit-" + std::to_string(::getpid()));
         fs::remove_all(root);
         const fs::path source = root / "source";
         for (const char* part : {"Sprite/Kit", "Prefab/Kit"}) {
@@ -31,6 +31,10 @@ protected:
         fs::copy_file("content/_defs.svg", source / "_defs.svg");
         problems = content::Build({.source = source, .output = root / "out"});
         output = root / "out";
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
     }
 
     KitTest() {
@@ -57,6 +61,7 @@ protected:
     }
 
     static inline std::vector<std::string> problems;
+    static inline fs::path root;
     static inline fs::path output;
 };
 

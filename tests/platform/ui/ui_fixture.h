@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "platform/input/event_pump.h"
 #include "platform/input/input.h"
@@ -37,6 +38,10 @@ protected:
             pump.SetTextInputArea({caret.x, caret.y, caret.width, caret.height});
         };
     }
+    ~UiTest() override {
+        std::error_code ignored;
+        if (!_pictures.empty()) std::filesystem::remove_all(_pictures, ignored);
+    }
 
     render::Window window{{.offscreen = true}};
     render::Renderer renderer{window};
@@ -66,10 +71,11 @@ protected:
     render::Color32 PixelAt(const render::Image& shot, glm::vec2 screen) {
         return shot.At(static_cast<int>(screen.x), shot.height - 1 - static_cast<int>(screen.y));
     }
+    /// Saves a picture in the test's own folder, removed with the test.
     void SavePicture(const render::Image& shot, const std::string& name) {
-        const auto folder = std::filesystem::temp_directory_path() / ("yoiakari-ui-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        render::SavePng(shot, folder / name);
+        _pictures = std::filesystem::temp_directory_path() / ("yoiakari-ui-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_pictures);
+        render::SavePng(shot, _pictures / name);
     }
 
     GameObject& MakeCanvas(int order = 0) {
@@ -112,6 +118,9 @@ protected:
         pump.PushMouseButton(input::MouseButton::Left, false, to);
         Step();
     }
+
+private:
+    std::filesystem::path _pictures;
 };
 
 inline constexpr render::Color red{1, 0, 0, 1};
