@@ -1,6 +1,7 @@
 // A frame of a fighting stage: rows of sample enemies chasing and striking sparring targets while homing shots
 // circle the targets, through the real loop and real physics (no drawing). 50 rows is 100 enemies and 200 shots;
-// 500 rows is ten times both.
+// 500 rows is ten times both. The second benchmark keeps the 200 shots among ten times the enemies: 500 rows, with
+// shots at every tenth target only.
 #include <benchmark/benchmark.h>
 
 #include "content/yaml_reader.h"
@@ -123,7 +124,8 @@ animations:
 /// The stage of the benchmark; the run time is made and torn down with it.
 class Stage {
 public:
-    explicit Stage(int rows) {
+    /// Every row has its ground, its target and its two enemies; every `shotsEvery`th row also has four shots.
+    Stage(int rows, int shotsEvery) {
         std::array<std::string, yk::Layers::kCount> names;
         names[0] = "Default";
         names[8] = "Platforms";
@@ -153,7 +155,7 @@ public:
         BindMasterData();
         yk::Instantiate("Bench/System");
         const auto rig = yk::anim::SkeletonData::Parse(_files.at("Bench/Rig"));
-        for (int row = 0; row < rows; ++row) MakeRow(row, rig);
+        for (int row = 0; row < rows; ++row) MakeRow(row, rig, row % shotsEvery == 0);
         for (int i = 0; i < kSettleFrames; ++i) _runtime.Frame();
     }
     ~Stage() {
@@ -185,7 +187,7 @@ private:
         _runtime.Services().BindInstance<master::IMasterDbEntity>(entity);
     }
 
-    void MakeRow(int row, const std::shared_ptr<yk::anim::SkeletonData>& rig) {
+    void MakeRow(int row, const std::shared_ptr<yk::anim::SkeletonData>& rig, bool shots) {
         const float y = static_cast<float>(row) * kRowHeight;
         yk::GameObject& ground = _runtime.CreateObject("Ground");
         ground.SetLayer(8);
@@ -199,7 +201,7 @@ private:
             yk::GameObject* enemy = Place("Bench/Enemy", {x, y + 0.05f});
             enemy->GetComponent<yk::anim::SkeletonAnimation>()->SetRig(rig);
         }
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; shots && i < 4; ++i) {
             const glm::vec2 from{i < 2 ? -3.0f : 3.0f, y + 1.0f + static_cast<float>(i % 2)};
             ProjectileLauncher::FireProjectileTo(yk::TemplateRef{"Bench/Shot"}, nullptr, from, {0, y + 1.5f}, 8,
                                                  &target->GetTransform());
@@ -215,13 +217,22 @@ private:
     std::map<std::string, yk::Data> _files;
 };
 
-void BM_FightingStageFrame(benchmark::State& state) {
-    Stage stage(static_cast<int>(state.range(0)));
+void RunStage(benchmark::State& state, int rows, int shotsEvery) {
+    Stage stage(rows, shotsEvery);
     for (auto _ : state) stage.Frame();
-    state.counters["enemies"] = static_cast<double>(state.range(0) * 2);
-    state.counters["shots"] = static_cast<double>(state.range(0) * 4);
+    state.counters["enemies"] = static_cast<double>(rows * 2);
+    state.counters["shots"] = static_cast<double>((rows + shotsEvery - 1) / shotsEvery * 4);
+}
+
+void BM_FightingStageFrame(benchmark::State& state) {
+    RunStage(state, static_cast<int>(state.range(0)), 1);
 }
 BENCHMARK(BM_FightingStageFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_FightingStageFrameTenTimesTheEnemies(benchmark::State& state) {
+    RunStage(state, 500, 10);
+}
+BENCHMARK(BM_FightingStageFrameTenTimesTheEnemies)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace TorvaneEngine
