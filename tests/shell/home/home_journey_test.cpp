@@ -13,6 +13,7 @@
 #include "outgame/sortie/notices/news_banner.h"
 #include "platform/assets/content.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
@@ -109,15 +110,29 @@ TEST_F(HomeJourneyTest, TheProfileShowsTheIdAndTokenThatATakeOverAsksFor) {
     const auto user = Service<userdata::UserEntity>();
     EXPECT_TRUE(Run("expect \"" + user->ID().value_or("") + "\"\nexpect \"" +
                     user->AccountConnectionToken().value_or("") + "\""));
-    // The tab shown first counts as open: another tab replaces it.
+    // The tab shown first counts as open: another tab replaces it. The open one is drawn raised in place of its
+    // button.
+    EXPECT_TRUE(Run("expect Tabs/ProfileOn"));
+    EXPECT_FALSE(Run("expect Tabs/Profile"));
     ASSERT_TRUE(Run("tap Tabs/GameEnd\nwait \"ゲーム終了\""));
     EXPECT_FALSE(Run("expect UserIdCaption"));
+    EXPECT_TRUE(Run("expect Tabs/GameEndOn\nexpect Tabs/Profile"));
+    EXPECT_FALSE(Run("expect Tabs/ProfileOn"));
 }
 
 TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
     ReachHome();
     ASSERT_TRUE(Run("tap Help\nwait Title2\ntap Title2\nwait \"操作方法\"\nframes 2\nshot build/home-help.png"));
     EXPECT_TRUE(Run("expect \"1/1\""));
+    // The title whose article shows is drawn unlike the others, until another is tapped.
+    const auto face = [&](std::string_view title) {
+        auto* row = Drive().Find(title);
+        return row ? row->GetComponent<ui::Image>()->Sprite() : nullptr;
+    };
+    EXPECT_NE(face("Title2"), face("Title1"));
+    ASSERT_TRUE(Run("tap Title3\nframes 2"));
+    EXPECT_EQ(face("Title2"), face("Title1"));
+    EXPECT_NE(face("Title3"), face("Title1"));
     ASSERT_TRUE(Run("tap Close\nframes 30\nwait-gone Title2"));
 
     // The card table's tutorial: two pages, the close button on the last.
