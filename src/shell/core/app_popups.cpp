@@ -152,6 +152,7 @@ void GetAllChildren::GetChildren(const yk::GameObject& target, std::vector<yk::G
 void WebViewPopup::Describe(yk::Type<WebViewPopup>& type) {
     type.Base<OrvLib::UI::Window>()
         .Field("_webView", &WebViewPopup::_webView)
+        .Field("_txtTitle", &WebViewPopup::_txtTitle)
         .Method("OnTapClose", &WebViewPopup::OnTapClose);
 }
 

@@ -120,6 +120,10 @@ public:
     static void Describe(yk::Type<WebViewPopup>& type);
     void SetUrl(std::string url) { _url = std::move(url); }
     const std::string& Url() const { return _url; }
+    /// Names the page in the window's title; the template's title stays when this is not called.
+    void SetTitle(const std::string& title) {
+        if (_txtTitle) _txtTitle->SetText(title);
+    }
     void OnTapClose();
 
 protected:
@@ -128,6 +132,7 @@ protected:
 
 private:
     yk::Ref<OrvLib::Modules::WebView::WebView> _webView;
+    yk::Ref<yk::ui::Text> _txtTitle;
     std::string _url;
 };
 

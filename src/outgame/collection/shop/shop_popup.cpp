@@ -34,6 +34,8 @@ constexpr const char* kItemsLine = "Sound/Voice/Quilla/sys_0508quilla_064.wav";
 constexpr const char* kBought = "購入しました";
 constexpr const char* kShopSettings = "Settings/Shop";
 constexpr const char* kLegalPage = "tokutei.html";
+// The same words as the shop's link to it.
+constexpr const char* kLegalPageTitle = "特定商取引法に基づく表記";
 
 void PlayTreasureSE() {
     if (auto* manager = GameManager::Instance()) manager->PlayTreasureGetSE();
@@ -341,6 +343,7 @@ void ShopPopup::OnTapKiyaku() {
     auto* page = EngineUtility::Instantiate<WebViewPopup>(nullptr, std::string_view(shell::kWebViewPopupPath));
     if (!page) throw std::runtime_error(std::string("no ") + shell::kWebViewPopupPath);
     page->SetUrl(*address);
+    page->SetTitle(kLegalPageTitle);
     PopupManager::Open(page, false, true).Subscribe();
 }
 

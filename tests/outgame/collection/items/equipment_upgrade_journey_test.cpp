@@ -16,6 +16,7 @@
 #include "outgame/collection/shop/shop_popup.h"
 #include "platform/objects/runtime.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/game_manager.h"
 #include "support/driver_test.h"
@@ -179,6 +180,11 @@ TEST_F(EconomyJourney, TheShopOpensItsLegalNoticesInAWebPageWindow) {
     auto* page = yk::Runtime::Current().FindObjectOfType<WebViewPopup>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->Url(), "https://www.yoiakari.example/legal/tokutei.html") << "the page under the shop's setting";
+    const yk::ui::Text* title = nullptr;
+    for (const auto& child : page->Owner().Children())
+        if (child->Name() == "TitlePlate") title = child->GetComponentInChildren<yk::ui::Text>();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetText(), "特定商取引法に基づく表記") << "the window is named after its link";
     // The page shows its text, or why it could not be fetched; either way the window opens and closes.
     auto* view = page->Owner().GetComponentInChildren<OrvLib::Modules::WebView::WebView>();
     ASSERT_TRUE(view);
