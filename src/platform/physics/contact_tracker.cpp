@@ -96,11 +96,24 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     }
 
     const std::uint64_t key = PairKey(a->Id(), b->Id());
-    Pair& pair = _pairs[key];
-    if (pair.serial == 0) _byAge.push_back(&pair);
-    if (pair.serial == 0 || pair.ended) {
+    const auto [found, added] = _slots.try_emplace(key, 0);
+    if (added) {
+        if (_freeSlots.empty()) {
+            found->second = static_cast<std::uint32_t>(_pairs.size());
+            _pairs.emplace_back();
+        } else {
+            found->second = _freeSlots.back();
+            _freeSlots.pop_back();
+        }
+        _byAge.push_back(found->second);
+    }
+    Pair& pair = _pairs[found->second];
+    if (added || pair.ended) {
         if (a->Id() > b->Id()) std::swap(a, b);
-        pair = Pair{.key = key, .colliders = {a, b}, .serial = ++_serial};
+        // The slot keeps the memory of its contacts.
+        std::vector<b2Contact*> contacts = std::move(pair.contacts);
+        contacts.clear();
+        pair = Pair{.key = key, .colliders = {a, b}, .serial = ++_serial, .contacts = std::move(contacts)};
     }
     pair.contacts.push_back(contact);
     pair.bodies = {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()};
@@ -110,10 +123,9 @@ void ContactTracker::BeginContact(b2Contact* contact) {
 void ContactTracker::EndContact(b2Contact* contact) {
     if (_passing.erase(contact) > 0) return;
 
-    const auto it =
-        _pairs.find(PairKey(ColliderOf(contact->GetFixtureA())->Id(), ColliderOf(contact->GetFixtureB())->Id()));
-    if (it == _pairs.end() || it->second.ended) return;
-    Pair& pair = it->second;
+    Pair* found = Find(PairKey(ColliderOf(contact->GetFixtureA())->Id(), ColliderOf(contact->GetFixtureB())->Id()));
+    if (found == nullptr || found->ended) return;
+    Pair& pair = *found;
     std::erase(pair.contacts, contact);
     if (!pair.contacts.empty()) return;
 
@@ -130,17 +142,27 @@ void ContactTracker::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifol
 
 void ContactTracker::Forget(const Collider& collider) {
     for (const std::uint64_t key : _dirty) {
-        const auto it = _pairs.find(key);
-        if (it == _pairs.end()) continue;
-        Pair& pair = it->second;
+        Pair* found = Find(key);
+        if (found == nullptr) continue;
+        Pair& pair = *found;
         const bool involved = pair.colliders[0] == &collider || pair.colliders[1] == &collider;
         if (involved && !pair.ended && pair.contacts.empty()) End(pair);
     }
 }
 
 bool ContactTracker::IsTouching(ColliderId a, ColliderId b) const {
-    const auto it = _pairs.find(PairKey(a, b));
-    return it != _pairs.end() && !it->second.ended;
+    const Pair* pair = Find(PairKey(a, b));
+    return pair != nullptr && !pair->ended;
+}
+
+ContactTracker::Pair* ContactTracker::Find(std::uint64_t key) {
+    const auto it = _slots.find(key);
+    return it == _slots.end() ? nullptr : &_pairs[it->second];
+}
+
+const ContactTracker::Pair* ContactTracker::Find(std::uint64_t key) const {
+    const auto it = _slots.find(key);
+    return it == _slots.end() ? nullptr : &_pairs[it->second];
 }
 
 void ContactTracker::MarkDirty(Pair& pair) {
@@ -167,24 +189,25 @@ void ContactTracker::End(Pair& pair) {
 void ContactTracker::EndStep() {
     _inStep = false;
     for (const std::uint64_t key : _dirty) {
-        const auto it = _pairs.find(key);
-        if (it == _pairs.end() || it->second.ended) continue;
-        Pair& pair = it->second;
+        const auto it = _slots.find(key);
+        if (it == _slots.end() || _pairs[it->second].ended) continue;
+        Pair& pair = _pairs[it->second];
         pair.dirty = false;
         if (pair.contacts.empty()) {
             End(pair);
         } else if (pair.fresh) {
             pair.fresh = false;
-            _queue.push_back({.phase = ContactPhase::Enter, .pair = &pair, .serial = pair.serial});
+            _queue.push_back({.phase = ContactPhase::Enter, .pair = it->second, .serial = pair.serial});
         }
     }
     _dirty.clear();
 
     // Like the solver, stays rest with the bodies: a pair of sleeping or static bodies raises none.
-    for (Pair* pair : _byAge) {
-        if (pair->ended || pair->contacts.empty() || (!pair->entered[0] && !pair->entered[1])) continue;
-        if (!pair->bodies[0]->IsAwake() && !pair->bodies[1]->IsAwake()) continue;
-        _queue.push_back({.phase = ContactPhase::Stay, .pair = pair, .serial = pair->serial});
+    for (const std::uint32_t slot : _byAge) {
+        const Pair& pair = _pairs[slot];
+        if (pair.ended || pair.contacts.empty() || (!pair.entered[0] && !pair.entered[1])) continue;
+        if (!pair.bodies[0]->IsAwake() && !pair.bodies[1]->IsAwake()) continue;
+        _queue.push_back({.phase = ContactPhase::Stay, .pair = slot, .serial = pair.serial});
     }
 }
 
@@ -206,19 +229,24 @@ void ContactTracker::Deliver(const ContactHandler& handler) {
 
 void ContactTracker::Sweep() {
     if (_ended.empty()) return;
-    std::erase_if(_byAge, [](const Pair* pair) { return pair->ended; });
+    std::erase_if(_byAge, [this](std::uint32_t slot) { return _pairs[slot].ended; });
     for (const std::uint64_t key : _ended) {
-        const auto it = _pairs.find(key);
-        if (it != _pairs.end() && it->second.ended) _pairs.erase(it);
+        const auto it = _slots.find(key);
+        if (it == _slots.end() || !_pairs[it->second].ended) continue;
+        Pair& pair = _pairs[it->second];
+        pair.serial = 0;
+        pair.contacts.clear();
+        _freeSlots.push_back(it->second);
+        _slots.erase(it);
     }
     _ended.clear();
 }
 
 void ContactTracker::DeliverEnterOrStay(const Queued& queued, const ContactHandler& handler) {
-    Pair& pair = *queued.pair;
     std::optional<ContactEvent> event;
     for (int side = 0; side < 2; ++side) {
-        // Checked again for the second side: the first side's handler may have ended the pair.
+        // Looked at again for the second side: the first side's handler may have ended the pair, or begun others.
+        Pair& pair = _pairs[queued.pair];
         if (pair.ended || pair.serial != queued.serial) return;
         if (!pair.colliders[0]->Enabled() || !pair.colliders[1]->Enabled()) return;
         if (queued.phase == ContactPhase::Enter) {

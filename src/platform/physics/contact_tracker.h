@@ -59,8 +59,8 @@ private:
         bool entered = false;
     };
 
-    // A pair stays in the map until the end of the next delivery after it ended, so that queued events can point at it
-    // and tell by its serial whether it is still the pair they were raised for.
+    // A pair keeps its slot until the end of the next delivery after it ended, so that queued events can point at it
+    // and tell by its serial whether it is still the pair they were raised for. A free slot has serial 0.
     struct Pair {
         std::uint64_t key = 0;
         std::array<Collider*, 2> colliders{};  // by id
@@ -80,13 +80,10 @@ private:
 
     struct Queued {
         ContactPhase phase = ContactPhase::Enter;
-        Pair* pair = nullptr;  // enters and stays
+        std::uint32_t pair = 0;  // enters and stays: the pair's slot
         std::uint32_t serial = 0;
         std::size_t exit = 0;  // exits: index into _exits
     };
-
-    // Looked up by key only, never walked in order; its nodes stay where they are.
-    using Pairs = std::unordered_map<std::uint64_t, Pair>;
 
     bool PassesOneWay(b2Contact* contact, const Collider& a, const Collider& b) const;
     void MarkDirty(Pair& pair);
@@ -95,10 +92,16 @@ private:
     void DeliverExit(const Exit& exit, const ContactHandler& handler);
     ContactEvent Describe(const Pair& pair, ContactPhase phase) const;
     void Sweep();
+    Pair* Find(std::uint64_t key);
+    const Pair* Find(std::uint64_t key) const;
 
     PhysicsWorld& _world;
-    Pairs _pairs;
-    std::vector<Pair*> _byAge;  // the pairs in the order they began, for stays
+    // The pairs lie in one array, which every step walks for its stays, and are found by key through the index.
+    // Handlers may begin pairs, which can move the array: events hold slots, never pointers.
+    std::vector<Pair> _pairs;
+    std::vector<std::uint32_t> _freeSlots;
+    std::unordered_map<std::uint64_t, std::uint32_t> _slots;
+    std::vector<std::uint32_t> _byAge;  // the slots of the pairs in the order they began, for stays
     std::vector<std::uint64_t> _dirty;
     std::vector<std::uint64_t> _ended;
     std::unordered_set<b2Contact*> _passing;  // one-way contacts let through for as long as they last
