@@ -207,8 +207,17 @@ void ContactTracker::EndStep() {
         const Pair& pair = _pairs[slot];
         if (pair.ended || pair.contacts.empty() || (!pair.entered[0] && !pair.entered[1])) continue;
         if (!pair.bodies[0]->IsAwake() && !pair.bodies[1]->IsAwake()) continue;
+        if (!Wanted(pair)) continue;
         _queue.push_back({.phase = ContactPhase::Stay, .pair = slot, .serial = pair.serial});
     }
+}
+
+bool ContactTracker::Wanted(const Pair& pair) const {
+    if (!_world._stayFilter) return true;
+    const bool trigger = pair.colliders[0]->IsSensor() || pair.colliders[1]->IsSensor();
+    for (int side = 0; side < 2; ++side)
+        if (pair.entered[side] && _world._stayFilter(*pair.colliders[side], trigger)) return true;
+    return false;
 }
 
 void ContactTracker::Deliver(const ContactHandler& handler) {

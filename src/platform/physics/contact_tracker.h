@@ -88,6 +88,9 @@ private:
     bool PassesOneWay(b2Contact* contact, const Collider& a, const Collider& b) const;
     void MarkDirty(Pair& pair);
     void End(Pair& pair);
+    // Whether the stay filter lets the pair's stay through for either side that entered: a stay that it turns down
+    // for both is not queued at all. The filter is asked again at delivery, and answers the same there.
+    bool Wanted(const Pair& pair) const;
     void DeliverEnterOrStay(const Queued& queued, const ContactHandler& handler);
     void DeliverExit(const Exit& exit, const ContactHandler& handler);
     ContactEvent Describe(const Pair& pair, ContactPhase phase) const;

@@ -46,7 +46,9 @@ public:
     /// Advances by kStepSeconds, then delivers the step's contact events and any raised since the last step.
     void Step();
     void SetContactHandler(ContactHandler handler) { _handler = std::move(handler); }
-    /// A stay that the filter turns down is neither described nor handed to the handler, for that side.
+    /// A stay that the filter turns down is neither described nor handed to the handler, for that side. It is asked
+    /// when the step's stays are queued and again as each is handed out, and must answer the same both times: what
+    /// the handler does to the earlier events may not change what the filter reads.
     void SetStayFilter(StayFilter filter) { _stayFilter = std::move(filter); }
 
     glm::vec2 Gravity() const;
