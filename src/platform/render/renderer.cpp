@@ -390,11 +390,13 @@ struct Renderer::Pass {
                 Scissor(shape.bounds);
             }
         }
-        // The default material's plainer shaders, where they come out the same.
-        const Material& material = item.material != nullptr  ? *item.material
-                                   : item.texture == nullptr ? *renderer._colorMaterial
-                                   : batch.untinted          ? *renderer._textureMaterial
-                                                             : *renderer._defaultMaterial;
+        // The default material's plainer shaders, where they come out the same. A see-through untextured item keeps
+        // the default shader: into a target without depth the software rasteriser blends the colour-only one too
+        // dark over much of the screen.
+        const Material& material = item.material != nullptr                 ? *item.material
+                                   : item.texture == nullptr && item.opaque ? *renderer._colorMaterial
+                                   : batch.untinted                         ? *renderer._textureMaterial
+                                                                            : *renderer._defaultMaterial;
         // An opaque picture comes out the same unblended.
         if (item.opaque) {
             glDisable(GL_BLEND);

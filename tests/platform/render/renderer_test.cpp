@@ -618,6 +618,25 @@ TEST_F(RenderTest, PlainerShadersDrawWhatTheDefaultOneDraws) {
     EXPECT_FALSE(Near(picture.At(990, 210), picture.At(340, 210), 10)) << "the tint shows";
 }
 
+// On the window, which has no depth, a see-through untextured shade over a picture dims it as the default shader
+// does: the rasteriser's cheaper way for plain colours blends them darker there.
+TEST_F(RenderTest, AShadeOnTheWindowDimsAsTheDefaultShaderDoes) {
+    Image image(4, 4, {90, 160, 150, 255});
+    const Texture texture(image, TextureFilter::Nearest);
+    const Material spelledOut(renderer.Shaders().Get("Sprites/Default"));
+    const auto scene = [&](const Material* material) {
+        list.Clear();
+        list.AddQuad(&texture, glm::mat4(1), wholeScreen, Rect{0, 0, 1, 1}, {.order = -1});
+        AddBox(wholeScreen, {0.08f, 0.08f, 0.17f, 0.8f}, {.order = 1, .material = material});
+        renderer.Render(list, std::span(&camera, 1));
+        return renderer.ReadPixels();
+    };
+    const Image expected = scene(&spelledOut);
+    const Image picture = scene(nullptr);
+    EXPECT_EQ(Differing(picture, expected), 0);
+    EXPECT_FALSE(Near(picture.At(640, 360), Color32{90, 160, 150, 255}, 30)) << "the shade shows";
+}
+
 TEST_F(RenderTest, MeshesThatShowNothingAreLeftOut) {
     Material additive = renderer.DefaultMaterial();
     additive.SetFloat("_DstBlend", 1);
