@@ -102,9 +102,9 @@ int GameServer::Start(const std::filesystem::path& dataDir, const std::string& l
         NewAccountSettings settings = NewAccountSettings::LoadOrCreate(folder / kSettingsFile);
         ChosenMaster master = ChooseMaster(database, options, clock.Now());
         settings.CheckAgainst(*master.catalog);
-        running->service = std::make_unique<GameService>(database, std::move(master.catalog), std::move(settings),
-                                                         std::move(master.digest), clock, ids,
-                                                         GameService::Options{.debugServices = options.debugServices});
+        running->service = std::make_unique<GameService>(
+            database, std::move(master.catalog), std::move(settings), std::move(master.digest), clock, ids,
+            GameService::Options{.debugServices = options.debugServices, .onAnswer = options.onAnswer});
         running->endpoint = std::make_unique<RpcEndpoint>(*running->service, listen, port, options.workers);
     } catch (const StartError&) {
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,9 @@
 #include "server/server_clock.h"
 
 namespace server {
+
+struct Request;
+struct Response;
 
 /// Why a server did not start, as one line for a person: the folder is held by another server, the database is
 /// damaged, the master data is unusable, the port is in use.
@@ -31,6 +35,8 @@ struct ServerOptions {
     /// Where new ids come from; the cryptographic source when null. Must outlive the server.
     const IdSource* ids = nullptr;
     int workers = 4;
+    /// Sees every call with its answer, on the worker that handled it, before the answer goes out (tests).
+    std::function<void(const Request&, const Response&)> onAnswer;
 };
 
 /// The game's server, embeddable: the game hosts one on a free loopback port when it is given no server to talk

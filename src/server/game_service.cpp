@@ -394,6 +394,12 @@ void GameService::SwapMaster(std::shared_ptr<const MasterCatalog> master) {
 GameService::Session::Session(GameService& service) : _service(service), _store(service._databaseFile) {}
 
 Response GameService::Session::Handle(const Request& request) {
+    Response response = Answer(request);
+    if (_service._options.onAnswer) _service._options.onAnswer(request, response);
+    return response;
+}
+
+Response GameService::Session::Answer(const Request& request) {
     const Table& table = Operations();
     const auto found = table.find(request.path);
     if (found == table.end()) return Refused(static_cast<int>(RefusalCode::Unimplemented), "no such operation");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ class GameService {
 public:
     struct Options {
         bool debugServices = false;  // the debug and admin services answer only with this
+        /// Sees every call with its answer, on the session that handled it, before the answer goes out.
+        std::function<void(const Request&, const Response&)> onAnswer;
     };
 
     /// `masterDigest` names the content build's blob the current master belongs to (see GameServer).
@@ -57,6 +60,8 @@ public:
         Response Handle(const Request& request);
 
     private:
+        Response Answer(const Request& request);
+
         friend class GameService;
         explicit Session(GameService& service);
 

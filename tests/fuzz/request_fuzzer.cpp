@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "fuzz/operations.h"
 #include "server/account_store.h"
 #include "server/game_service.h"
 #include "service/protocol/outputs.h"
@@ -24,47 +25,6 @@
 namespace {
 
 using namespace server;
-
-constexpr std::string_view kOperations[] = {"IUserService/CreateUser",
-                                            "IUserService/Login",
-                                            "IUserService/GetUser",
-                                            "IUserService/GetUserDataFromUserIdAndAccountConnectionData",
-                                            "IUserService/GetMissionCounts",
-                                            "IUserService/GetLoginBonusData",
-                                            "IUserService/GetLoginBonus",
-                                            "IUserService/EnterStage",
-                                            "IUserService/ClearStage",
-                                            "IUserService/Continue",
-                                            "IUserService/UpgradeEquipment",
-                                            "IUserService/UpdateCharacterSkills",
-                                            "IUserService/UpdateCharacterWeapon",
-                                            "IUserService/UpdateCharacterCostume",
-                                            "IUserService/AddCharacterLimitBreak",
-                                            "IUserService/UpdateParty",
-                                            "IUserService/ReadStory",
-                                            "IUserService/OpenTreasure",
-                                            "IUserService/RecoveryStamina",
-                                            "IUserService/BuyEquipmentByOrb",
-                                            "IUserService/BuyEquipmentByGold",
-                                            "IUserService/BuyItemByOrb",
-                                            "IUserService/BuyItemByGold",
-                                            "IUserService/BuyGold",
-                                            "IUserService/GetMails",
-                                            "IUserService/ReceiveUserMailItems",
-                                            "IUserService/OpenUserMail",
-                                            "IUserService/UpdateTwitterData",
-                                            "IUserService/UpdatePlatformConnectionData",
-                                            "IUserService/GetMasterUpdateDate",
-                                            "IUserService/GetMasterData",
-                                            "IUserService/SellEquipment",
-                                            "IUserService/GetEventPoint",
-                                            "IUserService/AddEventPoint",
-                                            "IDebugService/AddItem",
-                                            "IDebugService/AddEquipment",
-                                            "IDebugService/AddCharacter",
-                                            "IDebugService/AddOrb",
-                                            "IDebugService/AddGold",
-                                            "IAdminService/SendMail"};
 
 class FixedClock final : public Clock {
 public:
@@ -118,7 +78,7 @@ struct Service {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Service fixture;
     if (size < 2) return 0;
-    Request request{.path = fmt::format("/{}", kOperations[data[0] % std::size(kOperations)])};
+    Request request{.path = fmt::format("/{}", fuzz::kOperations[data[0] % std::size(fuzz::kOperations)])};
     if (data[1] & 1) request.userIds.push_back(fixture.user);
     wire::Writer body;
     if (data[1] & 2) {
