@@ -4,8 +4,10 @@
 // The runs are short here. A longer one is asked for by hand: YOIAKARI_MONKEY_FRAMES sets the frames of random
 // input after each start and YOIAKARI_MONKEY_SEED the seed, e.g. a million frames started in the last boss:
 //     YOIAKARI_MONKEY_FRAMES=1000000 journey_tests --gtest_filter='Scenes/RandomInputTest.*/ChapterTwoBoss'
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -25,10 +27,18 @@ namespace {
 struct Start {
     const char* scene;
     std::string route;
-    /// A battle stage that the run is put into from the map, as its stand-by window puts a party into it: the
-    /// stages of later chapters and the bosses, which a new account has not opened yet.
+    /// A battle stage that the run is kept in. Unless the route leads into it, the run is put into it from the map,
+    /// as its stand-by window puts a party into it: the stages of later chapters and the bosses, which a new
+    /// account has not opened yet.
     std::uint32_t stage = 0;
+    bool routeEnters = false;
 };
+
+/// Random input would soon leave a battle: the pause window, which Escape or the pause button opens, is mostly its
+/// give-up button. A run in a battle never taps that button, and is put back into its stage after every stretch of
+/// frames that left it (cleared, or given up at the continue window), so that it spends its frames there.
+constexpr std::uint64_t kBattleStretch = 600;
+constexpr std::string_view kGiveUp = "PausePopup/Content/Giveup";
 
 std::string Join(std::initializer_list<std::string_view> parts) {
     std::string joined;
@@ -56,12 +66,20 @@ const Start kStarts[] = {
     {"Title", "wait-scene Title\nframes 60\n"},
     {"Story", Join({kToTheFirstStory, "frames 240\n"})},
     {"Sortie", Join({kToTheMap})},
-    {"Battle", Join({kToTheMap, kMapToStageTwo})},
+    {"Battle", Join({kToTheMap, kMapToStageTwo}), 2, true},
+    {"ChapterOneShrine", Join({kToTheMap}), 5},
     {"ChapterOneBoss", Join({kToTheMap}), 8},
+    {"ChapterTwoVillage", Join({kToTheMap}), 12},
     {"ChapterTwo", Join({kToTheMap}), 15},
+    {"ChapterTwoSteps", Join({kToTheMap}), 16},
     {"ChapterTwoBoss", Join({kToTheMap}), 17},
+    {"ChapterSelect", Join({kToTheMap, "tap ChapterSelect\nframes 60\n"})},
+    {"LoginBonus", Join({kToTheMap, kTapHome, "wait CloseBonus\n"})},
     {"EventBoss", Join({kToTheMap}), 1030},
     {"Home", kAtHome},
+    {"StorySelect", Join({kAtHome, "tap Sortie\nwait Content/Story\n"})},
+    {"Missions", Join({kMenu, "tap Menu/Grid/Mission\nwait CloseMissions\nframes 30\n"})},
+    {"Mail", Join({kMenu, "tap Menu/Grid/Mail\nwait CloseMail\nframes 30\n"})},
     {"Shop", Join({kMenu, "tap Menu/Grid/Shop\nwait TabWeapon\nframes 30\n"})},
     {"Roster", Join({kMenu, kMenuToTheRoster})},
     {"Dictionary", Join({kMenu, "tap Menu/Grid/Dictionary\nwait Close\nframes 30\n"})},
@@ -74,6 +92,10 @@ const Start kStarts[] = {
 
 class RandomInputTest : public DriverTest, public ::testing::WithParamInterface<Start> {
 protected:
+    bool InBattle() {
+        const Scene* scene = Drive().Rt().ActiveScene();
+        return scene && scene->Name() == "Battle" && !AppSceneManager::Instance().IsTransition();
+    }
     void EnterStage(std::uint32_t id) {
         const auto& db = *GameManager::Instance()->DB();
         sortie::BattleArgument argument;
@@ -90,9 +112,20 @@ protected:
 TEST_P(RandomInputTest, LeavesNoErrorBehind) {
     options.seed = FromEnvironment("YOIAKARI_MONKEY_SEED", 11);
     const auto frames = FromEnvironment("YOIAKARI_MONKEY_FRAMES", 2400);
-    ASSERT_TRUE(Run(GetParam().route));
-    if (GetParam().stage) ASSERT_NO_FATAL_FAILURE(EnterStage(GetParam().stage));
-    ASSERT_TRUE(Run("monkey " + std::to_string(frames) + "\nframes 60"));
+    const Start& start = GetParam();
+    ASSERT_TRUE(Run(start.route));
+    if (start.stage && !start.routeEnters) ASSERT_NO_FATAL_FAILURE(EnterStage(start.stage));
+    if (!start.stage) {
+        ASSERT_TRUE(Run("monkey " + std::to_string(frames) + "\nframes 60"));
+        return;
+    }
+    for (std::uint64_t done = 0; done < frames; done += kBattleStretch) {
+        ASSERT_TRUE(Run(fmt::format("monkey {} {}", std::min(kBattleStretch, frames - done), kGiveUp)));
+        if (InBattle()) continue;
+        ASSERT_TRUE(Run("frames 120"));  // a transition under way ends
+        if (!InBattle()) ASSERT_NO_FATAL_FAILURE(EnterStage(start.stage));
+    }
+    ASSERT_TRUE(Run("frames 60"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RandomInputTest, ::testing::ValuesIn(kStarts),

@@ -108,6 +108,14 @@ bool OnOneBranch(const GameObject& a, const GameObject& b) {
     return IsWithin(a, b) || IsWithin(b, a);
 }
 
+/// The object's name is `name`, or, for a name with a slash, its path is or ends with it.
+bool Named(const GameObject& object, std::string_view name) {
+    if (name.find('/') == std::string_view::npos) return object.Name() == name;
+    const std::string full = object.Path();
+    return full == name ||
+           (full.size() > name.size() && full.ends_with(name) && full[full.size() - name.size() - 1] == '/');
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommand(std::string_view line) {
@@ -213,18 +221,9 @@ std::vector<GameObject*> Driver::Matches(std::string_view target) const {
     if (quoted)
         for (const auto& shown : _screen->Texts())
             if (shown.text == name) found.push_back(shown.object);
-    const bool path = name.find('/') != std::string_view::npos;
     for (const auto& scene : _host->Rt().Scenes())
         scene->ForEachObject([&](GameObject& object) {
-            if (!object.ActiveInHierarchy()) return;
-            if (!path) {
-                if (object.Name() == name) found.push_back(&object);
-                return;
-            }
-            const std::string full = object.Path();
-            if (full == name ||
-                (full.size() > name.size() && full.ends_with(name) && full[full.size() - name.size() - 1] == '/'))
-                found.push_back(&object);
+            if (object.ActiveInHierarchy() && Named(object, name)) found.push_back(&object);
         });
     return found;
 }
@@ -364,13 +363,25 @@ std::uint64_t Driver::StateHash() const {
     return hash;
 }
 
-void Driver::Monkey(int frames) {
+void Driver::Monkey(int frames, std::span<const std::string> avoid) {
     const glm::vec2 size = _host->Input().ScreenSize();
     auto point = [&] { return glm::vec2(_random.Range(0.0f, size.x - 1), _random.Range(0.0f, size.y - 1)); };
+    // Whether the tap reaches an avoided object where it lands: the window takes whole points.
+    auto avoided = [&](glm::vec2 at) {
+        const input::ScreenMapping& screen = _host->Input().Screen();
+        const glm::vec2 lands = screen.ToReference(glm::round(screen.ToWindow(at)));
+        for (GameObject* reached = _screen->TopAt(lands); reached; reached = reached->Parent())
+            if (std::ranges::any_of(avoid, [&](const std::string& name) { return Named(*reached, name); })) return true;
+        return false;
+    };
     for (int i = 0; i < frames; ++i) {
         const int action = _random.Range(0, 10);
         if (action < 4) {
             const glm::vec2 at = point();
+            if (!avoid.empty() && avoided(at)) {
+                RunFrames(1);
+                continue;
+            }
             Pump().PushMouseMove(at);
             Pump().PushMouseButton(input::MouseButton::Left, true, at);
             Pump().PushMouseButton(input::MouseButton::Left, false, at);
@@ -449,8 +460,8 @@ void Driver::Execute(std::string_view line) {
     } else if (command == "state-hash") {
         _out << fmt::format("state {:016x}\n", StateHash()) << std::flush;
     } else if (command == "monkey") {
-        NeedWords(words, 2, 2, "monkey FRAMES");
-        Monkey(ParseCount(words[1], "frames"));
+        NeedWords(words, 2, 99, "monkey FRAMES [AVOID...]");
+        Monkey(ParseCount(words[1], "frames"), std::span(words).subspan(2));
     } else if (command == "restart") {
         Restart();
     } else if (command == "advance-clock") {

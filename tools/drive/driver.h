@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ struct DriverOptions {
 /// Commands, one a line (`#` starts a comment):
 ///     wait-scene NAME   wait TARGET   wait-gone TARGET   frames N   tap TARGET   drag TARGET TARGET   type TEXT
 ///     key NAME [FRAMES]   key-down NAME   key-up NAME   expect TARGET   shot FILE.png   dump   state-hash
-///     monkey FRAMES   restart   advance-clock SECONDS
+///     monkey FRAMES [AVOID...]   restart   advance-clock SECONDS
 /// A target is an object's name or path ("Menu/Start"), or a text that shows, in double quotes. A command fails
 /// with DriveError; so does any error logged while it ran.
 class Driver {
@@ -83,7 +84,9 @@ public:
     void Shot(const std::filesystem::path& file);
     std::string Dump() const;
     std::uint64_t StateHash() const;
-    void Monkey(int frames);
+    /// Seeded random taps, keys and wheel turns, one action a frame; a tap that would reach an object that one of
+    /// `avoid` names (a name or the end of a path) is not made.
+    void Monkey(int frames, std::span<const std::string> avoid = {});
     void Restart();
 
 private:

@@ -129,6 +129,15 @@ TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
     EXPECT_THAT(dump, HasSubstr("text \"はじめる\" on Canvas/Start/Label\n"));
 }
 
+TEST_F(DriverUiTest, MonkeyTapsNothingThatItIsToldToAvoid) {
+    // Start covers 1/24 of the screen, its label most of that: some 200 of 6000 random taps land on it.
+    ASSERT_TRUE(Run("wait-scene Menu\nmonkey 6000 Canvas/Start Locked"));
+    EXPECT_EQ(clicks.start, 0);
+    EXPECT_GT(clicks.rows[0] + clicks.rows[1] + clicks.rows[2] + clicks.rows[3], 0) << "what is not avoided is tapped";
+    ASSERT_TRUE(Run("monkey 6000"));
+    EXPECT_GT(clicks.start, 0);
+}
+
 TEST_F(DriverUiTest, DragsAListToScrollItAndTapsARowThatCameIntoView) {
     ASSERT_TRUE(Run("wait-scene Menu\ntap Row1"));
     EXPECT_EQ(clicks.rows[1], 1);
