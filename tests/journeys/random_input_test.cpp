@@ -27,9 +27,9 @@ namespace {
 struct Start {
     const char* scene;
     std::string route;
-    /// A battle stage that the run is kept in. Unless the route leads into it, the run is put into it from the map,
-    /// as its stand-by window puts a party into it: the stages of later chapters and the bosses, which a new
-    /// account has not opened yet.
+    /// A battle stage that the run is kept in. Unless the route leads into it, the road to it is played and the run
+    /// is put into it from the map, as its stand-by window puts a party into it: the stages of later chapters and
+    /// the bosses, which a new account has not opened yet.
     std::uint32_t stage = 0;
     bool routeEnters = false;
 };
@@ -114,7 +114,11 @@ TEST_P(RandomInputTest, LeavesNoErrorBehind) {
     const auto frames = FromEnvironment("YOIAKARI_MONKEY_FRAMES", 2400);
     const Start& start = GetParam();
     ASSERT_TRUE(Run(start.route));
-    if (start.stage && !start.routeEnters) ASSERT_NO_FATAL_FAILURE(EnterStage(start.stage));
+    if (start.stage && !start.routeEnters) {
+        // The server takes the clear of an open stage only.
+        if (GameManager::Instance()->DB()->StageTable().TryFindByID(start.stage)) PlayTheRoadTo(start.stage);
+        ASSERT_NO_FATAL_FAILURE(EnterStage(start.stage));
+    }
     if (!start.stage) {
         ASSERT_TRUE(Run("monkey " + std::to_string(frames) + "\nframes 60"));
         return;

@@ -4,6 +4,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "battle/formulas/battle_utility.h"
+#include "service/userdata/server_use_cases.h"
+#include "shell/core/game_manager.h"
+
 namespace yk::testing {
 
 DriverTest::DriverTest() {
@@ -64,6 +68,57 @@ void DriverTest::GiveNewAccounts(std::string_view settings) {
     const auto server = *options.game.dataDir / "data" / "server";
     std::filesystem::create_directories(server);
     std::ofstream(server / "new_account.tsv") << settings;
+}
+
+namespace {
+
+::GameManager& Manager() {
+    return *GameManager::Instance();
+}
+
+const userdata::Text& UserID() {
+    return Manager().AccountEntity()->Account().UserID;
+}
+
+userdata::Text StageRecordID(std::uint32_t id) {
+    for (const auto& stage : *Manager().Stages()->List())
+        if (stage && stage->MasterID() == id) return stage->ID();
+    return userdata::Text("");
+}
+
+}  // namespace
+
+void DriverTest::PlayTheRoadTo(std::uint32_t stage) {
+    const auto& repository = Manager().UserRepository();
+    const auto db = Manager().DB();
+    auto& user = *Manager().UserEntity();
+    for (std::uint32_t id = 2; id < stage; ++id) {
+        const auto row = db->StageTable().FindByID(id);
+        if (row->StageType == 0) {
+            Await(
+                repository->ReadStoryAsync(UserID(), id, row->OpenCharacterIDs.value_or(std::vector<std::uint32_t>{})));
+            Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
+            JoinEveryone();
+            continue;
+        }
+        Await(repository->EnterStageAsync(UserID(), StageRecordID(id), Manager().CurrentParty().ID(),
+                                          row->ConsumeStamina, false, false, false, {1}));
+        auto members = ::BattleUtility::CalcCharacterExp(*db, Manager().CurrentParty(), *Manager().Characters()->List(),
+                                                         row->BaseGetExp);
+        ::BattleUtility::CalcUserExp(*db, user, row->GetUserRankPoint);
+        Await(repository->ClearStageAsync(UserID(), static_cast<std::uint32_t>(user.Level()), user.CurrentExp(),
+                                          std::move(members), id + 1, {false, false, false}));
+    }
+    Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
+}
+
+void DriverTest::JoinEveryone() {
+    std::vector<userdata::Text> members;
+    for (const auto& character : *Manager().Characters()->List())
+        if (members.size() < 3) members.push_back(character->ID());
+    members.resize(3, userdata::Text(""));
+    Await(Manager().UserRepository()->UpdatePartyAsync(Manager().CurrentParty().ID(), members));
+    Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
 }
 
 std::string DriverTest::TakeOutput() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -33,6 +34,12 @@ protected:
     ::testing::AssertionResult GoHome();
     /// Closes the screen's tutorial if one greets, and then runs `frames`.
     ::testing::AssertionResult CloseAnyTutorial(int frames = 0);
+    /// The stages before `stage` as the game reports a play of them to the server: each battle entered and cleared
+    /// by the goal alone (the stage's base experience to every member, no mission), each story read; a character
+    /// a story brings joins the party. What the screens show is not reloaded.
+    void PlayTheRoadTo(std::uint32_t stage);
+    /// Up to three of the user's characters make the current party, in the order they joined.
+    void JoinEveryone();
     /// What the driver printed so far (dump, state-hash), and forgets it.
     std::string TakeOutput();
     void ExpectErrors(int count) { _expectedErrors += count; }

@@ -39,48 +39,7 @@ protected:
         ASSERT_TRUE(Run("frames 600"));
     }
     static GameManager& Manager() { return *GameManager::Instance(); }
-    static const userdata::Text& UserID() { return Manager().AccountEntity()->Account().UserID; }
 
-    /// The stages before `stage` as the game reports a play of them to the server: each battle entered and cleared
-    /// by the goal alone (the stage's base experience to every member, no mission), each story read; a character
-    /// a story brings joins the party.
-    void PlayTheRoadTo(std::uint32_t stage) {
-        const auto& repository = Manager().UserRepository();
-        const auto db = Manager().DB();
-        auto& user = *Manager().UserEntity();
-        for (std::uint32_t id = 2; id < stage; ++id) {
-            const auto row = db->StageTable().FindByID(id);
-            if (row->StageType == 0) {
-                Await(repository->ReadStoryAsync(UserID(), id,
-                                                 row->OpenCharacterIDs.value_or(std::vector<std::uint32_t>{})));
-                Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
-                JoinEveryone();
-                continue;
-            }
-            Await(repository->EnterStageAsync(UserID(), StageRecordID(id), Manager().CurrentParty().ID(),
-                                              row->ConsumeStamina, false, false, false, {1}));
-            auto members = BattleUtility::CalcCharacterExp(*db, Manager().CurrentParty(),
-                                                           *Manager().Characters()->List(), row->BaseGetExp);
-            BattleUtility::CalcUserExp(*db, user, row->GetUserRankPoint);
-            Await(repository->ClearStageAsync(UserID(), static_cast<std::uint32_t>(user.Level()), user.CurrentExp(),
-                                              std::move(members), id + 1, {false, false, false}));
-        }
-        Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
-    }
-    /// Up to three of the user's characters make the current party, in the order they joined.
-    void JoinEveryone() {
-        std::vector<userdata::Text> members;
-        for (const auto& character : *Manager().Characters()->List())
-            if (members.size() < 3) members.push_back(character->ID());
-        members.resize(3, userdata::Text(""));
-        Await(Manager().UserRepository()->UpdatePartyAsync(Manager().CurrentParty().ID(), members));
-        Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
-    }
-    static userdata::Text StageRecordID(std::uint32_t id) {
-        for (const auto& stage : *Manager().Stages()->List())
-            if (stage && stage->MasterID() == id) return stage->ID();
-        return userdata::Text("");
-    }
     static const userdata::UserStageEntity* StageRecord(std::uint32_t id) {
         for (const auto& stage : *Manager().Stages()->List())
             if (stage && stage->MasterID() == id) return stage.get();
