@@ -101,6 +101,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         if (_freeSlots.empty()) {
             found->second = static_cast<std::uint32_t>(_pairs.size());
             _pairs.emplace_back();
+            _contacts.emplace_back();
         } else {
             found->second = _freeSlots.back();
             _freeSlots.pop_back();
@@ -108,14 +109,14 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         _byAge.push_back(found->second);
     }
     Pair& pair = _pairs[found->second];
+    std::vector<b2Contact*>& contacts = _contacts[found->second];
     if (added || pair.ended) {
         if (a->Id() > b->Id()) std::swap(a, b);
-        // The slot keeps the memory of its contacts.
-        std::vector<b2Contact*> contacts = std::move(pair.contacts);
+        pair = Pair{.colliders = {a, b}, .key = key, .serial = ++_serial};
         contacts.clear();
-        pair = Pair{.key = key, .colliders = {a, b}, .serial = ++_serial, .contacts = std::move(contacts)};
     }
-    pair.contacts.push_back(contact);
+    contacts.push_back(contact);
+    pair.touching = static_cast<std::uint32_t>(contacts.size());
     pair.bodies = {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()};
     MarkDirty(pair);
 }
@@ -126,8 +127,10 @@ void ContactTracker::EndContact(b2Contact* contact) {
     Pair* found = Find(PairKey(ColliderOf(contact->GetFixtureA())->Id(), ColliderOf(contact->GetFixtureB())->Id()));
     if (found == nullptr || found->ended) return;
     Pair& pair = *found;
-    std::erase(pair.contacts, contact);
-    if (!pair.contacts.empty()) return;
+    std::vector<b2Contact*>& contacts = _contacts[&pair - _pairs.data()];
+    std::erase(contacts, contact);
+    pair.touching = static_cast<std::uint32_t>(contacts.size());
+    if (pair.touching > 0) return;
 
     if (_inStep || _holding > 0) {
         MarkDirty(pair);
@@ -146,7 +149,7 @@ void ContactTracker::Forget(const Collider& collider) {
         if (found == nullptr) continue;
         Pair& pair = *found;
         const bool involved = pair.colliders[0] == &collider || pair.colliders[1] == &collider;
-        if (involved && !pair.ended && pair.contacts.empty()) End(pair);
+        if (involved && !pair.ended && pair.touching == 0) End(pair);
     }
 }
 
@@ -193,7 +196,7 @@ void ContactTracker::EndStep() {
         if (it == _slots.end() || _pairs[it->second].ended) continue;
         Pair& pair = _pairs[it->second];
         pair.dirty = false;
-        if (pair.contacts.empty()) {
+        if (pair.touching == 0) {
             End(pair);
         } else if (pair.fresh) {
             pair.fresh = false;
@@ -205,7 +208,7 @@ void ContactTracker::EndStep() {
     // Like the solver, stays rest with the bodies: a pair of sleeping or static bodies raises none.
     for (const std::uint32_t slot : _byAge) {
         const Pair& pair = _pairs[slot];
-        if (pair.ended || pair.contacts.empty() || (!pair.entered[0] && !pair.entered[1])) continue;
+        if (pair.ended || pair.touching == 0 || (!pair.entered[0] && !pair.entered[1])) continue;
         if (!pair.bodies[0]->IsAwake() && !pair.bodies[1]->IsAwake()) continue;
         if (!Wanted(pair)) continue;
         _queue.push_back({.phase = ContactPhase::Stay, .pair = slot, .serial = pair.serial});
@@ -244,7 +247,8 @@ void ContactTracker::Sweep() {
         if (it == _slots.end() || !_pairs[it->second].ended) continue;
         Pair& pair = _pairs[it->second];
         pair.serial = 0;
-        pair.contacts.clear();
+        pair.touching = 0;
+        _contacts[it->second].clear();
         _freeSlots.push_back(it->second);
         _slots.erase(it);
     }
@@ -311,7 +315,7 @@ ContactEvent ContactTracker::Describe(const Pair& pair, ContactPhase phase) cons
     if (event.trigger) return event;
 
     glm::vec2 normalSum{0.0f, 0.0f};
-    for (b2Contact* contact : pair.contacts) {
+    for (b2Contact* contact : _contacts[&pair - _pairs.data()]) {
         const int count = contact->GetManifold()->pointCount;
         if (count == 0) continue;
         b2WorldManifold manifold;

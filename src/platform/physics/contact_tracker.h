@@ -61,13 +61,14 @@ private:
 
     // A pair keeps its slot until the end of the next delivery after it ended, so that queued events can point at it
     // and tell by its serial whether it is still the pair they were raised for. A free slot has serial 0.
+    // What the pass for stays reads is all there is of it; its pieces' contacts lie apart, in `_contacts`.
     struct Pair {
-        std::uint64_t key = 0;
-        std::array<Collider*, 2> colliders{};  // by id
-        std::uint32_t serial = 0;
-        std::vector<b2Contact*> contacts;
+        std::array<Collider*, 2> colliders{};   // by id
         std::array<const b2Body*, 2> bodies{};  // as of the latest contact
-        bool fresh = true;                      // its enter is not queued yet
+        std::uint64_t key = 0;
+        std::uint32_t serial = 0;
+        std::uint32_t touching = 0;  // how many contacts of pieces it has
+        bool fresh = true;           // its enter is not queued yet
         bool dirty = false;
         bool ended = false;
         std::array<bool, 2> entered{};
@@ -102,6 +103,7 @@ private:
     // The pairs lie in one array, which every step walks for its stays, and are found by key through the index.
     // Handlers may begin pairs, which can move the array: events hold slots, never pointers.
     std::vector<Pair> _pairs;
+    std::vector<std::vector<b2Contact*>> _contacts;  // by slot, kept with their memory when the slot is freed
     std::vector<std::uint32_t> _freeSlots;
     std::unordered_map<std::uint64_t, std::uint32_t> _slots;
     std::vector<std::uint32_t> _byAge;  // the slots of the pairs in the order they began, for stays
