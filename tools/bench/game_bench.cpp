@@ -26,6 +26,9 @@
 #include "outgame/sortie/battle_scene_arg.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
+#include "platform/os/memory.h"
+#include "platform/render/picture_store.h"
+#include "platform/render/texture.h"
 #include "shell/core/app_scene.h"
 #include "shell/core/game_manager.h"
 
@@ -51,10 +54,22 @@ double CpuMilliseconds() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-double PeakMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+double MiB(std::size_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+/// The peak since the last ResetPeakResident (each benchmark starts it over before it makes its game, so that its
+/// peak is its own run's, whatever ran before it in the process), and what the process holds now: resident, the
+/// allocator's (in use, and freed but kept), every texture, and the pictures that only the store holds, for a
+/// scene's return.
+void CountMemory(benchmark::State& state) {
+    const MemoryUse use = ReadMemoryUse();
+    state.counters["peak_mib"] = MiB(use.peakResident);
+    state.counters["rss_mib"] = MiB(use.resident);
+    state.counters["heap_mib"] = MiB(use.heapInUse);
+    state.counters["heap_free_mib"] = MiB(use.heapFree);
+    state.counters["textures_mib"] = MiB(render::Texture::LiveBytes());
+    state.counters["kept_mib"] = MiB(render::PictureStore::Instance().GetFigures().unusedBytes);
 }
 
 void Run(drive::Driver& driver, std::string_view commands) {
@@ -115,6 +130,7 @@ void PressKeys(GameHost& host, int frame) {
 /// stage shows, is reported apart (`first_frame_ms`); the other figures are of the frames after it.
 void BM_BattleStage(benchmark::State& state) {
     const auto id = static_cast<std::uint32_t>(state.range(0));
+    ResetPeakResident();
     std::ostringstream out;
     drive::Driver driver({}, out);
     Run(driver, kToTheMap);
@@ -174,7 +190,7 @@ void BM_BattleStage(benchmark::State& state) {
     state.counters["cpu_ms"] = (CpuMilliseconds() - cpuBefore) / frames;
     state.counters["draw_calls_max"] = drawCalls;
     state.counters["items_max"] = items;
-    state.counters["peak_mib"] = PeakMiB();
+    CountMemory(state);
 }
 BENCHMARK(BM_BattleStage)
     ->Arg(2)
@@ -193,10 +209,54 @@ BENCHMARK(BM_BattleStage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+/// Every battle stage of the two chapters in one run of the game, as a player goes from one to the next: each entered
+/// from the map, played for 10 s of game time as BM_BattleStage plays it, drawn every frame, and left for the map
+/// (given up, or refused a continue). What the process holds once back on the map after each stage, resident
+/// (`rss_ID_mib`) and in textures (`textures_ID_mib`), and the peak of each stage from leaving the map to being back
+/// (`peak_ID_mib`), show whether anything grows from stage to stage.
+void BM_StagesInARow(benchmark::State& state) {
+    ResetPeakResident();
+    std::ostringstream out;
+    drive::Driver driver({}, out);
+    Run(driver, kToTheMap);
+    double peak = MiB(ReadMemoryUse().peakResident);
+    for (auto _ : state) {
+        for (const std::uint32_t id : {2u, 3u, 5u, 6u, 7u, 8u, 11u, 12u, 14u, 15u, 16u, 17u}) {
+            ResetPeakResident();
+            sortie::BattleArgument argument;
+            argument.StageData = *GameManager::Instance()->DB()->StageTable().TryFindByID(id);
+            AppSceneManager::Instance().Transition(std::move(argument), false);
+            Run(driver, "wait-scene Battle\nframes 200\nkey-down Right");
+            for (int frame = 0; frame < 600 && !Battle()->IsGoal(); ++frame) {
+                PressKeys(driver.Host(), frame);
+                DrawnFrame(driver);
+            }
+            Run(driver, "key-up Right\nkey-up J\nkey-up Space");
+            if (driver.Find("ContinuePopup/Content/No"))
+                Run(driver, "tap ContinuePopup/Content/No");
+            else
+                Run(driver, "tap BtnPause\nwait \"あきらめる\"\ntap \"あきらめる\"");
+            Run(driver, "wait-scene Sortie\nframes 120");
+            const MemoryUse use = ReadMemoryUse();
+            const std::string stage = std::to_string(id);
+            state.counters["rss_" + stage + "_mib"] = MiB(use.resident);
+            state.counters["textures_" + stage + "_mib"] = MiB(render::Texture::LiveBytes());
+            state.counters["heap_" + stage + "_mib"] = MiB(use.heapInUse);
+            state.counters["peak_" + stage + "_mib"] = MiB(use.peakResident);
+            peak = std::max(peak, MiB(use.peakResident));
+        }
+        state.SetIterationTime(1e-3);
+    }
+    CountMemory(state);
+    state.counters["peak_mib"] = peak;
+}
+BENCHMARK(BM_StagesInARow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 /// From making the game (window, content, master data, the hosted server) to the title's first picture, for a new
 /// data folder.
 void BM_StartToTitle(benchmark::State& state) {
     std::vector<double> times;
+    ResetPeakResident();
     for (auto _ : state) {
         const auto start = Steady::now();
         std::ostringstream out;
@@ -209,7 +269,7 @@ void BM_StartToTitle(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
     }
     state.counters["max_ms"] = *std::ranges::max_element(times);
-    state.counters["peak_mib"] = PeakMiB();
+    state.counters["peak_mib"] = MiB(ReadMemoryUse().peakResident);
 }
 BENCHMARK(BM_StartToTitle)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -218,6 +278,7 @@ BENCHMARK(BM_StartToTitle)->Iterations(5)->UseManualTime()->Unit(benchmark::kMil
 /// lists, and so the pictures loaded on their first use), the tap's frames included; the fades take game time, but
 /// on the virtual clock only that work. `_frame_ms` is the longest such frame, the hitch a player would see.
 void BM_SceneChanges(benchmark::State& state) {
+    ResetPeakResident();
     std::ostringstream out;
     drive::Driver driver({}, out);
     Run(driver, kToTheMap);
@@ -236,8 +297,10 @@ void BM_SceneChanges(benchmark::State& state) {
         {"battle_to_map", "tap BtnPause\nwait \"あきらめる\"", "tap \"あきらめる\"", "Sortie", "frames 120"},
     };
     double worst = 0;
+    double peak = MiB(ReadMemoryUse().peakResident);
     for (auto _ : state) {
         for (const auto& change : changes) {
+            ResetPeakResident();
             Run(driver, change.before);
             const auto start = Steady::now();
             Run(driver, change.ask);
@@ -259,10 +322,14 @@ void BM_SceneChanges(benchmark::State& state) {
             state.counters[std::string(change.name) + "_frame_ms"] = longest;
             worst = std::max(worst, work);
             Run(driver, change.after);
+            const double changePeak = MiB(ReadMemoryUse().peakResident);
+            state.counters[std::string(change.name) + "_peak_mib"] = changePeak;
+            peak = std::max(peak, changePeak);
         }
         state.SetIterationTime(worst / 1e3);
     }
-    state.counters["peak_mib"] = PeakMiB();
+    CountMemory(state);
+    state.counters["peak_mib"] = peak;
 }
 BENCHMARK(BM_SceneChanges)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

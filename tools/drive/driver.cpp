@@ -16,7 +16,10 @@
 #include "platform/objects/scene.h"
 #include "platform/objects/transform.h"
 #include "platform/os/log.h"
+#include "platform/os/memory.h"
 #include "platform/render/image.h"
+#include "platform/render/picture_store.h"
+#include "platform/render/texture.h"
 
 namespace yk::drive {
 
@@ -349,6 +352,17 @@ std::string Driver::Dump() const {
     return dump;
 }
 
+std::string Driver::Memory() const {
+    const MemoryUse use = ReadMemoryUse();
+    const auto figures = render::PictureStore::Instance().GetFigures();
+    const auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); };
+    return fmt::format(
+        "memory resident {:.1f} MiB, peak {:.1f}, heap in use {:.1f}, heap free {:.1f}, textures {:.1f}, "
+        "pictures kept for a return {:.1f}\n",
+        mib(use.resident), mib(use.peakResident), mib(use.heapInUse), mib(use.heapFree),
+        mib(render::Texture::LiveBytes()), mib(figures.unusedBytes));
+}
+
 std::uint64_t Driver::StateHash() const {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (const auto& scene : _host->Rt().Scenes()) {
@@ -459,6 +473,8 @@ void Driver::Execute(std::string_view line) {
         _out << Dump() << std::flush;
     } else if (command == "state-hash") {
         _out << fmt::format("state {:016x}\n", StateHash()) << std::flush;
+    } else if (command == "memory") {
+        _out << Memory() << std::flush;
     } else if (command == "monkey") {
         NeedWords(words, 2, 99, "monkey FRAMES [AVOID...]");
         Monkey(ParseCount(words[1], "frames"), std::span(words).subspan(2));

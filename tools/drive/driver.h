@@ -45,7 +45,7 @@ struct DriverOptions {
 /// Commands, one a line (`#` starts a comment):
 ///     wait-scene NAME   wait TARGET   wait-gone TARGET   frames N   tap TARGET   drag TARGET TARGET   type TEXT
 ///     key NAME [FRAMES]   key-down NAME   key-up NAME   expect TARGET   shot FILE.png   dump   state-hash
-///     monkey FRAMES [AVOID...]   restart   advance-clock SECONDS
+///     memory   monkey FRAMES [AVOID...]   restart   advance-clock SECONDS
 /// A target is an object's name or path ("Menu/Start"), or a text that shows, in double quotes. A command fails
 /// with DriveError; so does any error logged while it ran.
 class Driver {
@@ -83,6 +83,8 @@ public:
     /// The picture as it stands, drawn now.
     void Shot(const std::filesystem::path& file);
     std::string Dump() const;
+    /// The process's memory now and at its peak, the allocator's, and the textures', in MiB, on one line.
+    std::string Memory() const;
     std::uint64_t StateHash() const;
     /// Seeded random taps, keys and wheel turns, one action a frame; a tap that would reach an object that one of
     /// `avoid` names (a name or the end of a path) is not made.

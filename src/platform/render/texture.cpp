@@ -18,6 +18,10 @@ void RequireContext(int width, int height) {
         throw std::invalid_argument(fmt::format("texture size {}x{} outside 1..{}", width, height, largest));
 }
 
+std::size_t BytesOf(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 GLenum DepthAttachment(DepthFormat depth) {
     return depth == DepthFormat::Depth24Stencil8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
 }
@@ -37,6 +41,7 @@ Texture::Texture(int width, int height, TextureFilter filter, TextureWrap wrap)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ApplySampling();
     gl::Check("making a texture");
+    _liveBytes += BytesOf(width, height);
 }
 
 Texture::Texture(const Image& image, TextureFilter filter, TextureWrap wrap)
@@ -45,6 +50,7 @@ Texture::Texture(const Image& image, TextureFilter filter, TextureWrap wrap)
 }
 
 Texture::~Texture() {
+    _liveBytes -= BytesOf(_width, _height);
     if (OwnContextAlive()) glDeleteTextures(1, &_handle);
 }
 
@@ -58,6 +64,7 @@ void Texture::Resize(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, _handle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl::Check("resizing a texture");
+    _liveBytes += BytesOf(width, height) - BytesOf(_width, _height);
     _width = width;
     _height = height;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -40,6 +41,8 @@ public:
     void Update(const Image& image) { Update({0, 0, image.width, image.height}, image.pixels); }
 
     std::uint32_t Handle() const { return _handle; }  // the GL name, for the renderer
+    /// The pixels of every texture that lives now, four bytes a texel (as the software rasteriser keeps them).
+    static std::size_t LiveBytes() { return _liveBytes; }
     /// Whether the texture was made in the drawing context that is current now; one of an earlier window names
     /// nothing, or another texture, in this one.
     bool InCurrentContext() const { return OwnContextAlive(); }
@@ -49,6 +52,8 @@ protected:
 
 private:
     void ApplySampling();
+
+    static inline std::size_t _liveBytes = 0;
 
     std::uint32_t _handle = 0;
     std::uint64_t _generation = 0;

@@ -335,6 +335,20 @@ TEST_F(RenderTest, RenderTexturesKeepTheTopRowFirstAndSampleUpright) {
     EXPECT_TRUE(Near(smaller.At(5, 2), red)) << "still drawn into after resizing";
 }
 
+TEST_F(RenderTest, TexturesCountTheirPixelsWhileTheyLive) {
+    const std::size_t before = Texture::LiveBytes();
+    {
+        Texture picture(4, 2);
+        EXPECT_EQ(Texture::LiveBytes(), before + 4 * 2 * 4);
+        RenderTexture target(8, 8);
+        EXPECT_EQ(Texture::LiveBytes(), before + (4 * 2 + 8 * 8) * 4);
+        target.Resize(16, 4);
+        picture.Resize(1, 1);
+        EXPECT_EQ(Texture::LiveBytes(), before + (1 + 16 * 4) * 4) << "a new size counts in place of the old";
+    }
+    EXPECT_EQ(Texture::LiveBytes(), before);
+}
+
 TEST_F(RenderTest, PicturesLoadPremultiplied) {
     const auto file =
         std::filesystem::temp_directory_path() / ("render_test_picture-" + std::to_string(::getpid()) + ".png");

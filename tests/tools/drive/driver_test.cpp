@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/input/input.h"
@@ -145,6 +146,17 @@ TEST_F(DriverCommandsTest, TheSameSeedAndScriptGiveTheSameRunAfterARestart) {
 
     ASSERT_TRUE(Run("restart\nwait-scene Tiny\nframes 1\nstate-hash"));
     EXPECT_NE(TakeOutput(), first) << "the monkey's input moved something";
+}
+
+TEST_F(DriverCommandsTest, MemoryTellsWhatTheProcessHolds) {
+    ASSERT_TRUE(Run("wait-scene Tiny\nmemory"));
+    const std::string line = TakeOutput();
+    double resident = 0, peak = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "memory resident %lf MiB, peak %lf", &resident, &peak), 2) << line;
+    EXPECT_GT(resident, 1.0) << line;
+    EXPECT_GE(peak, resident - 0.1) << line;
+    EXPECT_THAT(line, HasSubstr(", heap in use ")) << line;
+    EXPECT_THAT(line, ::testing::EndsWith("\n"));
 }
 
 TEST_F(DriverCommandsTest, DumpListsTheSceneAndAShotIsAPicture) {
