@@ -85,6 +85,25 @@ float ToFloat(const ExpressionValue& value) {
     throw ParseError("not a number");
 }
 
+// An argument's value, from the parameter its text names where there is one.
+TweenData::Value ArgValue(const std::string& name, const std::string& text,
+                          const std::optional<ExpressionValue>& parameter) {
+    if (name == "color") {
+        const Color c = ColorUtil::ParseColor(text);
+        return render::Color{c.r, c.g, c.b, c.a};
+    }
+    if (name == "islocal") {
+        if (parameter && std::holds_alternative<bool>(*parameter)) return std::get<bool>(*parameter);
+        const auto parsed = ParseBool(text);
+        if (!parsed) throw ParseError(text + " is not true or false");
+        return *parsed;
+    }
+    if (parameter) return ToFloat(*parameter);
+    const auto parsed = ParseFloat(text);
+    if (!parsed) throw ParseError(text + " is not a number");
+    return *parsed;
+}
+
 std::optional<yk::anim::TweenKind> KindOf(TweenTypes type) {
     using K = yk::anim::TweenKind;
     switch (type) {
@@ -170,72 +189,57 @@ void TweenData::Parse() {
         AddError(_strArg + std::string(FormatError) + "\n" + _strType + " is not a tween type");
         return;
     }
-    if (_type != TweenTypes::Stop) {
-        const auto pieces = SplitArgs(_strArg);
-        if (pieces.empty() || pieces.size() % 2 != 0) {
-            AddError(_strArg + std::string(FormatError));
-        } else {
-            const auto& allowed = ArgNames(_type);
-            const auto& lookup = CurrentEvaluator().get;
-            try {
-                for (std::size_t i = 0; i < pieces.size(); i += 2) {
-                    const std::string& name = pieces[i];
-                    const std::string& text = pieces[i + 1];
-                    std::optional<ExpressionValue> parameter;
-                    if (lookup) {
-                        parameter = lookup(text);
-                        _isDynamic = true;
-                    }
-                    if (std::ranges::find(allowed, name) == allowed.end()) {
-                        // A name the type does not take would be read without a value: it is left out.
-                        Debug::LogWarning(fmt::format("{} is not an argument of {}", name, _strType));
-                        continue;
-                    }
-                    if (Find(name)) throw ParseError(name + " is given twice");
-                    Value value;
-                    if (name == "color") {
-                        const Color c = ColorUtil::ParseColor(text);
-                        value = render::Color{c.r, c.g, c.b, c.a};
-                    } else if (name == "islocal") {
-                        if (parameter && std::holds_alternative<bool>(*parameter)) {
-                            value = std::get<bool>(*parameter);
-                        } else {
-                            const auto parsed = ParseBool(text);
-                            if (!parsed) throw ParseError(text + " is not true or false");
-                            value = *parsed;
-                        }
-                    } else if (parameter) {
-                        value = ToFloat(*parameter);
-                    } else {
-                        const auto parsed = ParseFloat(text);
-                        if (!parsed) throw ParseError(text + " is not a number");
-                        value = *parsed;
-                    }
-                    _hashObjects.emplace_back(name, std::move(value));
-                }
-            } catch (const std::exception& e) {
-                AddError(_strArg + std::string(FormatError) + "\n" + e.what());
-            }
-        }
-    }
+    if (_type != TweenTypes::Stop) ParseArgs();
     if (!_strEaseType.empty()) _hashObjects.emplace_back("easeType", _strEaseType);
-    if (!_strLoopType.empty()) {
-        const auto pieces = SplitArgs(_strLoopType);
-        std::optional<yk::anim::LoopType> loop;
-        std::optional<int32_t> count;
-        if (pieces.size() == 2) {
-            if (pieces[0] == "none") loop = yk::anim::LoopType::None;
-            if (pieces[0] == "loop") loop = yk::anim::LoopType::Loop;
-            if (pieces[0] == "pingPong") loop = yk::anim::LoopType::PingPong;
-            count = ParseInt32(pieces[1]);
+    if (!_strLoopType.empty()) ParseLoop();
+}
+
+void TweenData::ParseArgs() {
+    const auto pieces = SplitArgs(_strArg);
+    if (pieces.empty() || pieces.size() % 2 != 0) {
+        AddError(_strArg + std::string(FormatError));
+        return;
+    }
+    const auto& allowed = ArgNames(_type);
+    const auto& lookup = CurrentEvaluator().get;
+    try {
+        for (std::size_t i = 0; i < pieces.size(); i += 2) {
+            const std::string& name = pieces[i];
+            const std::string& text = pieces[i + 1];
+            std::optional<ExpressionValue> parameter;
+            if (lookup) {
+                parameter = lookup(text);
+                _isDynamic = true;
+            }
+            if (std::ranges::find(allowed, name) == allowed.end()) {
+                // A name the type does not take would be read without a value: it is left out.
+                Debug::LogWarning(fmt::format("{} is not an argument of {}", name, _strType));
+                continue;
+            }
+            if (Find(name)) throw ParseError(name + " is given twice");
+            _hashObjects.emplace_back(name, ArgValue(name, text, parameter));
         }
-        if (loop && count) {
-            _loopType = *loop;
-            _loopCount = *count;
-            _hashObjects.emplace_back("loopType", pieces[0]);
-        } else {
-            AddError(_strLoopType + std::string(LoopError) + "\n" + "the form is type=count");
-        }
+    } catch (const std::exception& e) {
+        AddError(_strArg + std::string(FormatError) + "\n" + e.what());
+    }
+}
+
+void TweenData::ParseLoop() {
+    const auto pieces = SplitArgs(_strLoopType);
+    std::optional<yk::anim::LoopType> loop;
+    std::optional<int32_t> count;
+    if (pieces.size() == 2) {
+        if (pieces[0] == "none") loop = yk::anim::LoopType::None;
+        if (pieces[0] == "loop") loop = yk::anim::LoopType::Loop;
+        if (pieces[0] == "pingPong") loop = yk::anim::LoopType::PingPong;
+        count = ParseInt32(pieces[1]);
+    }
+    if (loop && count) {
+        _loopType = *loop;
+        _loopCount = *count;
+        _hashObjects.emplace_back("loopType", pieces[0]);
+    } else {
+        AddError(_strLoopType + std::string(LoopError) + "\n" + "the form is type=count");
     }
 }
 

@@ -100,6 +100,8 @@ public:
 
 private:
     void Parse();
+    void ParseArgs();
+    void ParseLoop();
     void AddError(const std::string& message);
 
     std::string _strType, _strArg, _strEaseType, _strLoopType;
