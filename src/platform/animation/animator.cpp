@@ -34,50 +34,72 @@ Condition ParseCondition(const Data& data, const AnimatorController& controller)
     return c;
 }
 
+using ClipsByName = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
+
+// A parameter's type and its first value.
+std::pair<ParameterType, float> ParseParameter(const Data& value) {
+    if (value.IsString()) {
+        if (value.AsString() != "trigger")
+            throw ContentError(value, "a parameter is trigger, or {bool|int|float: value}");
+        return {ParameterType::Trigger, 0};
+    }
+    if (value.Entries().size() != 1) throw ContentError(value, "a parameter is trigger, or {bool|int|float: value}");
+    auto& [kind, initial] = value.Entries().front();
+    if (kind == "bool") return {ParameterType::Bool, initial.AsBool() ? 1.0f : 0.0f};
+    if (kind == "int") return {ParameterType::Int, static_cast<float>(initial.AsInt())};
+    if (kind == "float") return {ParameterType::Float, static_cast<float>(initial.AsFloat())};
+    throw ContentError(value, fmt::format("unknown parameter type \"{}\"", kind));
+}
+
+AnimatorState ParseState(const std::string& name, const Data& state, const ClipsByName& clips) {
+    AnimatorState s{name, nullptr, 1};
+    for (auto& [key, value] : state.Entries()) {
+        if (key == "clip") {
+            auto it = clips.find(value.AsString());
+            if (it == clips.end()) throw ContentError(value, fmt::format("no clip \"{}\"", value.AsString()));
+            s.clip = it->second;
+        } else if (key == "speed") {
+            s.speed = static_cast<float>(value.AsFloat());
+        } else {
+            throw ContentError(value, fmt::format("unknown key \"{}\" (a state has clip and speed)", key));
+        }
+    }
+    return s;
+}
+
+// A transition between states that the controller already has, on its parameters.
+Transition ParseTransition(const Data& item, const AnimatorController& controller) {
+    Transition t;
+    for (auto& [key, value] : item.Entries()) {
+        if (key == "from" || key == "to") {
+            if (!controller.FindState(value.AsString()))
+                throw ContentError(value, fmt::format("no state \"{}\"", value.AsString()));
+            (key == "from" ? t.from : t.to) = value.AsString();
+        } else if (key == "when") {
+            for (auto& condition : value.Items()) t.conditions.push_back(ParseCondition(condition, controller));
+        } else if (key == "exitTime") {
+            t.exitTime = static_cast<float>(value.AsFloat());
+        } else {
+            throw ContentError(value,
+                               fmt::format("unknown key \"{}\" (a transition has from, to, when, exitTime)", key));
+        }
+    }
+    if (t.to.empty()) throw ContentError(item, "a transition needs a state to go to");
+    return t;
+}
+
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const Data& data) {
     auto controller = std::make_shared<AnimatorController>();
-    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+    ClipsByName clips;
     if (auto* section = data.Find("clips"))
         for (auto& [name, clip] : section->Entries()) clips[name] = AnimationClip::Parse(name, clip);
     if (auto* section = data.Find("parameters"))
-        for (auto& [name, value] : section->Entries()) {
-            if (value.IsString()) {
-                if (value.AsString() != "trigger")
-                    throw ContentError(value, "a parameter is trigger, or {bool|int|float: value}");
-                controller->_parameters[name] = {ParameterType::Trigger, 0};
-                continue;
-            }
-            if (value.Entries().size() != 1)
-                throw ContentError(value, "a parameter is trigger, or {bool|int|float: value}");
-            auto& [kind, initial] = value.Entries().front();
-            if (kind == "bool")
-                controller->_parameters[name] = {ParameterType::Bool, initial.AsBool() ? 1.0f : 0.0f};
-            else if (kind == "int")
-                controller->_parameters[name] = {ParameterType::Int, static_cast<float>(initial.AsInt())};
-            else if (kind == "float")
-                controller->_parameters[name] = {ParameterType::Float, static_cast<float>(initial.AsFloat())};
-            else
-                throw ContentError(value, fmt::format("unknown parameter type \"{}\"", kind));
-        }
+        for (auto& [name, value] : section->Entries()) controller->_parameters[name] = ParseParameter(value);
     auto* states = data.Find("states");
     if (!states || states->Entries().empty()) throw ContentError(data, "an animator needs states");
-    for (auto& [name, state] : states->Entries()) {
-        AnimatorState s{name, nullptr, 1};
-        for (auto& [key, value] : state.Entries()) {
-            if (key == "clip") {
-                auto it = clips.find(value.AsString());
-                if (it == clips.end()) throw ContentError(value, fmt::format("no clip \"{}\"", value.AsString()));
-                s.clip = it->second;
-            } else if (key == "speed") {
-                s.speed = static_cast<float>(value.AsFloat());
-            } else {
-                throw ContentError(value, fmt::format("unknown key \"{}\" (a state has clip and speed)", key));
-            }
-        }
-        controller->_states.push_back(std::move(s));
-    }
+    for (auto& [name, state] : states->Entries()) controller->_states.push_back(ParseState(name, state, clips));
     controller->_default = controller->_states.front().name;
     if (auto* value = data.Find("default")) {
         if (!controller->FindState(value->AsString()))
@@ -85,26 +107,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Data& data) 
         controller->_default = value->AsString();
     }
     if (auto* section = data.Find("transitions"))
-        for (auto& item : section->Items()) {
-            Transition t;
-            for (auto& [key, value] : item.Entries()) {
-                if (key == "from" || key == "to") {
-                    if (!controller->FindState(value.AsString()))
-                        throw ContentError(value, fmt::format("no state \"{}\"", value.AsString()));
-                    (key == "from" ? t.from : t.to) = value.AsString();
-                } else if (key == "when") {
-                    for (auto& condition : value.Items())
-                        t.conditions.push_back(ParseCondition(condition, *controller));
-                } else if (key == "exitTime") {
-                    t.exitTime = static_cast<float>(value.AsFloat());
-                } else {
-                    throw ContentError(
-                        value, fmt::format("unknown key \"{}\" (a transition has from, to, when, exitTime)", key));
-                }
-            }
-            if (t.to.empty()) throw ContentError(item, "a transition needs a state to go to");
-            controller->_transitions.push_back(std::move(t));
-        }
+        for (auto& item : section->Items()) controller->_transitions.push_back(ParseTransition(item, *controller));
     for (auto& [key, value] : data.Entries())
         if (key != "clips" && key != "parameters" && key != "states" && key != "default" && key != "transitions")
             throw ContentError(value, fmt::format("unknown key \"{}\"", key));
