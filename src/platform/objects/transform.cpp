@@ -176,23 +176,36 @@ Transform& Transform::Root() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject& self = Owner();
     GameObject* newParent = parent ? &parent->Owner() : nullptr;
-    if (newParent == self._parent) {
-        if (!newParent) return;
-        // Same parent: the index stays.
-        return;
-    }
+    if (newParent == self._parent) return;  // the same parent: the index stays
     for (GameObject* p = newParent; p; p = p->_parent)
         if (p == &self) throw std::logic_error("cannot parent an object under itself");
 
-    glm::vec3 worldPosition = Position();
-    glm::quat worldRotation = Rotation();
-    glm::vec3 worldScale = LossyScale();
-    bool wasActive = self._activeInHierarchy;
-
-    std::unique_ptr<GameObject> owned;
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    const bool wasActive = self._activeInHierarchy;
     GameObject* oldParent = self._parent;
+
+    MoveOwner(newParent);
+    if (worldPositionStays) KeepWorldPlacement(worldPosition, worldRotation, worldScale);
+    Invalidate();
+    TellOfMove(oldParent, newParent);
+
+    const bool parentActive = newParent ? newParent->_activeInHierarchy : true;
+    const bool nowActive = parentActive && self._activeSelf;
+    if (wasActive != nowActive) {
+        if (nowActive)
+            Runtime::Current().Activate(self);
+        else
+            Runtime::Current().Deactivate(self);
+    }
+}
+
+void Transform::MoveOwner(GameObject* newParent) {
+    GameObject& self = Owner();
+    std::unique_ptr<GameObject> owned;
     Scene* oldScene = self.GetScene();
-    if (oldParent) {
+    if (GameObject* oldParent = self._parent) {
         auto& siblings = oldParent->_children;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &self; });
         owned = std::move(*it);
@@ -211,38 +224,29 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Scene* scene = oldScene ? oldScene : Runtime::Current().ActiveScene();
         scene->Put(std::move(owned));
     }
+}
 
-    if (worldPositionStays) {
-        Transform* p = Parent();
-        if (p) {
-            _position = p->InverseTransformPoint(worldPosition);
-            _rotation = glm::inverse(p->Rotation()) * worldRotation;
-            glm::vec3 ps = p->LossyScale();
-            _scale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                               ps.z != 0 ? worldScale.z / ps.z : 0);
-        } else {
-            _position = worldPosition;
-            _rotation = worldRotation;
-            _scale = worldScale;
-        }
+void Transform::KeepWorldPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    Transform* p = Parent();
+    if (!p) {
+        _position = position;
+        _rotation = rotation;
+        _scale = scale;
+        return;
     }
-    Invalidate();
+    _position = p->InverseTransformPoint(position);
+    _rotation = glm::inverse(p->Rotation()) * rotation;
+    const glm::vec3 ps = p->LossyScale();
+    _scale = glm::vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0);
+}
 
-    for (auto& c : self.Components())
+void Transform::TellOfMove(GameObject* oldParent, GameObject* newParent) {
+    for (auto& c : Owner().Components())
         Runtime::Guard(*c, "OnTransformParentChanged", [&] { c->OnTransformParentChanged(); });
     for (GameObject* p : {oldParent, newParent})
         if (p)
             for (auto& c : p->Components())
                 Runtime::Guard(*c, "OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
-
-    bool parentActive = newParent ? newParent->_activeInHierarchy : true;
-    bool nowActive = parentActive && self._activeSelf;
-    if (wasActive != nowActive) {
-        if (nowActive)
-            Runtime::Current().Activate(self);
-        else
-            Runtime::Current().Deactivate(self);
-    }
 }
 
 glm::vec4 RectTransform::Rect() const {

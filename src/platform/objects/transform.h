@@ -88,6 +88,13 @@ protected:
 private:
     // Tells the transforms above that one below them is up to date, or unchanged, again.
     void NoLongerStale() const;
+    // Moves the object from its parent's children, or its scene's roots, to the new parent's, or to the roots of
+    // its scene (the active one for an object that had none).
+    void MoveOwner(GameObject* newParent);
+    // The local position, rotation and scale that keep the world ones under the present parent.
+    void KeepWorldPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+    // Tells the object's components of their new parent, and the old and new parents' components of their children.
+    void TellOfMove(GameObject* oldParent, GameObject* newParent);
 
     // What a change to a parent touches comes first, next to the component's own fields.
     std::vector<TransformObserver*> _observers;
