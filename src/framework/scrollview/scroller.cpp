@@ -6,6 +6,7 @@
 #include "framework/util/mathf.h"
 #include "platform/objects/runtime.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace OrvCA::UI::ScrollView {
 namespace {
@@ -26,23 +27,6 @@ float Now() {
 
 float Delta() {
     return yk::Runtime::Current().Time().unscaledDeltaTime;
-}
-
-/// The critically damped spring step.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * deltaTime;
-    float exp = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
-    if ((target - current > 0) == (output > target)) {
-        output = target;
-        velocity = (output - target) / deltaTime;
-    }
-    return output;
 }
 
 }  // namespace
@@ -292,8 +276,8 @@ void ScrollerUseCase::Update() {
 
     if (state.Enable) {
         if (state.Elastic) {
-            float next = SmoothDamp(entity.CurrentPosition, entity.CurrentPosition + offset, entity.Velocity,
-                                    _setting->Elasticity, dt);
+            float next = yk::ui::SmoothDamp(entity.CurrentPosition, entity.CurrentPosition + offset, entity.Velocity,
+                                            _setting->Elasticity, dt);
             if (std::fabs(entity.Velocity) < kElasticStopSpeed) {
                 float landed = std::clamp(std::nearbyint(next), 0.0f, static_cast<float>(entity.TotalCount() - 1));
                 entity.Velocity = 0;

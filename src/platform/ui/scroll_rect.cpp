@@ -19,23 +19,6 @@ float RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0 ? -1.0f : 1.0f);
 }
 
-/// Moves `current` towards `target` as a critically damped spring that takes about `smoothTime` seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2 / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float result = target + (change + temp) * decay;
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        velocity = (result - target) / deltaTime;
-    }
-    return result;
-}
-
 }  // namespace
 
 void ScrollRect::Describe(Type<ScrollRect>& type) {
@@ -246,5 +229,21 @@ void ScrollRect::OnDisable() {
 }
 
 YK_COMPONENT(ScrollRect)
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2 / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float result = target + (change + temp) * decay;
+    if ((target - current > 0) == (result > target)) {
+        result = target;
+        velocity = (result - target) / deltaTime;
+    }
+    return result;
+}
 
 }  // namespace yk::ui

@@ -87,4 +87,8 @@ private:
     bool _hasPrevious = false;
 };
 
+/// Moves `current` towards `target` as a critically damped spring that takes about `smoothTime` seconds, never past
+/// the target; `velocity` carries from one step to the next.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+
 }  // namespace yk::ui
