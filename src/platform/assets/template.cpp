@@ -64,6 +64,64 @@ Data ParameterOverride(const std::string& target, const Data& value, const Data&
     return node;
 }
 
+/// Puts the template `key` before the templates that the merged node was already made from.
+void StartChainWith(Data& merged, const std::string& key) {
+    std::vector<Data> chain{Data::String(key)};
+    if (const Data* inner = merged.Find(kChainKey))
+        for (auto& item : inner->Items()) chain.push_back(item);
+    merged.Set(kChainKey, Data::List(std::move(chain)));
+}
+
+/// Sets the parameters of the template `base` that the node gives, each where the base's `params` points it.
+void SetParameters(Data& result, const Data& node, const std::string& base) {
+    const Data* params = result.Find("params");
+    for (auto& [k, value] : node.Entries()) {
+        if (IsNodeKey(k)) continue;
+        const Data* target = params ? params->Find(k) : nullptr;
+        if (!target) {
+            std::vector<std::string> names = kNodeKeys;
+            if (params)
+                for (auto& [p, v] : params->Entries()) names.push_back(p);
+            std::string nearest = NearestName(k, names);
+            throw ContentError(value,
+                               fmt::format("\"{}\" is neither a key nor a parameter of {}{}", k, base,
+                                           nearest.empty() ? "" : fmt::format(" (did you mean \"{}\"?)", nearest)));
+        }
+        std::vector<Data> targets = target->IsList() ? target->Items() : std::vector<Data>{*target};
+        for (auto& t : targets) DeepMerge(result, ParameterOverride(t.AsString(), value, value));
+    }
+}
+
+/// The node's own keys over the base's: children by name (a child that uses a template replaces the base's),
+/// components, params and rect key by key, anything else whole.
+void OverlayKeys(Data& result, const Data& node) {
+    for (auto& [k, value] : node.Entries()) {
+        if (k == "use" || !IsNodeKey(k)) continue;
+        if (k == "children") {
+            Data* children = result.Find("children");
+            if (!children) {
+                result.Set("children", value);
+                continue;
+            }
+            for (auto& [childName, child] : value.Entries()) {
+                Data* existing = children->Find(childName);
+                if (existing && !child.Find("use"))
+                    DeepMerge(*existing, child);
+                else
+                    children->Set(childName, child);
+            }
+        } else if (k == "components" || k == "params" || k == "rect") {
+            Data* existing = result.Find(k);
+            if (existing)
+                DeepMerge(*existing, value);
+            else
+                result.Set(k, value);
+        } else {
+            result.Set(k, value);
+        }
+    }
+}
+
 }  // namespace
 
 TemplateLibrary& TemplateLibrary::Instance() {
@@ -90,7 +148,7 @@ bool TemplateLibrary::Exists(const std::string& address) {
     return _source && _source(address).has_value();
 }
 
-Data TemplateLibrary::Merged(const Data& node, const std::string& where, int depth) {
+Data TemplateLibrary::Merged(const Data& node, int depth) {
     if (!node.IsMap()) throw ContentError(node, "a template node is a map");
     const Data* use = node.Find("use");
     if (!use) return node;
@@ -105,59 +163,14 @@ Data TemplateLibrary::Merged(const Data& node, const std::string& where, int dep
         if (!raw) {
             throw ContentError(*use, fmt::format("no template \"{}\"", base));
         }
-        result = Merged(*raw, base, depth + 1);
+        result = Merged(*raw, depth + 1);
         _mergedRoots[key] = result;
     }
     // Values written in the base (or its own bases) refer to paths inside this node.
-    std::vector<Data> chain{Data::String(key)};
-    if (const Data* inner = result.Find(kChainKey))
-        for (auto& item : inner->Items()) chain.push_back(item);
-    result.Set(kChainKey, Data::List(std::move(chain)));
-    // Parameters of the base, set by this node.
-    const Data* params = result.Find("params");
-    for (auto& [k, value] : node.Entries()) {
-        if (IsNodeKey(k)) continue;
-        const Data* target = params ? params->Find(k) : nullptr;
-        if (!target) {
-            std::vector<std::string> names = kNodeKeys;
-            if (params)
-                for (auto& [p, v] : params->Entries()) names.push_back(p);
-            std::string nearest = NearestName(k, names);
-            throw ContentError(value,
-                               fmt::format("\"{}\" is neither a key nor a parameter of {}{}", k, base,
-                                           nearest.empty() ? "" : fmt::format(" (did you mean \"{}\"?)", nearest)));
-        }
-        std::vector<Data> targets = target->IsList() ? target->Items() : std::vector<Data>{*target};
-        for (auto& t : targets) DeepMerge(result, ParameterOverride(t.AsString(), value, value));
-    }
-    // The node's own keys over the base.
-    for (auto& [k, value] : node.Entries()) {
-        if (k == "use" || !IsNodeKey(k)) continue;
-        if (k == "children") {
-            Data* children = result.Find("children");
-            if (!children) {
-                result.Set("children", value);
-                continue;
-            }
-            for (auto& [childName, child] : value.Entries()) {
-                Data* existing = children->Find(childName);
-                if (existing && !child.Find("use"))
-                    DeepMerge(*existing, child);
-                else
-                    children->Set(childName, child);
-            }
-        } else if (k == "components" || k == "params" || k == "rect") {
-            Data* existing = result.Find(k);
-            if (existing)
-                DeepMerge(*existing, value);
-            else
-                result.Set(k, value);
-        } else {
-            result.Set(k, value);
-        }
-    }
+    StartChainWith(result, key);
+    SetParameters(result, node, base);
+    OverlayKeys(result, node);
     result.Remove("use");
-    (void)where;
     return result;
 }
 
@@ -191,7 +204,7 @@ std::shared_ptr<const TemplateNode> TemplateLibrary::Build(const Data& merged, c
     }
     if (const Data* children = merged.Find("children")) {
         for (auto& [childName, child] : children->Entries()) {
-            Data childMerged = Merged(child, where, 0);
+            Data childMerged = Merged(child, 0);
             node->children.push_back(Build(childMerged, childName, where, node->rect));
         }
     }
@@ -209,11 +222,8 @@ std::shared_ptr<const TemplateNode> TemplateLibrary::Get(const std::string& addr
     if (auto it = _resolved.find(key); it != _resolved.end()) return it->second;
     std::optional<Data> raw = _source ? _source(address) : std::nullopt;
     if (!raw) throw ContentError(fmt::format("no template \"{}\"", address));
-    Data merged = Merged(*raw, address, 0);
-    std::vector<Data> chain{Data::String(key)};
-    if (const Data* inner = merged.Find(kChainKey))
-        for (auto& item : inner->Items()) chain.push_back(item);
-    merged.Set(kChainKey, Data::List(std::move(chain)));
+    Data merged = Merged(*raw, 0);
+    StartChainWith(merged, key);
     auto slash = address.rfind('/');
     auto node = Build(merged, slash == std::string::npos ? address : address.substr(slash + 1), address, false);
     _resolved[key] = node;
@@ -223,7 +233,7 @@ std::shared_ptr<const TemplateNode> TemplateLibrary::Get(const std::string& addr
 std::shared_ptr<const TemplateNode> TemplateLibrary::Resolve(const Data& node, const std::string& name,
                                                              const std::string& where, bool parentIsRect) {
     std::lock_guard lock(_mutex);
-    return Build(Merged(node, where, 0), name, where, parentIsRect);
+    return Build(Merged(node, 0), name, where, parentIsRect);
 }
 
 // ---- instantiation ----

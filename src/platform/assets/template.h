@@ -64,7 +64,8 @@ public:
                                                 bool parentIsRect = false);
 
 private:
-    Data Merged(const Data& node, const std::string& where, int depth);
+    // The node over the templates it uses, `depth` of them deep.
+    Data Merged(const Data& node, int depth);
     std::shared_ptr<const TemplateNode> Build(const Data& merged, const std::string& name, const std::string& where,
                                               bool parentIsRect);
 
