@@ -58,6 +58,45 @@ float Number(const Data& value) {
     return static_cast<float>(value.AsFloat());
 }
 
+// What a channel animates: an object's path below the root (none: the root) and its property.
+ClipBinding ParseBinding(const Data& channel) {
+    ClipBinding b;
+    if (auto* path = channel.Find("path"); path && !path->IsNull()) b.path = path->AsString();
+    auto* property = channel.Find("property");
+    if (!property) throw ContentError(channel, "a channel needs a property");
+    b.property = property->AsString();
+    return b;
+}
+
+ClipCurve ParseCurve(const Data& channel) {
+    ClipCurve curve{ParseBinding(channel), {}};
+    auto* keys = channel.Find("keys");
+    if (!keys) throw ContentError(channel, "a curve needs keys");
+    LoadContext context;
+    FieldCodec<AnimationCurve>::Load(curve.curve, *keys, context);
+    return curve;
+}
+
+// Values that hold from their time to the next key's.
+ClipSteps ParseSteps(const Data& channel) {
+    ClipSteps steps{ParseBinding(channel), {}};
+    auto* keys = channel.Find("keys");
+    if (!keys) throw ContentError(channel, "a channel needs keys");
+    for (auto& k : keys->Items()) {
+        if (k.Items().size() != 2) throw ContentError(k, "a key is [time, value]");
+        steps.keys.emplace_back(Number(k.Items()[0]), k.Items()[1]);
+    }
+    return steps;
+}
+
+ClipEvent ParseEvent(const Data& event) {
+    auto& items = event.Items();
+    if (items.size() < 2 || items.size() > 3) throw ContentError(event, "an event is [time, method, argument?]");
+    ClipEvent e{Number(items[0]), items[1].AsString(), std::nullopt};
+    if (items.size() == 3) e.argument = items[2];
+    return e;
+}
+
 }  // namespace
 
 bool SetBoundValue(GameObject& root, const ClipBinding& binding, const Data& value) {
@@ -96,15 +135,7 @@ bool SetBoundFloat(GameObject& root, const ClipBinding& binding, float value) {
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, const Data& data) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
-    float end = 0;
-    auto binding = [](const Data& channel) {
-        ClipBinding b;
-        if (auto* path = channel.Find("path"); path && !path->IsNull()) b.path = path->AsString();
-        auto* property = channel.Find("property");
-        if (!property) throw ContentError(channel, "a channel needs a property");
-        b.property = property->AsString();
-        return b;
-    };
+    float end = 0;  // of the last key or event, the length of a clip that gives none
     for (auto& [key, value] : data.Entries()) {
         if (key == "length") {
             clip->length = Number(value);
@@ -113,35 +144,18 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
             FieldCodec<WrapMode>::Load(clip->wrap, value, context);
         } else if (key == "curves") {
             for (auto& channel : value.Items()) {
-                ClipCurve curve{binding(channel), {}};
-                auto* keys = channel.Find("keys");
-                if (!keys) throw ContentError(channel, "a curve needs keys");
-                LoadContext context;
-                FieldCodec<AnimationCurve>::Load(curve.curve, *keys, context);
-                end = std::max(end, curve.curve.Duration());
-                clip->curves.push_back(std::move(curve));
+                clip->curves.push_back(ParseCurve(channel));
+                end = std::max(end, clip->curves.back().curve.Duration());
             }
         } else if (key == "keys") {
             for (auto& channel : value.Items()) {
-                ClipSteps steps{binding(channel), {}};
-                auto* keys = channel.Find("keys");
-                if (!keys) throw ContentError(channel, "a channel needs keys");
-                for (auto& k : keys->Items()) {
-                    if (k.Items().size() != 2) throw ContentError(k, "a key is [time, value]");
-                    steps.keys.emplace_back(Number(k.Items()[0]), k.Items()[1]);
-                    end = std::max(end, steps.keys.back().first);
-                }
-                clip->steps.push_back(std::move(steps));
+                clip->steps.push_back(ParseSteps(channel));
+                for (auto& k : clip->steps.back().keys) end = std::max(end, k.first);
             }
         } else if (key == "events") {
             for (auto& event : value.Items()) {
-                auto& items = event.Items();
-                if (items.size() < 2 || items.size() > 3)
-                    throw ContentError(event, "an event is [time, method, argument?]");
-                ClipEvent e{Number(items[0]), items[1].AsString(), std::nullopt};
-                if (items.size() == 3) e.argument = items[2];
-                end = std::max(end, e.time);
-                clip->events.push_back(std::move(e));
+                clip->events.push_back(ParseEvent(event));
+                end = std::max(end, clip->events.back().time);
             }
             for (std::size_t i = 1; i < clip->events.size(); ++i)
                 for (std::size_t j = i; j > 0 && clip->events[j].time < clip->events[j - 1].time; --j)
