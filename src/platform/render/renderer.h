@@ -35,11 +35,13 @@ struct RenderStats {
 /// Draws a frame's draw list through its cameras into the window (letter-boxed) or render textures.
 ///
 /// Cameras draw in order of depth (then as given). Each clears its viewport as its clear mode says, then draws the
-/// items its culling mask takes and its view overlaps, sorted by (sorting layer, order, order of adding).
-/// Neighbours in that order that share texture, material, clip and opacity are one draw call; opaque ones draw
-/// without blending. A clip that stays an upright
-/// rectangle on screen is a scissor; a turned one is a stencil mask. A camera with image effects draws into a
-/// temporary texture that passes through each effect and is then copied into its viewport.
+/// items its culling mask takes and its view overlaps, sorted by (sorting layer, order, order of adding). An item
+/// may move ahead of items it does not overlap, so that those sharing texture, material, clip and opacity come
+/// together, and neighbours that share them are one draw call. Opaque ones draw without blending and, where the
+/// target has depth, first and the nearest first, so that what they hide is not shaded. A clip that stays an
+/// upright rectangle on screen is a scissor; a turned one is a stencil mask, drawn through a texture with a stencil
+/// where the screen has none. A camera with image effects draws into a temporary texture that passes through each
+/// effect and is then copied into its viewport.
 class Renderer {
 public:
     explicit Renderer(Window& window);
