@@ -25,7 +25,7 @@ namespace yk {
 namespace {
 
 constexpr int defaultServerPort = 8080;
-constexpr int largeBlockBytes = 1 << 20;
+constexpr int largeBlockBytes = 128 << 10;
 
 std::uint64_t SeedFromSystem() {
     std::random_device device;
@@ -91,9 +91,11 @@ std::filesystem::path ContentBesideProgram() {
 
 GameHost::GameHost(const GameOptions& options, HostSettings settings)
     : _options(options), _settings(std::move(settings)) {
-    // Pictures and sounds are decoded into buffers of megabytes that live only until they are uploaded or mixed.
-    // The allocator would otherwise raise its threshold for mapping such blocks after the first is freed and keep
-    // every later one in its heap, which then never shrinks: a fixed threshold hands them back to the system.
+    // Pictures and sounds are decoded into buffers of megabytes that live only until they are uploaded or mixed, and
+    // the software rasteriser keeps each texture in a block of its own. The allocator would otherwise raise its
+    // threshold for mapping such blocks after the first is freed and keep every later one in its heap, which then
+    // never shrinks: a fixed threshold hands them back to the system. It is low enough for most textures of a
+    // scene (a 256x128 picture is 128 KiB), so that those a scene change lets go of leave no holes in the heap.
     mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     Log::SetEcho(_options.debug);
     Clock::SetCurrent(_settings.clock);

@@ -5,7 +5,9 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/log.h"
+#include "platform/os/memory.h"
 #include "platform/physics/layers.h"
+#include "platform/render/texture.h"
 
 namespace yk {
 namespace {
@@ -69,6 +71,32 @@ TEST_F(GameHostTest, MapsThePointerIntoTheLetterBoxedPicture) {
     const auto& screen = host.Input().Screen();
     EXPECT_EQ(screen.windowSize, host.Window().Size());
     EXPECT_EQ(screen.ToReference(glm::vec2(host.Window().Size()) * 0.5f), glm::vec2(640, 360));
+}
+
+// A scene change lets go of many pictures of a few hundred kilobytes at once, among blocks that stay; the memory of
+// their textures goes back to the system rather than staying in the heap as holes the next scene might not fit.
+TEST_F(GameHostTest, TheTexturesOfAScenePassedGiveTheirMemoryBack) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory apart, whatever the game asks of the system's";
+#endif
+#endif
+    constexpr int kCount = 40;
+    const std::vector<std::uint8_t> pixels(256 * 256 * 4, 0x7f);
+    std::vector<std::unique_ptr<render::Texture>> textures;
+    std::vector<std::unique_ptr<std::array<char, 4096>>> staying;
+    for (int i = 0; i < kCount; ++i) {
+        textures.push_back(std::make_unique<render::Texture>(256, 256));
+        textures.back()->Update({0, 0, 256, 256}, pixels);
+        staying.push_back(std::make_unique<std::array<char, 4096>>());  // between them, and after the last
+        staying.back()->fill(1);
+    }
+    const std::size_t before = ReadMemoryUse().resident;
+    textures.clear();
+    const std::size_t after = ReadMemoryUse().resident;
+    const std::size_t freed = std::size_t{kCount} * pixels.size();
+    EXPECT_GE(before - std::min(before, after), freed * 3 / 4)
+        << "resident " << (before >> 10) << " KiB before, " << (after >> 10) << " KiB after";
 }
 
 // A test program plays many games in one process: each reads the layer names of its own content, whatever a test
