@@ -15,7 +15,9 @@ constexpr float snapSettle = 0.5f;
 /// Bounds the cells added or dropped in one frame, however far a single move went.
 constexpr int fillGuard = 10'000;
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+/// The scroll rect's spring step without its stop at the target: a snapping list may pass its snap point and come
+/// back, and settles by `snapSettle` instead.
+float SmoothDampPastTarget(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2 / smoothTime;
     const float x = omega * deltaTime;
@@ -262,7 +264,7 @@ void LoopListView::LateUpdate() {
         if (_snapTarget) {
             const auto centre = CentreOf(*_snapTarget);
             const float remaining = centre ? *centre - ViewLength() / 2 : 0;
-            float next = SmoothDamp(remaining, 0, _snapVelocity, _smoothDampRate, dt);
+            float next = SmoothDampPastTarget(remaining, 0, _snapVelocity, _smoothDampRate, dt);
             if (std::abs(next) < snapSettle) next = 0;
             Move(next - remaining);
             const auto moved = CentreOf(*_snapTarget);
