@@ -177,6 +177,13 @@ void PictureStore::Want(PictureBatch& batch, const PictureFile& picture) {
     _uploads.push_back(entry);
 }
 
+void PictureStore::EnterScene(std::string scene) {
+    _scene = std::move(scene);
+    // A scene that shows other pictures each time (a story, a stage) would otherwise read ahead every one it has
+    // ever shown.
+    _sceneLoads.erase(_scene);
+}
+
 void PictureStore::Fetch(const std::vector<PictureFile>& pictures, std::function<void()> then) {
     auto batch = std::make_shared<PictureBatch>();
     for (const auto& picture : pictures) Want(*batch, picture);

@@ -85,9 +85,9 @@ public:
     /// Reads the pictures ahead as ReadAhead does, but for the scene shown, and leaves what is kept for others; then
     /// calls `then` on a later frame, once they are all in their textures (or have failed).
     void Fetch(const std::vector<PictureFile>& pictures, std::function<void()> then);
-    /// The scene now shown, whose name the pictures in use take. The pictures that it loads by itself are
-    /// remembered, and read ahead with its own when it is shown again.
-    void EnterScene(std::string scene) { _scene = std::move(scene); }
+    /// The scene now shown, whose name the pictures in use take. The pictures that it loads by itself this time are
+    /// remembered, in place of those of the last time, and read ahead with its own when it is shown again.
+    void EnterScene(std::string scene);
 
     /// While the result is held, what is read ahead waits to be decoded and uploaded: the scene that leaves has not
     /// yet let go of its own pictures.
@@ -130,7 +130,7 @@ private:
     std::map<PictureFile, std::shared_ptr<PictureBatch::Entry>> _entries;
     std::deque<std::shared_ptr<PictureBatch::Entry>> _uploads;  // read ahead, in the order asked
     std::deque<std::shared_ptr<PictureBatch::Entry>> _waiting;  // read ahead, not yet given to a loader
-    std::map<std::string, std::set<PictureFile>> _sceneLoads;   // what each scene loaded by itself
+    std::map<std::string, std::set<PictureFile>> _sceneLoads;   // what each scene loaded by itself when last shown
     std::weak_ptr<void> _hold;
     std::vector<std::pair<std::shared_ptr<PictureBatch>, std::function<void()>>> _fetches;
     std::uint64_t _use = 0;

@@ -40,6 +40,12 @@ public:
 
     class ToStory : public FixedSceneArgument<Scenes::Story> {
     public:
+        /// The story's sheet, which tells one story's scene from another's, so that each is read ahead with the
+        /// pictures that it showed itself.
+        std::vector<std::string> ReadAhead() const override {
+            if (!_storyTitle) return {};
+            return {"Story/" + *_storyTitle};
+        }
         const std::optional<std::string>& ChapterName() const { return _chapterName; }
         void SetChapterName(std::optional<std::string> name) { _chapterName = std::move(name); }
         const std::optional<std::string>& StoryTitle() const { return _storyTitle; }

@@ -1,6 +1,6 @@
 // The store of the content's pictures: what is read ahead reaches its texture in slices, row for row as decoded;
 // pictures nobody uses stay within the limits, the least recently used going first; a file that cannot be read
-// fails only the load that needs it.
+// fails only the load that needs it; a scene is read ahead with what it loaded itself when last shown.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -125,6 +125,27 @@ TEST_F(PictureStoreTest, PicturesNobodyUsesStayWithinTheLimitsLeastRecentlyUsedF
     store.ReleaseUnused();
     EXPECT_EQ(store.GetFigures().textures, 1U) << "short of memory, only what is used stays";
     EXPECT_EQ(tb.get(), keptB);
+}
+
+TEST_F(PictureStoreTest, AScenesOwnLoadsAreReadAheadAsItMadeThemWhenLastShown) {
+    // A story shows other pictures each time: what the first showing loaded is not read ahead for the third.
+    const PictureFile a = FileOf("Texture/Title/title_bg");
+    const PictureFile b = FileOf("Texture/Home/home_bg");
+    const auto show = [&](const PictureFile& loaded) {
+        store.EnterScene("story");
+        store.Get(loaded);
+        store.EnterScene("map");
+    };
+    show(a);
+    auto second = store.ReadAhead({}, "story");
+    EXPECT_EQ(second->Size(), 1U);
+    show(b);
+    second.reset();
+    auto third = store.ReadAhead({}, "story");
+    store.ReleaseUnused();
+    EXPECT_EQ(third->Size(), 1U);
+    EXPECT_TRUE(store.InTextures({b}));
+    EXPECT_FALSE(store.InTextures({a}));
 }
 
 TEST_F(PictureStoreTest, WhileTheSceneLeftHoldsItsPicturesTheNextWaitAndThenDecodeOnlyTheirShareAtATime) {
