@@ -374,6 +374,7 @@ void BattlePilot::Play(int frames, float swapBelow) {
     _skillUsed = false;
     _lastX = std::numeric_limits<float>::lowest();
     _stuck = 0;
+    _waitedFor = nullptr;
     const auto start = _driver->FrameCount();
     while (_driver->FrameCount() - start < frames && !Scene().IsGoal()) {
         if (_driver->Find("\"復活する\"")) {
@@ -399,7 +400,16 @@ void BattlePilot::Play(int frames, float swapBelow) {
             continue;
         }
         const glm::vec2 at = player->Position();
-        const Aim aim = ChooseAim(at);
+        Aim aim = ChooseAim(at);
+        if (aim.foe && aim.x != aim.foe->Position().x) {
+            // Waiting at the edge of the pits for a foe over them: one that has not come in 15 s is gone after.
+            if (_waitedFor != aim.foe) {
+                _waitedFor = aim.foe;
+                _waitingSince = _driver->FrameCount();
+            } else if (_driver->FrameCount() - _waitingSince > 900) {
+                aim.x = aim.foe->Position().x;
+            }
+        }
         if (Tracing() && _driver->FrameCount() / 120 != _lastTrace) {
             _lastTrace = _driver->FrameCount() / 120;
             std::cerr << "at " << at.x << "," << at.y << " hp " << player->Health()->CurrentHealth() << " boss "

@@ -82,6 +82,9 @@ private:
     int _stuck = 0;
     int _above = 0;
     int _upTries = 0;
+    // A foe waited for at the edge of the pits below it, and since which frame.
+    const TorvaneEngine::Enemy* _waitedFor = nullptr;
+    std::int64_t _waitingSince = 0;
     glm::vec2 _bossWas{0, 0}, _bossFrom{0, 0};
     int _bossStill = 0;
     std::int64_t _lastTrace = 0;
