@@ -116,6 +116,22 @@ FrameTimes DrawnFrame(drive::Driver& driver) {
     return {Milliseconds(t1 - t0), Milliseconds(t2 - t1), Milliseconds(t3 - t2)};
 }
 
+/// Runs the driver's commands with every frame drawn and presented, as the game's window draws them, rather than
+/// only the bench's own frames: the rasteriser lets go of the textures that its last picture showed only when it
+/// draws the next one, so that frames left undrawn hold a scene that has gone (13 to 18 MiB of the map's and the
+/// last battle's pictures while a battle loads) where play would not.
+void RunDrawn(drive::Driver& driver, std::string_view commands) {
+    GameHost& host = driver.Host();
+    host.SetDrawEveryFrame(true);
+    const int present = Runtime::Current().AddHook(Phase::EndOfFrame, [&host] {
+        host.Present();
+        glFinish();
+    });
+    Run(driver, commands);
+    Runtime::Current().RemoveHook(present);
+    host.SetDrawEveryFrame(false);
+}
+
 /// Keys of a player who runs right, strikes every 24 frames and jumps every 50, as fast as the stage lets it.
 void PressKeys(GameHost& host, int frame) {
     auto& pump = host.Pump();
@@ -126,8 +142,8 @@ void PressKeys(GameHost& host, int frame) {
 }
 
 /// One battle stage of the two chapters, entered from the map as the stand-by window enters it, played for 40 s
-/// of game time or until its goal, drawn every frame at 1280x720. The stage's first picture, which loads what the
-/// stage shows, is reported apart (`first_frame_ms`); the other figures are of the frames after it.
+/// of game time or until its goal, drawn every frame at 1280x720, the change to it too. The first frame once the stage
+/// is in is reported apart (`first_frame_ms`); the other figures are of the frames after the stage's opening.
 void BM_BattleStage(benchmark::State& state) {
     const auto id = static_cast<std::uint32_t>(state.range(0));
     ResetPeakResident();
@@ -142,8 +158,9 @@ void BM_BattleStage(benchmark::State& state) {
     sortie::BattleArgument argument;
     argument.StageData = *row;
     AppSceneManager::Instance().Transition(std::move(argument), false);
-    Run(driver, "wait-scene Battle\nframes 200\nkey-down Right");
+    RunDrawn(driver, "wait-scene Battle");
     const FrameTimes first = DrawnFrame(driver);
+    RunDrawn(driver, "frames 200\nkey-down Right");
 
     GameHost& host = driver.Host();
     const int enemies = TorvaneEngine::GameplaySystem::World()->EnemyCount();
@@ -226,17 +243,17 @@ void BM_StagesInARow(benchmark::State& state) {
             sortie::BattleArgument argument;
             argument.StageData = *GameManager::Instance()->DB()->StageTable().TryFindByID(id);
             AppSceneManager::Instance().Transition(std::move(argument), false);
-            Run(driver, "wait-scene Battle\nframes 200\nkey-down Right");
+            RunDrawn(driver, "wait-scene Battle\nframes 200\nkey-down Right");
             for (int frame = 0; frame < 600 && !Battle()->IsGoal(); ++frame) {
                 PressKeys(driver.Host(), frame);
                 DrawnFrame(driver);
             }
-            Run(driver, "key-up Right\nkey-up J\nkey-up Space");
+            RunDrawn(driver, "key-up Right\nkey-up J\nkey-up Space");
             if (driver.Find("ContinuePopup/Content/No"))
-                Run(driver, "tap ContinuePopup/Content/No");
+                RunDrawn(driver, "tap ContinuePopup/Content/No");
             else
-                Run(driver, "tap BtnPause\nwait \"あきらめる\"\ntap \"あきらめる\"");
-            Run(driver, "wait-scene Sortie\nframes 120");
+                RunDrawn(driver, "tap BtnPause\nwait \"あきらめる\"\ntap \"あきらめる\"");
+            RunDrawn(driver, "wait-scene Sortie\nframes 120");
             const MemoryUse use = ReadMemoryUse();
             const std::string stage = std::to_string(id);
             state.counters["rss_" + stage + "_mib"] = MiB(use.resident);
@@ -301,7 +318,7 @@ void BM_SceneChanges(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& change : changes) {
             ResetPeakResident();
-            Run(driver, change.before);
+            RunDrawn(driver, change.before);
             const auto start = Steady::now();
             Run(driver, change.ask);
             double work = Milliseconds(Steady::now() - start);
@@ -321,7 +338,7 @@ void BM_SceneChanges(benchmark::State& state) {
             state.counters[std::string(change.name) + "_ms"] = work;
             state.counters[std::string(change.name) + "_frame_ms"] = longest;
             worst = std::max(worst, work);
-            Run(driver, change.after);
+            RunDrawn(driver, change.after);
             const double changePeak = MiB(ReadMemoryUse().peakResident);
             state.counters[std::string(change.name) + "_peak_mib"] = changePeak;
             peak = std::max(peak, changePeak);
