@@ -61,5 +61,27 @@ TEST_F(StreamRoutinesTest, AFailingRoutineFailsTheStream) {
     EXPECT_NE(error, nullptr);
 }
 
+// A join holds the only owner of its subscriptions to the subjects it waits for: their end lets go of it.
+TEST_F(StreamRoutinesTest, AJoinOverSubjectsEndsWithThem) {
+    for (bool fail : {false, true}) {
+        Subject<Unit> first, second;
+        int units = 0, errors = 0, completions = 0;
+        WhenAll({first.AsObservable(), second.AsObservable(), first.AsObservable()})
+            .Subscribe([&](const Unit&) { ++units; }, [&](std::exception_ptr) { ++errors; }, [&] { ++completions; });
+        if (fail) {
+            second.OnError(std::make_exception_ptr(std::runtime_error("lost")));
+        } else {
+            first.OnCompleted();
+            EXPECT_EQ(completions, 0);
+            second.OnCompleted();
+        }
+        EXPECT_EQ(units, fail ? 0 : 1);
+        EXPECT_EQ(completions, fail ? 0 : 1);
+        EXPECT_EQ(errors, fail ? 1 : 0);
+        EXPECT_FALSE(first.HasObservers());
+        EXPECT_FALSE(second.HasObservers());
+    }
+}
+
 }  // namespace
 }  // namespace yk

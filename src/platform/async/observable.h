@@ -3,6 +3,7 @@
 // order inside OnNext, and an observer's exception reaches the caller of OnNext.
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -328,22 +329,26 @@ auto Defer(F make) -> std::invoke_result_t<F> {
 template <class T>
 class Subject {
 public:
+    // Each holds the state itself, since an observer may destroy the subject.
     void OnNext(const T& value) {
-        if (_state->finished) return;
-        for (auto& entry : Snapshot())
+        auto state = _state;
+        if (state->finished) return;
+        for (auto& entry : std::vector<Entry>(state->entries))
             if (entry.live()) entry.observer.OnNext(value);
     }
     void OnError(std::exception_ptr error) {
-        if (std::exchange(_state->finished, true)) return;
-        for (auto& entry : Snapshot())
+        auto state = _state;
+        if (std::exchange(state->finished, true)) return;
+        for (auto& entry : std::vector<Entry>(state->entries))
             if (entry.live()) entry.observer.OnError(error);
-        _state->entries.clear();
+        Release(*state);
     }
     void OnCompleted() {
-        if (std::exchange(_state->finished, true)) return;
-        for (auto& entry : Snapshot())
+        auto state = _state;
+        if (std::exchange(state->finished, true)) return;
+        for (auto& entry : std::vector<Entry>(state->entries))
             if (entry.live()) entry.observer.OnCompleted();
-        _state->entries.clear();
+        Release(*state);
     }
     bool HasObservers() const { return !_state->entries.empty(); }
 
@@ -360,7 +365,7 @@ public:
             state->entries.push_back({std::move(o), alive});
             return Subscription([weak, alive] {
                 *alive = false;
-                if (auto s = weak.lock()) std::erase_if(s->entries, [&](auto& e) { return e.alive == alive; });
+                if (auto s = weak.lock()) Remove(*s, alive);
             });
         });
     }
@@ -381,7 +386,18 @@ private:
         std::vector<Entry> entries;
         bool finished = false;
     };
-    std::vector<Entry> Snapshot() const { return _state->entries; }
+    // An observer let go of may hold the last owner of another subscription to this subject, which then leaves
+    // in its turn: each one dies only after the list no longer holds it.
+    static void Release(State& state) {
+        auto gone = std::move(state.entries);
+        state.entries.clear();
+    }
+    static void Remove(State& state, const std::shared_ptr<bool>& alive) {
+        auto it = std::ranges::find_if(state.entries, [&](const Entry& e) { return e.alive == alive; });
+        if (it == state.entries.end()) return;
+        auto gone = std::move(*it);
+        state.entries.erase(it);
+    }
 
     std::shared_ptr<State> _state = std::make_shared<State>();
 };

@@ -148,6 +148,41 @@ TEST_F(AsyncTest, ASubjectChangedWhileItEmits) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a1", "c2"}));
 }
 
+// Each observer holds the only owner of the next one's subscription to the same subject, as a join does: letting go
+// of one makes the next leave while the subject is letting go of them.
+TEST_F(AsyncTest, ObserversThatOwnEachOthersSubscriptionsLeaveSafely) {
+    enum class End { Completed, Failed, Disposed, SubjectDestroyedByAnObserver };
+    for (End end : {End::Completed, End::Failed, End::Disposed, End::SubjectDestroyedByAnObserver}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto subject = std::make_unique<Subject<Unit>>();
+        int ended = 0;
+        Subscription first;
+        std::shared_ptr<CompositeSubscription> previous;
+        for (int i = 0; i < 4; ++i) {
+            auto holder = std::make_shared<CompositeSubscription>();
+            auto sub = subject->AsObservable().Subscribe(Observer<Unit>{
+                nullptr, [&ended, holder](std::exception_ptr) { ++ended; }, [&ended, holder] { ++ended; }});
+            if (previous)
+                previous->Add(sub);
+            else
+                first = sub;
+            previous = holder;
+        }
+        previous.reset();
+        switch (end) {
+            case End::Completed: subject->OnCompleted(); break;
+            case End::Failed: subject->OnError(std::make_exception_ptr(std::runtime_error("lost"))); break;
+            case End::Disposed: first.Dispose(); break;
+            case End::SubjectDestroyedByAnObserver:
+                subject->AsObservable().Subscribe(nullptr, nullptr, [&] { subject.reset(); });
+                subject->OnCompleted();
+                break;
+        }
+        EXPECT_FALSE(subject && subject->HasObservers());
+        EXPECT_EQ(ended, end == End::Disposed ? 0 : 4);
+    }
+}
+
 TEST_F(AsyncTest, OperatorsAndOwnedSubscriptions) {
     Subject<int> subject;
     std::vector<int> seen;
