@@ -14,33 +14,15 @@ namespace {
 
 using TokenTypes = ExpressionToken::TokenTypes;
 
-struct Operator {
-    std::string_view text;
-    TokenTypes type;
-    int priority;
-};
-
-// Scanned in this order: every two-character operator comes before its one-character prefix.
-constexpr Operator kOperators[] = {
-    {"(", TokenTypes::Lpa, 0},           {")", TokenTypes::Rpa, 0},           {",", TokenTypes::Comma, 0},
-    {">=", TokenTypes::Binary, 4},       {"<=", TokenTypes::Binary, 4},       {">", TokenTypes::Binary, 4},
-    {"<", TokenTypes::Binary, 4},        {"==", TokenTypes::Binary, 5},       {"!=", TokenTypes::Binary, 5},
-    {"&&", TokenTypes::Binary, 6},       {"||", TokenTypes::Binary, 7},       {"=", TokenTypes::Substitution, 8},
-    {"+=", TokenTypes::Substitution, 8}, {"-=", TokenTypes::Substitution, 8}, {"*=", TokenTypes::Substitution, 8},
-    {"/=", TokenTypes::Substitution, 8}, {"%=", TokenTypes::Substitution, 8}, {"!", TokenTypes::Unary, 1},
-    {"*", TokenTypes::Binary, 2},        {"/", TokenTypes::Binary, 2},        {"%", TokenTypes::Binary, 2},
-    {"+", TokenTypes::Binary, 3},        {"-", TokenTypes::Binary, 3},
-};
-
-constexpr int kSignPriority = 1;
+using T = ExpressionToken;
 
 struct Function {
     std::string_view name;
     int arguments;
 };
 
-constexpr Function kFunctions[] = {{"Random", 2},    {"RandomF", 2}, {"Ceil", 1},
-                                   {"CeilToInt", 1}, {"Floor", 1},   {"FloorToInt", 1}};
+constexpr Function kFunctions[] = {{T::FuncRandom, 2},    {T::FuncRandomF, 2}, {T::FuncCeil, 1},
+                                   {T::FuncCeilToInt, 1}, {T::FuncFloor, 1},   {T::FuncFloorToInt, 1}};
 
 ExpressionToken MakeToken(TokenTypes type, std::string name, int priority) {
     ExpressionToken token;
@@ -147,34 +129,38 @@ ExpressionValue CalcBinaryEq(std::string_view op, const ExpressionValue& left, c
     } else {
         FailOperator(op);
     }
-    return op == "==" ? equal : !equal;
+    return op == T::EqEq ? equal : !equal;
+}
+
+// Both sides have been evaluated already: there is no short cut.
+ExpressionValue CalcBinaryAndOr(std::string_view op, const ExpressionValue& left, const ExpressionValue& right) {
+    if (!std::holds_alternative<bool>(left) || !std::holds_alternative<bool>(right)) FailOperator(op);
+    return op == T::And ? (std::get<bool>(left) && std::get<bool>(right))
+                        : (std::get<bool>(left) || std::get<bool>(right));
 }
 
 ExpressionValue CalcBinary(std::string_view op, const ExpressionValue& left, const ExpressionValue& right) {
-    if (op == "==" || op == "!=") return CalcBinaryEq(op, left, right);
-    if (op == "&&" || op == "||") {
-        if (!std::holds_alternative<bool>(left) || !std::holds_alternative<bool>(right)) FailOperator(op);
-        return op == "&&" ? (std::get<bool>(left) && std::get<bool>(right))
-                          : (std::get<bool>(left) || std::get<bool>(right));
-    }
+    if (op == T::EqEq || op == T::NotEq) return CalcBinaryEq(op, left, right);
+    if (op == T::And || op == T::Or) return CalcBinaryAndOr(op, left, right);
     return CalcBinaryNumber(op, left, right);
 }
 
 ExpressionValue CalcUnary(std::string_view op, const ExpressionValue& value) {
-    if (op == "!" && std::holds_alternative<bool>(value)) return !std::get<bool>(value);
-    if (op == "+" && IsNumber(value)) return value;
-    if (op == "-" && std::holds_alternative<int32_t>(value)) return Wrap(-int64_t{std::get<int32_t>(value)});
-    if (op == "-" && std::holds_alternative<float>(value)) return -std::get<float>(value);
+    if (op == T::Not && std::holds_alternative<bool>(value)) return !std::get<bool>(value);
+    if (op == T::Plus && IsNumber(value)) return value;
+    if (op == T::Minus && std::holds_alternative<int32_t>(value)) return Wrap(-int64_t{std::get<int32_t>(value)});
+    if (op == T::Minus && std::holds_alternative<float>(value)) return -std::get<float>(value);
     FailOperator(op);
 }
 
 ExpressionValue CalcSubstition(std::string_view op, const std::optional<ExpressionValue>& target,
                                const ExpressionValue& value) {
-    if (op == "=") return value;
+    if (op == T::Eq) return value;
     if (!target) FailOperator(op);
+    // "+=" computes as "+", "-=" as "-" and so on.
     const std::string_view arithmetic = op.substr(0, 1);
     if (std::holds_alternative<std::string>(*target) || std::holds_alternative<std::string>(value)) {
-        if (arithmetic != "+") FailOperator(op);
+        if (arithmetic != T::Plus) FailOperator(op);
     }
     try {
         return CalcBinaryNumber(arithmetic, *target, value);
@@ -184,7 +170,7 @@ ExpressionValue CalcSubstition(std::string_view op, const std::optional<Expressi
 }
 
 ExpressionValue OperateFunction(std::string_view name, const std::vector<ExpressionValue>& args) {
-    if (name == "Random") {
+    if (name == T::FuncRandom) {
         int64_t low = ExpressionCast::ToInt(args.at(0));
         int64_t high = ExpressionCast::ToInt(args.at(1));
         if (low > high) std::swap(low, high);
@@ -192,7 +178,7 @@ ExpressionValue OperateFunction(std::string_view name, const std::vector<Express
         const uint64_t draw = (static_cast<uint64_t>(Draw()) << 32) | Draw();
         return static_cast<int32_t>(low + static_cast<int64_t>(draw % span));
     }
-    if (name == "RandomF") {
+    if (name == T::FuncRandomF) {
         float low = ExpressionCast::ToFloat(args.at(0));
         float high = ExpressionCast::ToFloat(args.at(1));
         if (low > high) std::swap(low, high);
@@ -200,9 +186,9 @@ ExpressionValue OperateFunction(std::string_view name, const std::vector<Express
         return std::min(high, low + (high - low) * unit);
     }
     const float argument = ExpressionCast::ToFloat(args.at(0));
-    if (name == "Ceil") return std::ceil(argument);
-    if (name == "CeilToInt") return SaturateToInt(std::ceil(argument));
-    if (name == "Floor") return std::floor(argument);
+    if (name == T::FuncCeil) return std::ceil(argument);
+    if (name == T::FuncCeilToInt) return SaturateToInt(std::ceil(argument));
+    if (name == T::FuncFloor) return std::floor(argument);
     return SaturateToInt(std::floor(argument));
 }
 
@@ -247,17 +233,50 @@ ExpressionToken CreateToken(const std::u32string& word) {
     return MakeToken(TokenTypes::Value, text, 0);
 }
 
-const Operator* FindOperator(std::u32string_view exp, std::size_t index) {
-    for (const auto& op : kOperators) {
-        if (index + op.text.size() > exp.size()) continue;
+// The first entry of the operator table that stands at the index.
+const ExpressionToken* FindOperator(std::u32string_view exp, std::size_t index) {
+    for (const auto& op : ExpressionToken::OperatorArray) {
+        if (index + op.name.size() > exp.size()) continue;
         bool match = true;
-        for (std::size_t i = 0; i < op.text.size(); ++i) match = match && exp[index + i] == char32_t(op.text[i]);
+        for (std::size_t i = 0; i < op.name.size(); ++i) match = match && exp[index + i] == char32_t(op.name[i]);
         if (match) return &op;
     }
     return nullptr;
 }
 
 }  // namespace
+
+const ExpressionToken ExpressionToken::LpaToken = MakeToken(TokenTypes::Lpa, std::string(Lpa), 0);
+const ExpressionToken ExpressionToken::RpaToken = MakeToken(TokenTypes::Rpa, std::string(Rpa), 0);
+const ExpressionToken ExpressionToken::CommaToken = MakeToken(TokenTypes::Comma, std::string(Comma), 0);
+const ExpressionToken ExpressionToken::UniPlus = MakeToken(TokenTypes::Unary, std::string(Plus), 1);
+const ExpressionToken ExpressionToken::UniMinus = MakeToken(TokenTypes::Unary, std::string(Minus), 1);
+
+const std::vector<ExpressionToken> ExpressionToken::OperatorArray = {
+    LpaToken,
+    RpaToken,
+    CommaToken,
+    MakeToken(TokenTypes::Binary, std::string(GreaterEq), 4),
+    MakeToken(TokenTypes::Binary, std::string(LessEq), 4),
+    MakeToken(TokenTypes::Binary, std::string(Greater), 4),
+    MakeToken(TokenTypes::Binary, std::string(Less), 4),
+    MakeToken(TokenTypes::Binary, std::string(EqEq), 5),
+    MakeToken(TokenTypes::Binary, std::string(NotEq), 5),
+    MakeToken(TokenTypes::Binary, std::string(And), 6),
+    MakeToken(TokenTypes::Binary, std::string(Or), 7),
+    MakeToken(TokenTypes::Substitution, std::string(Eq), 8),
+    MakeToken(TokenTypes::Substitution, std::string(PlusEq), 8),
+    MakeToken(TokenTypes::Substitution, std::string(MinusEq), 8),
+    MakeToken(TokenTypes::Substitution, std::string(ProdEq), 8),
+    MakeToken(TokenTypes::Substitution, std::string(DivEq), 8),
+    MakeToken(TokenTypes::Substitution, std::string(ModEq), 8),
+    MakeToken(TokenTypes::Unary, std::string(Not), 1),
+    MakeToken(TokenTypes::Binary, std::string(Prod), 2),
+    MakeToken(TokenTypes::Binary, std::string(Div), 2),
+    MakeToken(TokenTypes::Binary, std::string(Mod), 2),
+    MakeToken(TokenTypes::Binary, std::string(Plus), 3),
+    MakeToken(TokenTypes::Binary, std::string(Minus), 3),
+};
 
 std::string ToText(const ExpressionValue& value) {
     switch (value.index()) {
@@ -290,41 +309,41 @@ void ExpressionParser::SetRandomSource(RandomSource source) {
     Random() = std::move(source);
 }
 
-ExpressionParser::ExpressionParser(std::string exp, const GetValue& getValue, const SetValue& checkSetValue,
-                                   bool isBoolean)
-    : _exp(std::move(exp)) {
-    const auto tokens = SplitToken(ToUtf32(_exp));
-    CheckTokenCount(tokens);
-    ToReversePolishNotation(tokens);
-    if (!_errorMsg.empty()) return;
+ExpressionParser::ExpressionParser(std::string exp, const GetValue& callbackGetValue,
+                                   const SetValue& callbackCheckSetValue, bool isBoolean)
+    : exp(std::move(exp)) {
+    const auto tokenList = SplitToken(ToUtf32(this->exp));
+    CheckTokenCount(tokenList);
+    ToReversePolishNotationSub(tokenList);
+    if (!errorMsg.empty()) return;
     if (isBoolean) {
-        CalcExpBoolean(getValue, checkSetValue);
+        CalcExpBoolean(callbackGetValue, callbackCheckSetValue);
     } else {
-        CalcExp(getValue, checkSetValue);
+        CalcExp(callbackGetValue, callbackCheckSetValue);
     }
 }
 
 void ExpressionParser::AddErrorMessage(std::string_view message) {
-    if (!_errorMsg.empty()) _errorMsg += '\n';
-    _errorMsg += message;
+    if (!errorMsg.empty()) errorMsg += '\n';
+    errorMsg += message;
 }
 
-std::vector<ExpressionToken> ExpressionParser::SplitToken(std::u32string_view exp) const {
-    std::vector<ExpressionToken> tokens;
-    tokens.push_back(MakeToken(TokenTypes::Lpa, "(", 0));
+std::vector<ExpressionToken> ExpressionParser::SplitToken(std::u32string_view text) const {
+    std::vector<ExpressionToken> tokenList;
+    tokenList.push_back(ExpressionToken::LpaToken);
     std::u32string word;
     const auto flush = [&] {
-        if (!word.empty()) tokens.push_back(CreateToken(word));
+        if (!word.empty()) tokenList.push_back(CreateToken(word));
         word.clear();
     };
-    for (std::size_t index = 0; index < exp.size();) {
-        const char32_t c = exp[index];
+    for (std::size_t index = 0; index < text.size();) {
+        const char32_t c = text[index];
         if (c == U'[') {
-            index = SkipGroup(exp, index, word);
+            index = SkipGroup(text, index, word);
             continue;
         }
         if (c == U'"') {
-            index = SkipGroup(exp, index, word);
+            index = SkipGroup(text, index, word);
             flush();
             continue;
         }
@@ -333,7 +352,7 @@ std::vector<ExpressionToken> ExpressionParser::SplitToken(std::u32string_view ex
             ++index;
             continue;
         }
-        const Operator* op = FindOperator(exp, index);
+        const ExpressionToken* op = FindOperator(text, index);
         if (!op) {
             word += c;
             ++index;
@@ -341,22 +360,24 @@ std::vector<ExpressionToken> ExpressionParser::SplitToken(std::u32string_view ex
         }
         flush();
         // A sign stands where no operand ends: at the start, after an operator or "(", "," ; after ")" it is binary.
-        const bool after_operand = tokens.back().IsValueType() || tokens.back().type == TokenTypes::Rpa;
-        if ((op->text == "+" || op->text == "-") && !after_operand) {
-            tokens.push_back(MakeToken(TokenTypes::Unary, std::string(op->text), kSignPriority));
+        const bool after_operand = tokenList.back().IsValueType() || tokenList.back().type == TokenTypes::Rpa;
+        if (op->name == ExpressionToken::Plus && !after_operand) {
+            tokenList.push_back(ExpressionToken::UniPlus);
+        } else if (op->name == ExpressionToken::Minus && !after_operand) {
+            tokenList.push_back(ExpressionToken::UniMinus);
         } else {
-            tokens.push_back(MakeToken(op->type, std::string(op->text), op->priority));
+            tokenList.push_back(*op);
         }
-        index += op->text.size();
+        index += op->name.size();
     }
     flush();
-    tokens.push_back(MakeToken(TokenTypes::Rpa, ")", 0));
-    return tokens;
+    tokenList.push_back(ExpressionToken::RpaToken);
+    return tokenList;
 }
 
-void ExpressionParser::CheckTokenCount(const std::vector<ExpressionToken>& tokens) {
+void ExpressionParser::CheckTokenCount(const std::vector<ExpressionToken>& tokenList) {
     int count = 0;
-    for (const auto& token : tokens) {
+    for (const auto& token : tokenList) {
         switch (token.type) {
             case TokenTypes::Binary:
             case TokenTypes::Substitution: --count; break;
@@ -367,25 +388,25 @@ void ExpressionParser::CheckTokenCount(const std::vector<ExpressionToken>& token
         }
     }
     if (count == 1) return;
-    LogError(fmt::format("Illegal token count {} in expression {}", count, _exp));
+    LogError(fmt::format("Illegal token count {} in expression {}", count, exp));
     AddErrorMessage(LocalizeErrorMsg::LocalizeText(ErrorMsg::ExpIllegal));
 }
 
-void ExpressionParser::ToReversePolishNotation(const std::vector<ExpressionToken>& tokens) {
+void ExpressionParser::ToReversePolishNotationSub(const std::vector<ExpressionToken>& tokenList) {
     std::vector<ExpressionToken> stack;
     // A ")" that closed nothing is harmless at the very end; anything after it would be read without its bracket.
     bool unmatched_close = false;
     bool illegal = false;
     const auto pop_to_lpa = [&] {
         while (!stack.empty() && stack.back().type != TokenTypes::Lpa) {
-            _tokens.push_back(std::move(stack.back()));
+            tokens.push_back(std::move(stack.back()));
             stack.pop_back();
         }
     };
     // The whole expression sits inside one "(" ... ")" pair; a ")" that closes it early is a surplus one.
     int depth = 0;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const auto& token = tokens[i];
+    for (std::size_t i = 0; i < tokenList.size(); ++i) {
+        const auto& token = tokenList[i];
         if (unmatched_close && token.type != TokenTypes::Rpa) illegal = true;
         switch (token.type) {
             case TokenTypes::Lpa:
@@ -395,7 +416,7 @@ void ExpressionParser::ToReversePolishNotation(const std::vector<ExpressionToken
             case TokenTypes::Rpa:
                 pop_to_lpa();
                 if (!stack.empty()) stack.pop_back();
-                if (--depth <= 0 && i + 1 < tokens.size()) unmatched_close = true;
+                if (--depth <= 0 && i + 1 < tokenList.size()) unmatched_close = true;
                 break;
             case TokenTypes::Comma: pop_to_lpa(); break;
             case TokenTypes::Unary:
@@ -407,32 +428,37 @@ void ExpressionParser::ToReversePolishNotation(const std::vector<ExpressionToken
                 while (!stack.empty() && stack.back().type != TokenTypes::Lpa &&
                        (stack.back().priority < token.priority ||
                         (left_grouping && stack.back().priority == token.priority))) {
-                    _tokens.push_back(std::move(stack.back()));
+                    tokens.push_back(std::move(stack.back()));
                     stack.pop_back();
                 }
                 stack.push_back(token);
                 break;
             }
             case TokenTypes::Number:
-            case TokenTypes::Value: _tokens.push_back(token); break;
+            case TokenTypes::Value: tokens.push_back(token); break;
         }
     }
     if (illegal) AddErrorMessage(LocalizeErrorMsg::LocalizeText(ErrorMsg::ExpIllegal));
 }
 
-std::optional<ExpressionValue> ExpressionParser::CalcExp(const GetValue& getValue, const SetValue& setValue) {
-    std::vector<ExpressionToken> tokens = _tokens;
+std::optional<ExpressionValue> ExpressionParser::CalcExp(const GetValue& callbackGetValue,
+                                                         const SetValue& callbackSetValue) {
+    std::vector<ExpressionToken> tokenList = tokens;
     bool unknown = false;
-    for (auto& token : tokens) {
+    for (auto& token : tokenList) {
         if (token.type != TokenTypes::Value) continue;
-        token.variable = getValue ? getValue(token.name) : std::nullopt;
+        token.variable = callbackGetValue ? callbackGetValue(token.name) : std::nullopt;
         if (!token.variable) {
             AddErrorMessage(LocalizeErrorMsg::LocalizeTextFormat(ErrorMsg::ExpUnknownParameter, token.name));
             unknown = true;
         }
     }
     if (unknown) return std::nullopt;
+    return Calc(std::move(tokenList), callbackSetValue);
+}
 
+std::optional<ExpressionValue> ExpressionParser::Calc(std::vector<ExpressionToken> tokenList,
+                                                      const SetValue& callbackSetValue) {
     try {
         std::vector<ExpressionToken> stack;
         const auto pop = [&stack]() {
@@ -445,7 +471,7 @@ std::optional<ExpressionValue> ExpressionParser::CalcExp(const GetValue& getValu
             if (!token.variable) throw ExpressionError(LocalizeErrorMsg::LocalizeText(ErrorMsg::ExpIllegal));
             return *token.variable;
         };
-        for (auto& token : tokens) {
+        for (auto& token : tokenList) {
             switch (token.type) {
                 case TokenTypes::Number:
                 case TokenTypes::Value: stack.push_back(token); break;
@@ -464,7 +490,8 @@ std::optional<ExpressionValue> ExpressionParser::CalcExp(const GetValue& getValu
                     const ExpressionToken right = pop();
                     ExpressionToken target = pop();
                     ExpressionValue result = CalcSubstition(token.name, target.variable, value_of(right));
-                    if (target.type == TokenTypes::Value && !(setValue && setValue(target.name, result))) {
+                    if (target.type == TokenTypes::Value &&
+                        !(callbackSetValue && callbackSetValue(target.name, result))) {
                         throw ExpressionError(LocalizeErrorMsg::LocalizeTextFormat(
                             ErrorMsg::ExpressionOperateSubstition, token.name, ToText(result)));
                     }
@@ -484,14 +511,14 @@ std::optional<ExpressionValue> ExpressionParser::CalcExp(const GetValue& getValu
         if (stack.size() != 1) throw ExpressionError(LocalizeErrorMsg::LocalizeText(ErrorMsg::ExpIllegal));
         return value_of(stack.back());
     } catch (const std::exception& error) {
-        LogError(fmt::format("{}\n{}", error.what(), _exp));
+        LogError(fmt::format("{}\n{}", error.what(), exp));
         AddErrorMessage(error.what());
         return std::nullopt;
     }
 }
 
-bool ExpressionParser::CalcExpBoolean(const GetValue& getValue, const SetValue& setValue) {
-    const auto value = CalcExp(getValue, setValue);
+bool ExpressionParser::CalcExpBoolean(const GetValue& callbackGetValue, const SetValue& callbackSetValue) {
+    const auto value = CalcExp(callbackGetValue, callbackSetValue);
     if (value && std::holds_alternative<bool>(*value)) return std::get<bool>(*value);
     AddErrorMessage(LocalizeErrorMsg::LocalizeText(ErrorMsg::ExpResultNotBool));
     return false;

@@ -44,6 +44,48 @@ struct ExpressionToken {
 
     /// White space (Unicode) or one of ! % & ( ) * + , - / < = > |.
     static bool CheckSeparator(char32_t c);
+
+    // The operator texts.
+    static constexpr std::string_view Lpa = "(";
+    static constexpr std::string_view Rpa = ")";
+    static constexpr std::string_view Comma = ",";
+    static constexpr std::string_view Not = "!";
+    static constexpr std::string_view Prod = "*";
+    static constexpr std::string_view Div = "/";
+    static constexpr std::string_view Mod = "%";
+    static constexpr std::string_view Plus = "+";
+    static constexpr std::string_view Minus = "-";
+    static constexpr std::string_view GreaterEq = ">=";
+    static constexpr std::string_view LessEq = "<=";
+    static constexpr std::string_view Greater = ">";
+    static constexpr std::string_view Less = "<";
+    static constexpr std::string_view EqEq = "==";
+    static constexpr std::string_view NotEq = "!=";
+    static constexpr std::string_view And = "&&";
+    static constexpr std::string_view Or = "||";
+    static constexpr std::string_view Eq = "=";
+    static constexpr std::string_view PlusEq = "+=";
+    static constexpr std::string_view MinusEq = "-=";
+    static constexpr std::string_view ProdEq = "*=";
+    static constexpr std::string_view DivEq = "/=";
+    static constexpr std::string_view ModEq = "%=";
+
+    // The function names.
+    static constexpr std::string_view FuncRandom = "Random";
+    static constexpr std::string_view FuncRandomF = "RandomF";
+    static constexpr std::string_view FuncCeil = "Ceil";
+    static constexpr std::string_view FuncCeilToInt = "CeilToInt";
+    static constexpr std::string_view FuncFloor = "Floor";
+    static constexpr std::string_view FuncFloorToInt = "FloorToInt";
+
+    // Shared tokens, never changed: the brackets and comma, and the two signs.
+    static const ExpressionToken LpaToken;
+    static const ExpressionToken RpaToken;
+    static const ExpressionToken CommaToken;
+    static const ExpressionToken UniPlus;
+    static const ExpressionToken UniMinus;
+    /// The operators in the order they are looked for: every two-character operator before its one-character prefix.
+    static const std::vector<ExpressionToken> OperatorArray;
 };
 
 /// One expression, converted once to reverse Polish notation and evaluated as often as asked. Failures never throw:
@@ -58,28 +100,32 @@ public:
 
     /// Converts the expression, then makes a check run with the check callback so that unknown names, type errors
     /// and refused assignments show at once.
-    ExpressionParser(std::string exp, const GetValue& getValue, const SetValue& checkSetValue, bool isBoolean = false);
+    ExpressionParser(std::string exp, const GetValue& callbackGetValue, const SetValue& callbackCheckSetValue,
+                     bool isBoolean = false);
 
     /// The value, or none when the evaluation failed.
-    std::optional<ExpressionValue> CalcExp(const GetValue& getValue, const SetValue& setValue);
+    std::optional<ExpressionValue> CalcExp(const GetValue& callbackGetValue, const SetValue& callbackSetValue);
     /// The value when it is a bool; otherwise false, with ExpResultNotBool appended.
-    bool CalcExpBoolean(const GetValue& getValue, const SetValue& setValue);
+    bool CalcExpBoolean(const GetValue& callbackGetValue, const SetValue& callbackSetValue);
 
-    const std::string& Exp() const { return _exp; }
-    const std::string& ErrorMessage() const { return _errorMsg; }
+    const std::string& Exp() const { return exp; }
+    const std::string& ErrorMessage() const { return errorMsg; }
 
     /// Replaces the source of Random and RandomF; empty restores the built-in one.
     static void SetRandomSource(RandomSource source);
 
 private:
-    std::vector<ExpressionToken> SplitToken(std::u32string_view exp) const;
-    void CheckTokenCount(const std::vector<ExpressionToken>& tokens);
-    void ToReversePolishNotation(const std::vector<ExpressionToken>& tokens);
+    std::vector<ExpressionToken> SplitToken(std::u32string_view text) const;
+    void CheckTokenCount(const std::vector<ExpressionToken>& tokenList);
+    void ToReversePolishNotationSub(const std::vector<ExpressionToken>& tokenList);
+    /// Evaluates the converted tokens whose variables have been fetched.
+    std::optional<ExpressionValue> Calc(std::vector<ExpressionToken> tokenList, const SetValue& callbackSetValue);
     void AddErrorMessage(std::string_view message);
 
-    std::string _exp;
-    std::string _errorMsg;
-    std::vector<ExpressionToken> _tokens;
+    std::string exp;
+    std::string errorMsg;
+    /// The expression in reverse Polish notation.
+    std::vector<ExpressionToken> tokens;
 };
 
 }  // namespace story

@@ -99,6 +99,87 @@ TEST_F(ExpressionParserTest, EvaluatesOperatorsWithTheirPriorityAndGrouping) {
     }
 }
 
+TEST_F(ExpressionParserTest, EveryOperatorAndFunctionComputesByItsOperandTypes) {
+    // Each entry of the operator table and each function, with the operand types it takes; `i` is an int variable,
+    // `f` a float one and `s` a string one, reset before every case.
+    struct Case {
+        std::string exp;
+        ExpressionValue result;
+        std::optional<ExpressionValue> assigned;  // what the setter received for the variable on the left
+    };
+    const Case cases[] = {
+        {"3 >= 3", true, {}},
+        {"2.5 >= 3", false, {}},
+        {"3 <= 2", false, {}},
+        {"2 <= 2.0", true, {}},
+        {"3 > 2", true, {}},
+        {"1.5 > 2", false, {}},
+        {"2 < 3", true, {}},
+        {"3 < 2.5", false, {}},
+        {"2 == 2", true, {}},
+        {"true == true", true, {}},
+        {"\"a\" == \"a\"", true, {}},
+        {"2 != 2.5", true, {}},
+        {"\"a\" != \"a\"", false, {}},
+        {"true && false", false, {}},
+        {"true || false", true, {}},
+        {"false || false", false, {}},
+        {"i = 7", 7, 7},
+        {"i = 1.5", 1.5f, 1.5f},
+        {"i += 2", 12, 12},
+        {"i += 0.5", 10.5f, 10.5f},
+        {"s += 2", std::string("ab2"), std::string("ab2")},
+        {"i -= 3", 7, 7},
+        {"f -= 1", 1.5f, 1.5f},
+        {"i *= 3", 30, 30},
+        {"f *= 2", 5.0f, 5.0f},
+        {"i /= 4", 2, 2},
+        {"f /= 2", 1.25f, 1.25f},
+        {"i %= 4", 2, 2},
+        {"f %= 1", 0.5f, 0.5f},
+        {"!false", true, {}},
+        {"+2.5", 2.5f, {}},
+        {"-i", -10, {}},
+        {"6 * 7", 42, {}},
+        {"1.5 * 2", 3.0f, {}},
+        {"-7 / 2", -3, {}},
+        {"1 / 4.0", 0.25f, {}},
+        {"-7.5 % 2", -1.5f, {}},
+        {"i + 1", 11, {}},
+        {"s + 1.5", std::string("ab1.5"), {}},
+        {"i - 0.5", 9.5f, {}},
+        // Tighter levels first: comparison over equality over "&&" over "||", all over assignment.
+        {"1 < 2 == true", true, {}},
+        {"true || false && false", true, {}},
+        {"i = 1 + 2 * 3", 7, 7},
+        {"Random(4, 4)", 4, {}},
+        {"RandomF(2, 2)", 2.0f, {}},
+        {"Ceil(-1.5)", -1.0f, {}},
+        {"CeilToInt(2)", 2, {}},
+        {"Floor(1.5)", 1.0f, {}},
+        {"FloorToInt(1.9)", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        vars.values = {{"i", 10}, {"f", 2.5f}, {"s", std::string("ab")}};
+        vars.assigned.clear();
+        EXPECT_EQ(Calc(c.exp), std::optional(c.result)) << lastError;
+        if (c.assigned) {
+            ASSERT_EQ(vars.assigned.size(), 1u);
+            EXPECT_EQ(vars.assigned[0].second, *c.assigned);
+        } else {
+            EXPECT_TRUE(vars.assigned.empty());
+        }
+    }
+
+    // The compound forms refuse what their arithmetic refuses.
+    for (const std::string exp : {"s -= 1", "s *= 2", "s /= 2", "s %= 2", "i += true", "i *= \"x\""}) {
+        SCOPED_TRACE(exp);
+        vars.values = {{"i", 10}, {"s", std::string("ab")}};
+        EXPECT_EQ(Calc(exp), std::nullopt);
+    }
+}
+
 TEST_F(ExpressionParserTest, ReportsIllegalExpressionsAsText) {
     const std::pair<std::string, ErrorMsg> cases[] = {
         {"", ErrorMsg::ExpIllegal},
