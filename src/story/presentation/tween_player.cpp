@@ -32,37 +32,9 @@ Evaluator& CurrentEvaluator() {
 }
 
 const std::vector<std::string_view>& ArgNames(TweenTypes type) {
-    static const std::vector<std::string_view> color = {"time", "delay", "color", "alpha", "r", "g", "b", "a"};
-    static const std::vector<std::string_view> relative = {"time", "delay", "x", "y", "z", "speed"};
-    static const std::vector<std::string_view> absolute = {"time", "delay", "x", "y", "z", "speed", "islocal"};
-    static const std::vector<std::string_view> punch = {"time", "delay", "x", "y", "z"};
-    static const std::vector<std::string_view> shake = {"time", "delay", "x", "y", "z", "islocal"};
     static const std::vector<std::string_view> none;
-    switch (type) {
-        case TweenTypes::ColorFrom:
-        case TweenTypes::ColorTo: return color;
-        case TweenTypes::MoveAdd:
-        case TweenTypes::MoveBy:
-        case TweenTypes::RotateAdd:
-        case TweenTypes::RotateBy:
-        case TweenTypes::ScaleAdd:
-        case TweenTypes::ScaleBy:
-        case TweenTypes::ScaleFrom:
-        case TweenTypes::ScaleTo: return relative;
-        case TweenTypes::MoveFrom:
-        case TweenTypes::MoveTo:
-        case TweenTypes::RotateFrom:
-        case TweenTypes::RotateTo: return absolute;
-        case TweenTypes::PunchPosition:
-        case TweenTypes::PunchRotation:
-        case TweenTypes::PunchScale:
-        case TweenTypes::ShakeRotation:
-        case TweenTypes::ShakeScale: return punch;
-        case TweenTypes::ShakePosition: return shake;
-        case TweenTypes::Stop:
-        case TweenTypes::Max: return none;
-    }
-    return none;
+    const auto index = static_cast<std::size_t>(type);
+    return index < TweenData::ArgTbl.size() ? TweenData::ArgTbl[index] : none;
 }
 
 std::vector<std::string> SplitArgs(std::string_view text) {
@@ -131,12 +103,67 @@ std::optional<yk::anim::TweenKind> KindOf(TweenTypes type) {
 
 }  // namespace
 
-TweenData::TweenData(std::string type, std::string arg, std::string easeType, std::string loopType)
-    : _strType(std::move(type)),
-      _strArg(std::move(arg)),
-      _strEaseType(std::move(easeType)),
-      _strLoopType(std::move(loopType)) {
+namespace {
+const std::vector<std::string_view> ColorArgs = {"time", "delay", "color", "alpha", "r", "g", "b", "a"};
+const std::vector<std::string_view> RelativeArgs = {"time", "delay", "x", "y", "z", "speed"};
+const std::vector<std::string_view> AbsoluteArgs = {"time", "delay", "x", "y", "z", "speed", "islocal"};
+const std::vector<std::string_view> PunchArgs = {"time", "delay", "x", "y", "z"};
+const std::vector<std::string_view> ShakeArgs = {"time", "delay", "x", "y", "z", "islocal"};
+}  // namespace
+
+const std::vector<std::vector<std::string_view>> TweenData::ArgTbl = {
+    ColorArgs,    ColorArgs,                                 // ColorFrom, ColorTo
+    RelativeArgs, RelativeArgs, AbsoluteArgs, AbsoluteArgs,  // MoveAdd, MoveBy, MoveFrom, MoveTo
+    PunchArgs,    PunchArgs,    PunchArgs,                   // PunchPosition, PunchRotation, PunchScale
+    RelativeArgs, RelativeArgs, AbsoluteArgs, AbsoluteArgs,  // RotateAdd, RotateBy, RotateFrom, RotateTo
+    RelativeArgs, RelativeArgs, RelativeArgs, RelativeArgs,  // ScaleAdd, ScaleBy, ScaleFrom, ScaleTo
+    ShakeArgs,    PunchArgs,    PunchArgs,                   // ShakePosition, ShakeRotation, ShakeScale
+    {},                                                      // Stop
+};
+
+TweenData::TweenData(std::string typeText, std::string arg, std::string easeType, std::string loopType)
+    : strType(std::move(typeText)),
+      strArg(std::move(arg)),
+      strEaseType(std::move(easeType)),
+      strLoopType(std::move(loopType)) {
     Parse();
+}
+
+TweenData::TweenData(TweenTypes tweenType, std::string arg)
+    : TweenData(std::string(EnumName(tweenType)), std::move(arg), "", "") {}
+
+TweenData::TweenData(BinaryReader& reader) {
+    strType = reader.ReadString();
+    strArg = reader.ReadString();
+    strEaseType = reader.ReadString();
+    strLoopType = reader.ReadString();
+    Parse();
+}
+
+void TweenData::Write(BinaryWriter& writer) const {
+    if (!IsEndlessLoop()) LogError(LocalizeErrorMsg::LocalizeText(story::ErrorMsg::TweenWrite));
+    writer.WriteString(strType);
+    writer.WriteString(strArg);
+    writer.WriteString(strEaseType);
+    writer.WriteString(strLoopType);
+}
+
+std::vector<TweenData::Value> TweenData::MakeHashArray() const {
+    std::vector<Value> array;
+    for (const auto& [name, value] : hashObjects) {
+        array.emplace_back(name);
+        array.push_back(value);
+    }
+    return array;
+}
+
+void TweenData::SetIsLocal(bool value) {
+    const auto found = std::ranges::find(hashObjects, "islocal", &std::pair<std::string, Value>::first);
+    if (found == hashObjects.end()) {
+        hashObjects.emplace_back("islocal", value);
+    } else {
+        found->second = value;
+    }
 }
 
 void TweenData::SetCallbackGetValue(const void* owner, GetValue callback) {
@@ -148,20 +175,20 @@ void TweenData::ClearCallbackGetValue(const void* owner) {
 }
 
 void TweenData::AddError(const std::string& message) {
-    if (!_errorMsg.empty()) _errorMsg += '\n';
-    _errorMsg += message;
+    if (!errorMsg.empty()) errorMsg += '\n';
+    errorMsg += message;
 }
 
 void TweenData::ReInit() {
-    if (!_isDynamic) return;
-    _hashObjects.clear();
-    _errorMsg.clear();
+    if (!isDynamic) return;
+    hashObjects.clear();
+    errorMsg.clear();
     Parse();
 }
 
 const TweenData::Value* TweenData::Find(std::string_view name) const {
-    const auto found = std::ranges::find(_hashObjects, name, &std::pair<std::string, Value>::first);
-    return found == _hashObjects.end() ? nullptr : &found->second;
+    const auto found = std::ranges::find(hashObjects, name, &std::pair<std::string, Value>::first);
+    return found == hashObjects.end() ? nullptr : &found->second;
 }
 
 bool TweenData::IsPostionType(TweenTypes type) {
@@ -170,7 +197,7 @@ bool TweenData::IsPostionType(TweenTypes type) {
 }
 
 bool TweenData::IsSupportLocal() const {
-    const auto& names = ArgNames(_type);
+    const auto& names = ArgNames(type);
     return std::ranges::find(names, "islocal") != names.end();
 }
 
@@ -183,24 +210,24 @@ bool TweenData::IsLocal() const {
 }
 
 void TweenData::Parse() {
-    const auto type = FindEnumMember<TweenTypes>(_strType);
-    _type = type.value_or(TweenTypes::Max);
-    if (!type) {
-        AddError(_strArg + std::string(FormatError) + "\n" + _strType + " is not a tween type");
+    const auto found = FindEnumMember<TweenTypes>(strType);
+    type = found.value_or(TweenTypes::Max);
+    if (!found) {
+        AddError(strArg + std::string(FormatError) + "\n" + strType + " is not a tween type");
         return;
     }
-    if (_type != TweenTypes::Stop) ParseArgs();
-    if (!_strEaseType.empty()) _hashObjects.emplace_back("easeType", _strEaseType);
-    if (!_strLoopType.empty()) ParseLoop();
+    if (type != TweenTypes::Stop) ParseArgs();
+    if (!strEaseType.empty()) hashObjects.emplace_back("easeType", strEaseType);
+    if (!strLoopType.empty()) ParseLoop();
 }
 
 void TweenData::ParseArgs() {
-    const auto pieces = SplitArgs(_strArg);
+    const auto pieces = SplitArgs(strArg);
     if (pieces.empty() || pieces.size() % 2 != 0) {
-        AddError(_strArg + std::string(FormatError));
+        AddError(strArg + std::string(FormatError));
         return;
     }
-    const auto& allowed = ArgNames(_type);
+    const auto& allowed = ArgNames(type);
     const auto& lookup = CurrentEvaluator().get;
     try {
         for (std::size_t i = 0; i < pieces.size(); i += 2) {
@@ -209,23 +236,23 @@ void TweenData::ParseArgs() {
             std::optional<ExpressionValue> parameter;
             if (lookup) {
                 parameter = lookup(text);
-                _isDynamic = true;
+                isDynamic = true;
             }
             if (std::ranges::find(allowed, name) == allowed.end()) {
                 // A name the type does not take would be read without a value: it is left out.
-                Debug::LogWarning(fmt::format("{} is not an argument of {}", name, _strType));
+                Debug::LogWarning(fmt::format("{} is not an argument of {}", name, strType));
                 continue;
             }
             if (Find(name)) throw ParseError(name + " is given twice");
-            _hashObjects.emplace_back(name, ArgValue(name, text, parameter));
+            hashObjects.emplace_back(name, ArgValue(name, text, parameter));
         }
     } catch (const std::exception& e) {
-        AddError(_strArg + std::string(FormatError) + "\n" + e.what());
+        AddError(strArg + std::string(FormatError) + "\n" + e.what());
     }
 }
 
 void TweenData::ParseLoop() {
-    const auto pieces = SplitArgs(_strLoopType);
+    const auto pieces = SplitArgs(strLoopType);
     std::optional<yk::anim::LoopType> loop;
     std::optional<int32_t> count;
     if (pieces.size() == 2) {
@@ -235,11 +262,11 @@ void TweenData::ParseLoop() {
         count = ParseInt32(pieces[1]);
     }
     if (loop && count) {
-        _loopType = *loop;
-        _loopCount = *count;
-        _hashObjects.emplace_back("loopType", pieces[0]);
+        loopType = *loop;
+        loopCount = *count;
+        hashObjects.emplace_back("loopType", pieces[0]);
     } else {
-        AddError(_strLoopType + std::string(LoopError) + "\n" + "the form is type=count");
+        AddError(strLoopType + std::string(LoopError) + "\n" + "the form is type=count");
     }
 }
 
@@ -253,8 +280,10 @@ void TweenPlayer::Init(std::shared_ptr<TweenData> data, bool isUnder2DSpace, flo
     if (_data->Type() == TweenTypes::Stop) return;
     _data->ReInit();
     yk::anim::TweenArgs args;
-    for (const auto& [name, value] : _data->HashObjects()) {
-        std::string key = name;
+    const std::vector<TweenData::Value> pairs = _data->MakeHashArray();
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const TweenData::Value& value = pairs[i + 1];
+        std::string key = std::get<std::string>(pairs[i]);
         std::ranges::transform(key, key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (key == "easetype") {
             // Unknown ease names are linear.
@@ -311,6 +340,11 @@ void TweenPlayer::Init(std::shared_ptr<TweenData> data, bool isUnder2DSpace, flo
 }
 
 void TweenPlayer::Play() {
+    for (auto* other : Owner().GetComponents<TweenPlayer>()) {
+        if (other == this || !other->IsPlaying()) continue;
+        _oldTweenPlayers.emplace_back(other);
+        _oldTweenPlayers.insert(_oldTweenPlayers.end(), other->_oldTweenPlayers.begin(), other->_oldTweenPlayers.end());
+    }
     _isPlaying = true;
     if (_data->Type() == TweenTypes::Stop) {
         // The other players report their end once each, as they go; then this one does.
@@ -364,7 +398,39 @@ void TweenPlayer::ReportComplete() {
 }
 
 void TweenPlayer::OnDestroy() {
+    // The players this one adopted go with it.
+    for (const auto& old : std::exchange(_oldTweenPlayers, {})) {
+        if (auto* player = old.Get(); player && yk::Runtime::Exists()) yk::Runtime::Current().Destroy(*player);
+    }
     ReportComplete();
+}
+
+bool TweenPlayer::IsAddType() const {
+    if (!_data) return false;
+    const TweenTypes type = _data->Type();
+    return type == TweenTypes::MoveAdd || type == TweenTypes::RotateAdd || type == TweenTypes::ScaleAdd;
+}
+
+void TweenPlayer::Write(BinaryWriter& writer) const {
+    _data->Write(writer);
+}
+
+void TweenPlayer::Read(BinaryReader& reader, bool isUnder2DSpace, float pixelsToUnits) {
+    Init(std::make_shared<TweenData>(reader), isUnder2DSpace, pixelsToUnits, 1, nullptr);
+}
+
+void TweenPlayer::WriteSaveData(BinaryWriter& writer, yk::GameObject& object) {
+    std::vector<TweenPlayer*> endless;
+    for (auto* player : object.GetComponents<TweenPlayer>()) {
+        if (player->IsEndlessLoop()) endless.push_back(player);
+    }
+    writer.WriteInt32(static_cast<int32_t>(endless.size()));
+    for (const auto* player : endless) player->Write(writer);
+}
+
+void TweenPlayer::ReadSaveData(BinaryReader& reader, yk::GameObject& object, bool isUnder2DSpace, float pixelsToUnits) {
+    const int32_t count = reader.ReadInt32();
+    for (int32_t i = 0; i < count; ++i) object.AddComponent<TweenPlayer>().Read(reader, isUnder2DSpace, pixelsToUnits);
 }
 
 YK_COMPONENT(TweenPlayer)

@@ -12,6 +12,7 @@
 
 #include "platform/animation/tween.h"
 #include "platform/objects/component.h"
+#include "story/presentation/lib/binary_io.h"
 #include "story/presentation/lib/enum_text.h"
 #include "story/presentation/lib/expression_parser.h"
 
@@ -78,22 +79,35 @@ public:
     using GetValue = std::function<std::optional<ExpressionValue>(std::string_view key)>;
     using Value = yk::anim::TweenValue;
 
-    TweenData(std::string type, std::string arg, std::string easeType, std::string loopType);
+    /// The argument names each type takes, by type.
+    static const std::vector<std::vector<std::string_view>> ArgTbl;
 
-    TweenTypes Type() const { return _type; }
-    yk::anim::LoopType Loop() const { return _loopType; }
-    int LoopCount() const { return _loopCount; }
-    const std::vector<std::pair<std::string, Value>>& HashObjects() const { return _hashObjects; }
-    const std::string& ErrorMsg() const { return _errorMsg; }
-    bool IsDynamic() const { return _isDynamic; }
-    bool IsEndlessLoop() const { return _loopType != yk::anim::LoopType::None && _loopCount <= 0; }
+    TweenData(std::string type, std::string arg, std::string easeType, std::string loopType);
+    /// The type's own name, no ease, no loop.
+    TweenData(TweenTypes type, std::string arg);
+    /// The four texts as `Write` stores them, parsed again.
+    explicit TweenData(BinaryReader& reader);
+
+    TweenTypes Type() const { return type; }
+    yk::anim::LoopType Loop() const { return loopType; }
+    int LoopCount() const { return loopCount; }
+    const std::vector<std::pair<std::string, Value>>& HashObjects() const { return hashObjects; }
+    const std::string& ErrorMsg() const { return errorMsg; }
+    bool IsDynamic() const { return isDynamic; }
+    bool IsEndlessLoop() const { return loopType != yk::anim::LoopType::None && loopCount <= 0; }
     static bool IsPostionType(TweenTypes type);
     bool IsSupportLocal() const;
     bool IsLocal() const;
+    void SetIsLocal(bool value);
     const Value* Find(std::string_view name) const;
+    /// Name, value, name, value ... in table order.
+    std::vector<Value> MakeHashArray() const;
 
     /// With parameter values: parses the texts again, so that the values in force are used.
     void ReInit();
+    /// The four texts: type, arguments, ease, loop. Only endless tweens are meant to be saved: any other is logged
+    /// and written all the same.
+    void Write(BinaryWriter& writer) const;
 
     static void SetCallbackGetValue(const void* owner, GetValue callback);
     static void ClearCallbackGetValue(const void* owner);
@@ -104,13 +118,13 @@ private:
     void ParseLoop();
     void AddError(const std::string& message);
 
-    std::string _strType, _strArg, _strEaseType, _strLoopType;
-    TweenTypes _type = TweenTypes::Max;
-    yk::anim::LoopType _loopType = yk::anim::LoopType::None;
-    int _loopCount = 0;
-    std::vector<std::pair<std::string, Value>> _hashObjects;
-    std::string _errorMsg;
-    bool _isDynamic = false;
+    std::string strType, strArg, strEaseType, strLoopType;
+    TweenTypes type = TweenTypes::Max;
+    yk::anim::LoopType loopType = yk::anim::LoopType::None;
+    int loopCount = 0;
+    std::vector<std::pair<std::string, Value>> hashObjects;
+    std::string errorMsg;
+    bool isDynamic = false;
 };
 
 /// Runs one tween on its object and removes itself after its last run. A `Stop` tween stops the object's other
@@ -121,12 +135,23 @@ public:
 
     void Init(std::shared_ptr<TweenData> data, bool isUnder2DSpace, float pixelsToUnits, float skipSpeed,
               Callback callbackComplete);
+    /// Adopts the players still playing on the object, which go when this one goes, and starts the tween.
     void Play();
     void Cancel();
     bool IsPlaying() const { return _isPlaying; }
     bool IsEndlessLoop() const { return _data && _data->IsEndlessLoop(); }
+    bool IsAddType() const;
+    const std::shared_ptr<TweenData>& Data() const { return _data; }
     const yk::anim::TweenArgs& Args() const { return _hashTbl; }
     void OnDestroy() override;
+
+    void Write(BinaryWriter& writer) const;
+    /// Reads a description and prepares it at skip speed 1, with no callback.
+    void Read(BinaryReader& reader, bool isUnder2DSpace, float pixelsToUnits);
+    /// The count of the object's endless players, then each one's description.
+    static void WriteSaveData(BinaryWriter& writer, yk::GameObject& object);
+    /// Adds a prepared player to the object for each description written.
+    static void ReadSaveData(BinaryReader& reader, yk::GameObject& object, bool isUnder2DSpace, float pixelsToUnits);
 
 private:
     void OnCompleteTween();
@@ -139,6 +164,7 @@ private:
     bool _isColorSprite = false;
     int _count = 0;
     std::string _tweenName;
+    std::vector<yk::Ref<TweenPlayer>> _oldTweenPlayers;
     bool _isPlaying = false;
 };
 

@@ -60,17 +60,21 @@ AdvEngine* VideoManager::Engine() {
 
 void VideoManager::Play(const std::string& label, const std::string& cameraName, const AssetFile& file, bool loop,
                         bool cancel) {
-    if (_videos.contains(label)) LogError("Video " + label + " is already playing");
-    VideoInfo& info = _videos[label];
+    // Only a video file holds a video: a data file at the address plays nothing.
+    const auto* videoFile = dynamic_cast<const ExternalResourcesEngineObjectFile*>(file.get());
+    Play(label, cameraName, videoFile ? videoFile->Video() : nullptr, loop, cancel);
+}
+
+void VideoManager::Play(const std::string& label, const std::string& cameraName,
+                        const std::shared_ptr<const render::VideoAsset>& clip, bool loop, bool cancel) {
+    if (Videos.contains(label)) LogError("Video " + label + " is already playing");
+    VideoInfo& info = Videos[label];
     info = VideoInfo{.Cancel = cancel};
     AdvEngine* engine = Engine();
     yk::GameObject* target =
         engine ? engine->EffectManager().FindTarget(EffectTargetTypes::Camera, cameraName) : nullptr;
     auto* camera = target ? target->GetComponentInChildren<yk::stage::Camera>(true) : nullptr;
-    // Only a video file holds a video: a data file at the address plays nothing.
-    const auto* videoFile = dynamic_cast<const ExternalResourcesEngineObjectFile*>(file.get());
-    auto asset = videoFile ? videoFile->Video() : nullptr;
-    auto video = asset ? render::TheoraVideo::Open(asset->bytes) : nullptr;
+    auto video = clip ? render::TheoraVideo::Open(clip->bytes) : nullptr;
     if (!camera || !video) {
         LogError("Video " + label + (camera ? " cannot be played" : " has no camera " + cameraName));
         info.Canceled = true;
@@ -102,15 +106,15 @@ void VideoManager::Play(const std::string& label, const std::string& cameraName,
 }
 
 void VideoManager::Cancel(const std::string& label) {
-    const auto found = _videos.find(label);
-    if (found == _videos.end() || !found->second.Cancel) return;
+    const auto found = Videos.find(label);
+    if (found == Videos.end() || !found->second.Cancel) return;
     found->second.Canceled = true;
     if (auto* player = found->second.Player.Get()) player->Stop();
 }
 
 bool VideoManager::IsEndPlay(const std::string& label) const {
-    const auto found = _videos.find(label);
-    if (found == _videos.end() || found->second.Canceled) return true;
+    const auto found = Videos.find(label);
+    if (found == Videos.end() || found->second.Canceled) return true;
     const StoryVideoPlayer* player = found->second.Player.Get();
     if (!player) return true;
     if (!found->second.Started) return false;
@@ -118,10 +122,10 @@ bool VideoManager::IsEndPlay(const std::string& label) const {
 }
 
 void VideoManager::Complete(const std::string& label) {
-    const auto found = _videos.find(label);
-    if (found == _videos.end()) return;
+    const auto found = Videos.find(label);
+    if (found == Videos.end()) return;
     if (auto* player = found->second.Player.Get()) yk::Runtime::Current().Destroy(player->Owner());
-    _videos.erase(found);
+    Videos.erase(found);
 }
 
 YK_COMPONENT(StoryVideoPlayer)

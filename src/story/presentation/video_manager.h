@@ -48,6 +48,9 @@ public:
 
     /// A clip, camera or file that cannot be played is logged and counts as ended.
     void Play(const std::string& label, const std::string& cameraName, const AssetFile& file, bool loop, bool cancel);
+    /// Plays the clip (none when the file held no video) onto the named camera.
+    void Play(const std::string& label, const std::string& cameraName,
+              const std::shared_ptr<const render::VideoAsset>& clip, bool loop, bool cancel);
     void Cancel(const std::string& label);
     bool IsEndPlay(const std::string& label) const;
     void Complete(const std::string& label);
@@ -56,7 +59,7 @@ private:
     AdvEngine* Engine();
 
     yk::Ref<AdvEngine> _engine;
-    std::map<std::string, VideoInfo> _videos;
+    std::map<std::string, VideoInfo> Videos;
 };
 
 }  // namespace story
