@@ -2,6 +2,8 @@
 // through a cache rebuilt from the list on demand.
 #pragma once
 
+#include <algorithm>
+#include <concepts>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,8 @@ class SerializableDictionaryKeyValue {
 public:
     const std::string& Key() const { return _key; }
     void InitKey(std::string key) { _key = std::move(key); }
+
+    bool operator==(const SerializableDictionaryKeyValue&) const = default;
 
 private:
     std::string _key;
@@ -77,6 +81,14 @@ public:
         return _cache.contains(std::string(key));
     }
 
+    /// Whether an entry equal to the item is stored.
+    bool ContainsValue(const T& item)
+        requires std::equality_comparable<T>
+    {
+        InitDic();
+        return std::ranges::any_of(_cache, [&](const auto& entry) { return _list.at(entry.second) == item; });
+    }
+
     /// False when the cache lacks the key, whatever the list holds.
     bool Remove(std::string_view key) {
         if (!_cache.erase(std::string(key))) return false;
@@ -130,6 +142,8 @@ public:
 
     const Value& GetValue() const { return _value; }
     void SetValue(Value value) { _value = std::move(value); }
+
+    bool operator==(const DictionaryKeyValue&) const = default;
 
     void Read(BinaryReader& reader) {
         InitKey(reader.ReadString());

@@ -13,6 +13,11 @@
 
 namespace story {
 
+class Timer;
+
+/// An event that carries the timer.
+using TimerEvent = StoryEvent<Timer&>;
+
 class Timer : public yk::Component {
 public:
     using Callback = std::function<void(Timer&)>;
@@ -22,13 +27,17 @@ public:
     float Time() const { return _time; }
     float Time01() const { return _time01; }
     float Time01Inverse() const { return 1 - _time01; }
+    void SetDuration(float value) { _duration = value; }
+    void SetDelay(float value) { _delay = value; }
+    void SetTime(float value) { _time = value; }
+    void SetTime01(float value) { _time01 = value; }
     bool AutoDestroy() const { return _autoDestroy; }
     void SetAutoDestroy(bool value) { _autoDestroy = value; }
     bool IsRunning() const { return _run.has_value(); }
 
-    StoryEvent<Timer&>& OnStart() { return _onStart; }
-    StoryEvent<Timer&>& OnUpdate() { return _onUpdate; }
-    StoryEvent<Timer&>& OnComplete() { return _onComplete; }
+    TimerEvent& OnStart() { return _onStart; }
+    TimerEvent& OnUpdate() { return _onUpdate; }
+    TimerEvent& OnComplete() { return _onComplete; }
 
     /// Polls once at once, so a run of 0 s completes inside the call.
     void StartTimer(float duration, Callback onUpdate, Callback onComplete, float delay = 0);
@@ -53,9 +62,9 @@ private:
     Callback _callbackComplete;
     std::optional<WaitTimer> _run;
     std::int64_t _polledFrame = -1;
-    StoryEvent<Timer&> _onStart;
-    StoryEvent<Timer&> _onUpdate;
-    StoryEvent<Timer&> _onComplete;
+    TimerEvent _onStart;
+    TimerEvent _onUpdate;
+    TimerEvent _onComplete;
 };
 
 }  // namespace story

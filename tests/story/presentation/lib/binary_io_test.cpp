@@ -125,6 +125,9 @@ TEST_F(BinaryIOTest, DictionariesKeepListOrderAndRefuseDuplicates) {
 
     DictionaryString texts;
     texts.List().emplace_back("loaded", "yes");  // as a stored list arrives, with an empty cache
+    EXPECT_TRUE(texts.ContainsValue(DictionaryKeyValueString("loaded", "yes")));
+    EXPECT_FALSE(texts.ContainsValue(DictionaryKeyValueString("loaded", "no")));
+    EXPECT_FALSE(texts.ContainsValue(DictionaryKeyValueString("other", "yes")));
     EXPECT_TRUE(texts.ContainsKey("loaded"));
     std::string text = "x";
     EXPECT_FALSE(texts.TryGetValue("none", text));
