@@ -1,5 +1,7 @@
 #include "story/presentation/lib/novel_text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -116,6 +118,17 @@ void NovelTextEmojiData::MakeDictionary() const {
     }
 }
 
+const std::vector<std::pair<char16_t, const render::Sprite*>>& NovelTextEmojiData::SpriteDictionary() const {
+    MakeDictionary();
+    return _spriteDictionary;
+}
+
+const std::vector<std::pair<std::u16string, const render::Sprite*>>& NovelTextEmojiData::SpriteDictionaryStringKey()
+    const {
+    MakeDictionary();
+    return _spriteDictionaryStringKey;
+}
+
 const render::Sprite* NovelTextEmojiData::GetSprite(char16_t c) const {
     MakeDictionary();
     for (const auto& [key, sprite] : _spriteDictionary) {
@@ -154,8 +167,7 @@ NovelTextCharacter::NovelTextCharacter(const CharData& data, const NovelTextGene
     if (const NovelTextEmojiData* emoji = generator.EmojiData()) {
         if (charData.CustomInfo.IsEmoji || emoji->Contains(charData.Char)) {
             IsSprite = true;
-            Sprite = emoji->GetSprite(charData.Char);
-            if (!Sprite && charData.CustomInfo.IsEmoji) Sprite = emoji->GetSprite(charData.CustomInfo.EmojiKey);
+            Sprite = FindSprite(generator);
             if (Sprite)
                 Width = Sprite->rect.width / static_cast<float>(emoji->Size()) * static_cast<float>(FontSize);
             else
@@ -171,6 +183,32 @@ NovelTextCharacter::NovelTextCharacter(const CharData& data, int fontSize, FontS
     DefaultFontSize = FontSize = fontSize;
     Style = ToFontStyle(style);
     if (IsBr()) Width = 0;
+}
+
+const render::Sprite* NovelTextCharacter::FindSprite(const NovelTextGenerator& generator) const {
+    const NovelTextEmojiData* emoji = generator.EmojiData();
+    if (!emoji) return nullptr;
+    if (const render::Sprite* sprite = emoji->GetSprite(charData.Char)) return sprite;
+    return charData.CustomInfo.IsEmoji ? emoji->GetSprite(charData.CustomInfo.EmojiKey) : nullptr;
+}
+
+yk::GameObject* NovelTextCharacter::AddGraphicObject(yk::GameObject& parent,
+                                                     const NovelTextGenerator& generator) const {
+    const NovelTextEmojiData* emoji = generator.EmojiData();
+    if (!IsSprite || !Sprite || !emoji) return nullptr;
+    auto& object = yk::Runtime::Current().CreateObject(Sprite->name, &parent, true);
+    object.SetLayer(parent.Layer());
+    auto& image = object.AddComponent<yk::ui::Image>();
+    image.SetRaycastTarget(false);
+    image.SetSprite(std::make_shared<render::Sprite>(*Sprite));
+    const float scale = static_cast<float>(FontSize) / static_cast<float>(emoji->Size());
+    const glm::vec2 size{Sprite->rect.width * scale, Sprite->rect.height * scale};
+    auto* rect = object.GetRectTransform();
+    rect->anchorMin = rect->anchorMax = generator.Text().Rect().pivot;
+    rect->sizeDelta = size;
+    rect->anchoredPosition = {PositionX() + size.x * 0.5f, PositionY() + size.y * 0.5f};
+    rect->MarkDirty();
+    return &object;
 }
 
 bool NovelTextCharacter::IsBlank() const {
@@ -257,6 +295,24 @@ void NovelTextLine::EndCharaData(const NovelText& text) {
 void NovelTextLine::SetLineY(float y) {
     Y0 = y;
     for (auto* c : Characters) c->InitPositionY(y);
+}
+
+void NovelTextLine::ApplyTextAnchorX(float pivotX, float maxWidth) {
+    const float offset = (maxWidth - Width) * pivotX;
+    for (auto* c : Characters) c->ApplyOffsetX(offset);
+}
+
+void NovelTextLine::ApplyTextAnchorY(float offsetY) {
+    Y0 += offsetY;
+    for (auto* c : Characters) c->ApplyOffsetY(offsetY);
+}
+
+void NovelTextLine::ApplyOffset(float x, float y) {
+    Y0 += y;
+    for (auto* c : Characters) {
+        c->ApplyOffsetX(x);
+        c->ApplyOffsetY(y);
+    }
 }
 
 // Rubies.
@@ -433,6 +489,7 @@ int NovelTextGenerator::CurrentLengthOfView() const {
 bool NovelTextGenerator::TryUpdateTextData(const std::u16string& text) {
     if (_currentChangeType != ChagneTypes::All && _textData && _textData->OriginalText() == text) return false;
     _textData = std::make_shared<TextData>(text);
+    if (IsDebugLog()) Debug::Log(ToUtf8(_textData->OriginalText()));
     CreateCharacterDataList();
     MakeAdditional();
     if (text::Font* font = _novelText->ResolveFont()) InitFontCharactes(*font);
@@ -485,17 +542,12 @@ bool NovelTextGenerator::TryeSetFontCharcters(text::Font& font) {
     return true;
 }
 
-void NovelTextGenerator::RequestCharactersInTexture(text::Font& font) {
-    struct Batch {
-        std::u32string characters;
-        int size;
-        text::FontStyle style;
-    };
-    std::vector<Batch> batches;
+std::vector<NovelTextGenerator::RequestCharactersInfo> NovelTextGenerator::MakeRequestCharactersInfoList() const {
+    std::vector<RequestCharactersInfo> batches;
     const auto add = [&batches](const NovelTextCharacter& c) {
         if (c.IsNoFontData() || c.FontSize < 1 || c.FontSize > text::Font::largestSize) return;
-        auto found =
-            std::ranges::find_if(batches, [&](const Batch& b) { return b.size == c.FontSize && b.style == c.Style; });
+        auto found = std::ranges::find_if(
+            batches, [&](const RequestCharactersInfo& b) { return b.size == c.FontSize && b.style == c.Style; });
         if (found == batches.end()) {
             batches.push_back({{}, c.FontSize, c.Style});
             found = batches.end() - 1;
@@ -503,13 +555,24 @@ void NovelTextGenerator::RequestCharactersInTexture(text::Font& font) {
         found->characters += static_cast<char32_t>(c.Char());
     };
     for (const auto& c : _characterDataList) add(c);
-    for (auto& line : _lineList) add(line.CharacteData());
-    for (auto& ruby : _rubyList) {
+    for (const auto& line : _lineList) add(line.CharacteData());
+    for (const auto& ruby : _rubyList) {
         for (const auto& c : ruby.RubyList()) add(c);
     }
+    return batches;
+}
+
+void NovelTextGenerator::RequestCharactersInTexture(text::Font& font) {
+    const auto batches = MakeRequestCharactersInfoList();
     _isRequestingCharactersInTexture = true;
     for (const auto& batch : batches) font.RequestCharacters(batch.characters, batch.size, batch.style);
     _isRequestingCharactersInTexture = false;
+}
+
+void NovelTextGenerator::SetFontCharcters(text::Font& font) {
+    for (auto& c : _characterDataList) {
+        if (!c.TrySetCharacterInfo(font)) c.SetError();
+    }
 }
 
 void NovelTextGenerator::InitFontCharactes(text::Font& font) {
@@ -517,10 +580,8 @@ void NovelTextGenerator::InitFontCharactes(text::Font& font) {
         if (TryeSetFontCharcters(font)) return;
         RequestCharactersInTexture(font);
     }
-    // What the font still lacks is drawn as a blank as wide as its size.
-    for (auto& c : _characterDataList) {
-        if (!c.TrySetCharacterInfo(font)) c.SetError();
-    }
+    SetFontCharcters(font);
+    if (IsDebugLog()) Debug::LogError("InitFontCharactes Error");
     TryeSetFontCharcters(font);
 }
 
@@ -561,8 +622,7 @@ float NovelTextGenerator::ClacXPosition(std::vector<NovelTextCharacter>& charact
             x += pending;
             if (autoLineBreak && !c->IsBlank()) {
                 c->IsAutoLineBreak = false;
-                const float w = GetMaxWidth(*c);
-                if (x > 0 && x + w > maxWidth) {
+                if (IsOverMaxWidth(x, GetMaxWidth(*c), maxWidth)) {
                     const int k = GetAutoLineBreakIndex(characters, lineBegin, i);
                     characters[static_cast<std::size_t>(k)].IsAutoLineBreak = true;
                     i = k;
@@ -616,7 +676,7 @@ void NovelTextGenerator::CreateLineList(float maxHeight) {
     _lineDataList.clear();
     NovelTextLine line;
     for (auto& c : _characterDataList) {
-        line.Characters.push_back(&c);
+        line.AddCharaData(c);
         if (c.IsBrOrAutoBr()) {
             line.EndCharaData(*_novelText);
             _lineDataList.push_back(std::move(line));
@@ -632,7 +692,7 @@ void NovelTextGenerator::CreateLineList(float maxHeight) {
     for (auto& l : _lineDataList) {
         const float baseline = y - static_cast<float>(l.MaxFontSize);
         const float bottom = -baseline;
-        l.IsOver = bottom > maxHeight;
+        l.IsOver = IsOverMaxHeight(bottom, maxHeight);
         if (!l.IsOver) _height = bottom;
         _preferredHeight = bottom;
         l.SetLineY(baseline);
@@ -645,7 +705,7 @@ bool NovelTextGenerator::TryUpdateLineData(bool updateText) {
     const glm::vec2 size = glm::abs(glm::vec2(rect.z, rect.w));
     const auto near = [](float a, float b) { return std::abs(a - b) < 1e-4f; };
     if (!updateText && _hasLines && near(size.x, _maxWidth) && near(size.y, _maxHeight)) return false;
-    ClacXPosition(_characterDataList, true, true, size.x);
+    ApplyXPosition(_characterDataList, size.x);
     CreateLineList(size.y);
     _maxWidth = size.x;
     _maxHeight = size.y;
@@ -658,34 +718,31 @@ void NovelTextGenerator::ApplyTextAnchor(float maxWidth, float maxHeight) {
     const float pivotX = static_cast<float>(alignment % 3) * 0.5f;
     const float pivotY = 1 - static_cast<float>(alignment / 3) * 0.5f;
     if (pivotX != 0) {
-        for (auto& line : _lineDataList) {
-            for (auto* c : line.Characters) c->OffsetX += (maxWidth - line.Width) * pivotX;
-        }
+        for (auto& line : _lineDataList) line.ApplyTextAnchorX(pivotX, maxWidth);
     }
     if (pivotY != 1) {
         const float offset = (pivotY - 1) * (maxHeight - _height);
-        for (auto& line : _lineDataList) {
-            line.Y0 += offset;
-            for (auto* c : line.Characters) c->OffsetY += offset;
-        }
+        for (auto& line : _lineDataList) line.ApplyTextAnchorY(offset);
     }
 }
 
 void NovelTextGenerator::ApplyOffset(float maxWidth, float maxHeight) {
     const glm::vec2 pivot = _novelText->Rect().pivot;
-    for (auto& line : _lineDataList) {
-        line.Y0 += (1 - pivot.y) * maxHeight;
-        for (auto* c : line.Characters) {
-            c->OffsetX += -pivot.x * maxWidth;
-            c->OffsetY += (1 - pivot.y) * maxHeight;
-        }
-    }
+    for (auto& line : _lineDataList) line.ApplyOffset(-pivot.x * maxWidth, (1 - pivot.y) * maxHeight);
+    if (IsDebugLog() && !_characterDataList.empty())
+        Debug::Log(fmt::format("PosX={0}", _characterDataList.front().PositionX()));
 }
 
-void NovelTextGenerator::Refresh() {
-    if (_isRequestingCharactersInTexture) return;
+bool NovelTextGenerator::CheckRequestingCharactersInTextureError() const {
+    if (!_isRequestingCharactersInTexture) return false;
+    if (IsDebugLog()) Debug::LogError("RequestingCharactersInTexture on Refresh");
+    return true;
+}
+
+bool NovelTextGenerator::UpdateLayout() {
     // Offsets add up, so they are applied only over a fresh layout.
-    if (!TryUpdateLineData(TryUpdateTextData(_novelText->Utf16Text()))) return;
+    if (!TryUpdateLineData(TryUpdateTextData(_novelText->Utf16Text()))) return false;
+    if (IsDebugLog()) Debug::Log("updateLine");
     ApplyTextAnchor(_maxWidth, _maxHeight);
     ApplyOffset(_maxWidth, _maxHeight);
     std::vector<NovelTextAdditionalLine> pieces;
@@ -697,25 +754,46 @@ void NovelTextGenerator::Refresh() {
     for (auto& line : _lineList) line.InitPosition(_lineDataList);
     for (auto& ruby : _rubyList) ruby.InitPosition(*this, _lineDataList);
     MakeHitGroups();
+    return true;
+}
+
+void NovelTextGenerator::Refresh() {
+    if (CheckRequestingCharactersInTextureError()) return;
+    if (IsDebugLog()) Debug::Log("Refresh()");
+    if (!UpdateLayout()) return;
     _isInitGraphicObjectList = false;
     _isRebuidFont = false;
 }
 
+void NovelTextGenerator::CalcPreferredHeight() {
+    if (CheckRequestingCharactersInTextureError()) return;
+    if (IsDebugLog()) Debug::Log("CalcPreferredHeight()");
+    if (UpdateLayout()) _isInitGraphicObjectList = false;
+}
+
+void NovelTextGenerator::CalcPreferredWidth() {
+    if (CheckRequestingCharactersInTextureError()) return;
+    if (TryUpdateTextData(_novelText->Utf16Text()) || _preferredWidth == 0)
+        _preferredWidth = CalcPreferredWidth(_characterDataList);
+    if (IsDebugLog()) Debug::Log("CalcPreferredWidth()");
+}
+
 float NovelTextGenerator::PreferredHeight() {
-    if (_isRequestingCharactersInTexture) return _preferredHeight;
-    Refresh();
+    CalcPreferredHeight();
     return _preferredHeight;
 }
 
 float NovelTextGenerator::PreferredWidth() {
-    if (_isRequestingCharactersInTexture) return _preferredWidth;
-    if (TryUpdateTextData(_novelText->Utf16Text()) || _preferredWidth == 0)
-        _preferredWidth = ClacXPosition(_characterDataList, false, false, std::numeric_limits<float>::max());
+    CalcPreferredWidth();
     return _preferredWidth;
 }
 
+bool NovelTextGenerator::IsDebugLog() const {
+    return _novelText->IsDebugLog();
+}
+
 void NovelTextGenerator::MakeHitGroups() {
-    _hitGroupLists.clear();
+    hitGroupLists.clear();
     auto& chars = _characterDataList;
     for (std::size_t i = 0; i < chars.size();) {
         const auto& info = chars[i].CustomInfo();
@@ -730,35 +808,35 @@ void NovelTextGenerator::MakeHitGroups() {
         std::size_t j = i + 1;
         for (; j < chars.size() && chars[j].CustomInfo().IsHitEvent && !chars[j].CustomInfo().IsHitEventTop; ++j)
             area.Characters.push_back(&chars[j]);
-        _hitGroupLists.push_back(std::move(area));
+        hitGroupLists.push_back(std::move(area));
         i = j;
     }
 }
 
-void NovelTextGenerator::RefreshHitArea() {
-    for (auto& area : _hitGroupLists) {
-        area.HitAreaList.clear();
-        std::vector<NovelTextCharacter*> piece;
-        const auto close = [&] {
-            if (piece.empty()) return;
-            const float left = piece.front()->BeginPositionX();
-            float right = left;
-            int size = 0;
-            for (const auto* c : piece) {
-                right = std::max(right, c->EndPositionX());
-                size = std::max(size, c->FontSize);
-            }
-            const auto height = static_cast<float>(_novelText->GetTotalLineHeight(size));
-            area.HitAreaList.push_back(
-                {left, piece.front()->PositionY() - (height - static_cast<float>(size)) * 0.5f, right - left, height});
-            piece.clear();
-        };
-        for (auto* c : area.Characters) {
-            if (c->IsVisible && !c->IsBr()) piece.push_back(c);
-            if (c->IsBrOrAutoBr()) close();
-        }
-        close();
+render::Rect NovelTextHitArea::MakeHitArea(const std::vector<NovelTextCharacter*>& piece, const NovelText& text) {
+    const float left = piece.front()->BeginPositionX();
+    float right = left;
+    int size = 0;
+    for (const auto* c : piece) {
+        right = std::max(right, c->EndPositionX());
+        size = std::max(size, c->FontSize);
     }
+    const auto height = static_cast<float>(text.GetTotalLineHeight(size));
+    return {left, piece.front()->PositionY() - (height - static_cast<float>(size)) * 0.5f, right - left, height};
+}
+
+void NovelTextHitArea::RefreshHitAreaList(const NovelText& text) {
+    HitAreaList.clear();
+    std::vector<NovelTextCharacter*> piece;
+    for (auto* c : Characters) {
+        if (c->IsVisible && !c->IsBr()) piece.push_back(c);
+        if (c->IsBrOrAutoBr() && !piece.empty()) HitAreaList.push_back(MakeHitArea(std::exchange(piece, {}), text));
+    }
+    if (!piece.empty()) HitAreaList.push_back(MakeHitArea(piece, text));
+}
+
+void NovelTextGenerator::RefreshHitArea() {
+    for (auto& area : hitGroupLists) area.RefreshHitAreaList(*_novelText);
 }
 
 void NovelTextGenerator::MakeVerts() {
@@ -795,11 +873,15 @@ void NovelTextGenerator::RefreshEndPosition() {
 }
 
 void NovelTextGenerator::CreateVertex(std::vector<render::Vertex>& verts) {
-    if (_currentChangeType == ChagneTypes::All || _isRebuidFont)
+    if (_currentChangeType == ChagneTypes::All || _isRebuidFont) {
+        if (IsDebugLog() && _isRebuidFont) Debug::LogError("Refresh on CreateVertex");
         Refresh();
-    else
+    } else {
         UpdateGraphicObjectList();
+    }
     _currentChangeType = ChagneTypes::None;
+    if (IsDebugLog() && !_characterDataList.empty())
+        Debug::Log(fmt::format("PosX={0}", _characterDataList.front().PositionX()));
     MakeVerts();
     CreateVertexList(&verts, CurrentLengthOfView());
     RefreshHitArea();
@@ -827,20 +909,8 @@ void NovelTextGenerator::UpdateGraphicObjectList() {
         ClearGraphicObjectList();
         for (auto& line : _lineDataList) {
             for (auto* c : line.Characters) {
-                if (!c->IsSprite || !c->Sprite || !_emojiData) continue;
-                auto& object = yk::Runtime::Current().CreateObject(c->Sprite->name, &_novelText->Owner(), true);
-                object.SetLayer(_novelText->Owner().Layer());
-                auto& image = object.AddComponent<yk::ui::Image>();
-                image.SetRaycastTarget(false);
-                image.SetSprite(std::make_shared<render::Sprite>(*c->Sprite));
-                const float scale = static_cast<float>(c->FontSize) / static_cast<float>(_emojiData->Size());
-                const glm::vec2 size{c->Sprite->rect.width * scale, c->Sprite->rect.height * scale};
-                auto* rect = object.GetRectTransform();
-                rect->anchorMin = rect->anchorMax = _novelText->Rect().pivot;
-                rect->sizeDelta = size;
-                rect->anchoredPosition = {c->PositionX() + size.x * 0.5f, c->PositionY() + size.y * 0.5f};
-                rect->MarkDirty();
-                _graphicObjectList.emplace_back(c, yk::Ref<yk::GameObject>(&object));
+                if (yk::GameObject* object = c->AddGraphicObject(_novelText->Owner(), *this))
+                    _graphicObjectList.emplace_back(c, yk::Ref<yk::GameObject>(object));
             }
         }
         _isInitGraphicObjectList = true;
@@ -862,7 +932,8 @@ void NovelText::Describe(yk::Type<NovelText>& type) {
         .Field("lineSpacing", &NovelText::_lineSpacing)
         .Field("kinsoku", &NovelText::_kinsoku)
         .Field("emojiAtlas", &NovelText::_emojiAtlas)
-        .Field("emojiSize", &NovelText::_emojiSize);
+        .Field("emojiSize", &NovelText::_emojiSize)
+        .Field("isDebugLog", &NovelText::_isDebugLog);
 }
 
 NovelText::~NovelText() {
@@ -984,8 +1055,12 @@ void NovelText::LateUpdate() {
 }
 
 void NovelText::PopulateMesh(yk::ui::UiMesh& mesh) {
+    // The canvas hands over an empty mesh; keeping the last one means giving it back.
+    if (!ResolveFont() || _generator.CheckRequestingCharactersInTextureError()) {
+        mesh = _builtMesh;
+        return;
+    }
     mesh.Clear();
-    if (!ResolveFont()) return;
     // A build without a dirty mark (the font's texture was rebuilt) is a full one.
     if (!_isDirtyVerts) _generator.SetCurrentChangeType(NovelTextGenerator::ChagneTypes::All);
     std::vector<render::Vertex> verts;
@@ -997,6 +1072,7 @@ void NovelText::PopulateMesh(yk::ui::UiMesh& mesh) {
         mesh.AddTriangle(base, base + 1, base + 2);
         mesh.AddTriangle(base + 2, base + 3, base);
     }
+    _builtMesh = mesh;
     _isDirtyVerts = false;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +64,13 @@ public:
     bool Contains(char16_t c) const { return GetSprite(c) != nullptr; }
     const render::Sprite* GetSprite(char16_t c) const;
     const render::Sprite* GetSprite(const std::u16string& name) const;
-
-private:
+    /// Character -> sprite, for sprites named by a hexadecimal code of one UTF-16 unit; made on first use.
+    const std::vector<std::pair<char16_t, const render::Sprite*>>& SpriteDictionary() const;
+    /// Sprite name -> sprite; made on first use.
+    const std::vector<std::pair<std::u16string, const render::Sprite*>>& SpriteDictionaryStringKey() const;
     void MakeDictionary() const;
 
+private:
     int _size;
     std::vector<const render::Sprite*> _spriteTbl;
     mutable bool _made = false;
@@ -104,6 +108,8 @@ public:
         Y0 = y;
         OffsetY = 0;
     }
+    void ApplyOffsetX(float x) { OffsetX += x; }
+    void ApplyOffsetY(float y) { OffsetY += y; }
     bool TrySetCharacterInfo(text::Font& font);
     void SetError() {
         _isError = true;
@@ -111,6 +117,11 @@ public:
     }
     /// Quads in the default colour; a dash is drawn as a stretched glyph of three quads.
     void MakeVerts(render::Color defaultColor, const NovelTextGenerator& generator);
+    /// The emoji sprite of the character, else the one its emoji tag names; none without emoji data.
+    const render::Sprite* FindSprite(const NovelTextGenerator& generator) const;
+    /// For an emoji character whose sprite is found: an image object under the element's rectangle, sized by the
+    /// font size and placed over the character's slot.
+    yk::GameObject* AddGraphicObject(yk::GameObject& parent, const NovelTextGenerator& generator) const;
 
     CharData charData;
     bool IsAutoLineBreak = false;
@@ -145,8 +156,13 @@ public:
     float Y0 = 0;
     bool IsOver = false;
 
+    void AddCharaData(NovelTextCharacter& character) { Characters.push_back(&character); }
     void EndCharaData(const NovelText& text);
     void SetLineY(float y);
+    /// Moves the characters right by the line's share of the free width.
+    void ApplyTextAnchorX(float pivotX, float maxWidth);
+    void ApplyTextAnchorY(float offsetY);
+    void ApplyOffset(float x, float y);
 };
 
 /// A ruby (or the marks of an emphasis run) over its base characters.
@@ -155,6 +171,7 @@ public:
     NovelTextRuby(std::vector<NovelTextCharacter*> bases, const NovelTextGenerator& generator);
 
     std::vector<NovelTextCharacter>& RubyList() { return _rubyList; }
+    const std::vector<NovelTextCharacter>& RubyList() const { return _rubyList; }
     const std::vector<NovelTextCharacter*>& StringData() const { return _stringData; }
     NovelTextCharacter& TopCharacter() const { return *_stringData.front(); }
     float RubyWidth() const { return _rubyWidth; }
@@ -183,6 +200,7 @@ public:
 
     Types LineType() const { return _type; }
     NovelTextCharacter& CharacteData() { return *_characteData; }
+    const NovelTextCharacter& CharacteData() const { return *_characteData; }
     const std::vector<NovelTextCharacter*>& StringData() const { return _stringData; }
     NovelTextCharacter& TopCharacter() const { return *_stringData.front(); }
 
@@ -207,6 +225,11 @@ struct NovelTextHitArea {
     std::string Arg;
     CharData::HitEventTypes HitEventType = CharData::HitEventTypes::Link;
     std::vector<render::Rect> HitAreaList;
+
+    /// One rectangle per shown line piece of the run.
+    void RefreshHitAreaList(const NovelText& text);
+    /// The piece's extent, one line height tall around its font size.
+    static render::Rect MakeHitArea(const std::vector<NovelTextCharacter*>& piece, const NovelText& text);
 };
 
 /// Lays out the element's text: characters, lines, extras, alignment, preferred sizes.
@@ -237,27 +260,51 @@ public:
     const std::shared_ptr<TextData>& GetTextData() const { return _textData; }
     std::vector<NovelTextCharacter>& Characters() { return _characterDataList; }
     const std::vector<NovelTextLine>& Lines() const { return _lineDataList; }
-    const std::vector<NovelTextHitArea>& HitGroupLists() const { return _hitGroupLists; }
+    const std::vector<NovelTextHitArea>& HitGroupLists() const { return hitGroupLists; }
     const std::vector<NovelTextRuby>& Rubies() const { return _rubyList; }
     const std::vector<NovelTextAdditionalLine>& AdditionalLines() const { return _lineList; }
     float Height() const { return _height; }
     glm::vec2 EndPosition() const { return _endPosition; }
     ChagneTypes CurrentChangeType() const { return _currentChangeType; }
     void SetCurrentChangeType(ChagneTypes type) { _currentChangeType = type; }
+    bool IsChangedAll() const { return _currentChangeType == ChagneTypes::All; }
+    void ChangeAll() {
+        _preferredWidth = 0;
+        _currentChangeType = ChagneTypes::All;
+    }
+    void ClearCurrentChangeType() { _currentChangeType = ChagneTypes::None; }
     void ClearPreferredWidth() { _preferredWidth = 0; }
     int LengthOfView() const { return _lengthOfView; }
     void SetLengthOfView(int length);
     int CurrentLengthOfView() const;
     void SetRebuildFont() { _isRebuidFont = true; }
+    bool IsRebuidFont() const { return _isRebuidFont; }
+    /// Writes the layout's debug messages.
+    bool IsDebugLog() const;
+    /// True while the font is asked to render glyphs: the layout and the mesh stay out meanwhile.
+    bool CheckRequestingCharactersInTextureError() const;
 
     bool TryUpdateTextData(const std::u16string& text);
     bool TryUpdateLineData(bool updateText);
     float ClacXPosition(std::vector<NovelTextCharacter>& characters, bool autoLineBreak, bool applyX,
                         float maxWidth) const;
+    /// Breaks the lines and places every character.
+    float ApplyXPosition(std::vector<NovelTextCharacter>& characters, float maxWidth) const {
+        return ClacXPosition(characters, true, true, maxWidth);
+    }
+    /// The widest line with only the text's own line breaks; no character changes.
+    float CalcPreferredWidth(std::vector<NovelTextCharacter>& characters) const {
+        return ClacXPosition(characters, false, false, std::numeric_limits<float>::max());
+    }
+    static bool IsOverMaxWidth(float x, float width, float maxWidth) { return x > 0 && x + width > maxWidth; }
+    static bool IsOverMaxHeight(float height, float maxHeight) { return height > maxHeight; }
     int GetAutoLineBreakIndex(std::vector<NovelTextCharacter>& characters, int beginIndex, int index) const;
     bool CheckWordWrap(const NovelTextCharacter& current, const NovelTextCharacter& prev) const;
     void ApplyTextAnchor(float maxWidth, float maxHeight);
     void ApplyOffset(float maxWidth, float maxHeight);
+    /// A new layout, when the text or the rectangle asks for one, aligned, with its extras and hit runs.
+    void CalcPreferredHeight();
+    void CalcPreferredWidth();
     float PreferredHeight();
     float PreferredWidth();
     void Refresh();
@@ -268,12 +315,25 @@ public:
     float GetTopLetterSpace(const NovelTextCharacter& c) const;
     float GetMaxWidth(const NovelTextCharacter& c) const;
 
+    /// One batch of glyphs to render.
+    struct RequestCharactersInfo {
+        std::u32string characters;
+        int size = 0;
+        text::FontStyle style = text::FontStyle::Normal;
+    };
+    /// The text's characters and then the extras', by size and style, without those that need no glyph.
+    std::vector<RequestCharactersInfo> MakeRequestCharactersInfoList() const;
+
 private:
+    /// Lays out afresh when the text or the rectangle changed; false when nothing did.
+    bool UpdateLayout();
     void CreateCharacterDataList();
     void MakeAdditional();
     void InitFontCharactes(text::Font& font);
     bool TryeSetFontCharcters(text::Font& font);
     void RequestCharactersInTexture(text::Font& font);
+    /// The last resort: what the font still cannot supply becomes a blank as wide as its size.
+    void SetFontCharcters(text::Font& font);
     void CreateLineList(float maxHeight);
     void MakeHitGroups();
     void RefreshHitArea();
@@ -299,7 +359,7 @@ private:
     std::vector<NovelTextRuby> _rubyList;
     std::vector<NovelTextAdditionalLine> _lineList;
     std::vector<NovelTextLine> _lineDataList;
-    std::vector<NovelTextHitArea> _hitGroupLists;
+    std::vector<NovelTextHitArea> hitGroupLists;
     std::vector<std::pair<NovelTextCharacter*, yk::Ref<yk::GameObject>>> _graphicObjectList;
     bool _isInitGraphicObjectList = false;
     bool _isRequestingCharactersInTexture = false;
@@ -344,6 +404,9 @@ public:
     void SetVerticesOnlyDirty();
     void SetAllTextDirty();
 
+    bool IsDebugLog() const { return _isDebugLog; }
+    void SetDebugLog(bool value) { _isDebugLog = value; }
+
     float PreferredWidth() const override;
     float PreferredHeight() const override;
     const render::Texture* MainTexture() const override;
@@ -357,6 +420,7 @@ public:
     const NovelTextHitArea* HitTest(glm::vec2 local) const;
 
 protected:
+    /// Without a font, or while the font renders requested glyphs, the mesh built last stays.
     void PopulateMesh(yk::ui::UiMesh& mesh) override;
     void PrepareTexture() override;
 
@@ -377,6 +441,8 @@ private:
     text::Font* _listenedFont = nullptr;
     int _listener = -1;
     bool _isDirtyVerts = false;
+    bool _isDebugLog = false;
+    yk::ui::UiMesh _builtMesh;  // what the last build made, before any mesh modifier
 };
 
 /// Raises the element's click with the run under a pointer click.
