@@ -317,8 +317,27 @@ void NovelTextLine::ApplyOffset(float x, float y) {
 
 // Rubies.
 
-NovelTextRuby::NovelTextRuby(std::vector<NovelTextCharacter*> bases, const NovelTextGenerator& generator)
-    : _stringData(std::move(bases)) {
+namespace {
+
+/// The text line that holds the character, or none.
+const NovelTextLine* FindTextLine(const std::vector<NovelTextLine>& lines, const NovelTextCharacter& character) {
+    for (const auto& line : lines) {
+        if (std::ranges::find(line.Characters, &character) != line.Characters.end()) return &line;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+NovelTextGeneratorAdditionalRuby::NovelTextGeneratorAdditionalRuby(std::vector<NovelTextCharacter>& characters,
+                                                                   std::size_t index,
+                                                                   const NovelTextGenerator& generator) {
+    _stringData.push_back(&characters[index]);
+    for (std::size_t i = index + 1; i < characters.size(); ++i) {
+        const auto& info = characters[i].CustomInfo();
+        if (!info.IsRuby || info.IsRubyTop) break;
+        _stringData.push_back(&characters[i]);
+    }
     const NovelTextCharacter& top = *_stringData.front();
     const int size = static_cast<int>(std::ceil(generator.RubySizeScale() * static_cast<float>(top.FontSize)));
     CharData::CustomCharaInfo info;
@@ -334,7 +353,7 @@ NovelTextRuby::NovelTextRuby(std::vector<NovelTextCharacter*> bases, const Novel
     }
 }
 
-void NovelTextRuby::InitAfterCharacterInfo(const NovelTextGenerator& generator) {
+void NovelTextGeneratorAdditionalRuby::InitAfterCharacterInfo(const NovelTextGenerator& generator) {
     _rubyWidth = 0;
     for (const auto& c : _rubyList) _rubyWidth += c.Width;
     _stringWidth = 0;
@@ -346,11 +365,8 @@ void NovelTextRuby::InitAfterCharacterInfo(const NovelTextGenerator& generator) 
     }
 }
 
-void NovelTextRuby::InitPosition(const NovelTextGenerator& generator, const std::vector<NovelTextLine>& lines) {
-    _textLine = nullptr;
-    for (const auto& line : lines) {
-        if (std::ranges::find(line.Characters, &TopCharacter()) != line.Characters.end()) _textLine = &line;
-    }
+void NovelTextGeneratorAdditionalRuby::InitPosition(const NovelTextGenerator& generator) {
+    _textLine = FindTextLine(generator.Lines(), TopCharacter());
     if (!_textLine || _rubyList.empty()) return;
     float gap = 0;
     float start = 0;
@@ -369,7 +385,7 @@ void NovelTextRuby::InitPosition(const NovelTextGenerator& generator, const std:
     }
 }
 
-void NovelTextRuby::AddDrawVertex(std::vector<render::Vertex>& verts, float endX, float endY) const {
+void NovelTextGeneratorAdditionalRuby::AddDrawVertex(std::vector<render::Vertex>& verts, float endX, float endY) const {
     if (!TopCharacter().IsVisible || !_textLine) return;
     for (const auto& c : _rubyList) {
         if (_textLine->Y0 > endY || c.PositionX() + c.Width * 0.5f < endX)
@@ -379,37 +395,60 @@ void NovelTextRuby::AddDrawVertex(std::vector<render::Vertex>& verts, float endX
 
 // Underlines and strike lines.
 
-NovelTextAdditionalLine::NovelTextAdditionalLine(Types type, std::vector<NovelTextCharacter*> characters,
-                                                 const NovelTextGenerator& generator)
-    : _type(type), _stringData(std::move(characters)) {
+NovelTextGeneratorAdditionalLine::NovelTextGeneratorAdditionalLine(Types type,
+                                                                   std::vector<NovelTextCharacter>& characters,
+                                                                   std::size_t index,
+                                                                   const NovelTextGenerator& generator) {
+    InitSub(type, generator);
+    _stringData.push_back(&characters[index]);
+    for (std::size_t i = index + 1; i < characters.size() && !IsLineEnd(characters[i]); ++i)
+        _stringData.push_back(&characters[i]);
+}
+
+NovelTextGeneratorAdditionalLine::NovelTextGeneratorAdditionalLine(const NovelTextGeneratorAdditionalLine& source,
+                                                                   std::size_t index, std::size_t count,
+                                                                   const NovelTextGenerator& generator) {
+    InitSub(source._type, generator);
+    const auto first = source._stringData.begin() + static_cast<std::ptrdiff_t>(index);
+    _stringData.assign(first, first + static_cast<std::ptrdiff_t>(count));
+}
+
+void NovelTextGeneratorAdditionalLine::InitSub(Types type, const NovelTextGenerator& generator) {
+    _type = type;
+    // The line is drawn as a stretched dash at the element's size, without colour of its own.
     CharData::CustomCharaInfo info;
     info.IsDash = true;
     info.DashSize = 1;
     _characteData = std::make_unique<NovelTextCharacter>(CharData(generator.DashChar(), info), generator);
 }
 
-const NovelTextLine* NovelTextAdditionalLine::FindLine(const std::vector<NovelTextLine>& lines) const {
-    for (const auto& line : lines) {
-        if (std::ranges::find(line.Characters, &TopCharacter()) != line.Characters.end()) return &line;
-    }
-    return nullptr;
+bool NovelTextGeneratorAdditionalLine::IsLineEnd(const NovelTextCharacter& character) const {
+    const auto& info = character.CustomInfo();
+    if (_type == Types::UnderLine) return !info.IsUnderLine || info.IsUnderLineTop;
+    return !info.IsStrike || info.IsStrikeTop;
 }
 
-std::vector<NovelTextAdditionalLine> NovelTextAdditionalLine::SplitAtLineEnds(const std::vector<NovelTextLine>& lines,
-                                                                              const NovelTextGenerator& generator) {
-    std::vector<NovelTextAdditionalLine> pieces;
-    _textLine = FindLine(lines);
+void NovelTextGeneratorAdditionalLine::InitTextLine(const NovelTextGenerator& generator) {
+    _textLine = _stringData.empty() ? nullptr : FindTextLine(generator.Lines(), TopCharacter());
+}
+
+std::vector<NovelTextGeneratorAdditionalLine> NovelTextGeneratorAdditionalLine::MakeOtherLineInTextLineSub(
+    const NovelTextGenerator& generator) {
+    std::vector<NovelTextGeneratorAdditionalLine> pieces;
     std::size_t keep = _stringData.size();
-    for (const auto& line : lines) {
+    for (const auto& line : generator.Lines()) {
         if (&line == _textLine) continue;
-        std::vector<NovelTextCharacter*> run;
+        std::size_t first = _stringData.size();
+        std::size_t count = 0;
         for (std::size_t i = 0; i < _stringData.size(); ++i) {
             if (std::ranges::find(line.Characters, _stringData[i]) == line.Characters.end()) continue;
-            if (run.empty()) keep = std::min(keep, i);
-            run.push_back(_stringData[i]);
+            first = std::min(first, i);
+            ++count;
         }
-        if (run.empty()) continue;
-        NovelTextAdditionalLine piece(_type, std::move(run), generator);
+        if (count == 0) continue;
+        keep = std::min(keep, first);
+        NovelTextGeneratorAdditionalLine piece(*this, first, count, generator);
+        piece.InitTextLine(generator);
         if (auto* font = generator.Text().ResolveFont(); font && !piece._characteData->TrySetCharacterInfo(*font))
             Debug::LogError("Line Font Missing");
         pieces.push_back(std::move(piece));
@@ -418,16 +457,23 @@ std::vector<NovelTextAdditionalLine> NovelTextAdditionalLine::SplitAtLineEnds(co
     return pieces;
 }
 
-void NovelTextAdditionalLine::InitPosition(const std::vector<NovelTextLine>& lines) {
+std::vector<NovelTextGeneratorAdditionalLine> NovelTextGeneratorAdditionalLine::MakeOtherLineInTextLine(
+    const NovelTextGenerator& generator) {
+    InitTextLine(generator);
+    return MakeOtherLineInTextLineSub(generator);
+}
+
+void NovelTextGeneratorAdditionalLine::InitPosition(const NovelTextGenerator& generator) {
     if (_stringData.empty()) return;
-    _textLine = FindLine(lines);
+    InitTextLine(generator);
     _characteData->InitPositionX(TopCharacter().PositionX());
     float y = TopCharacter().PositionY();
     if (_type == Types::UnderLine && _textLine) y -= static_cast<float>(_textLine->MaxFontSize) * 0.5f;
     _characteData->InitPositionY(y);
 }
 
-void NovelTextAdditionalLine::AddDrawVertex(std::vector<render::Vertex>& verts, const NovelTextGenerator& generator) {
+void NovelTextGeneratorAdditionalLine::AddDrawVertex(std::vector<render::Vertex>& verts, glm::vec2 /*endPosition*/,
+                                                     const NovelTextGenerator& generator) {
     if (_stringData.empty() || !TopCharacter().IsVisible) return;
     float right = TopCharacter().EndPositionX();
     render::Color color = render::Color::White();
@@ -442,6 +488,86 @@ void NovelTextAdditionalLine::AddDrawVertex(std::vector<render::Vertex>& verts, 
     _characteData->Width = right - TopCharacter().PositionX();
     _characteData->MakeVerts(color, generator);
     verts.insert(verts.end(), _characteData->Verts.begin(), _characteData->Verts.end());
+}
+
+// The extras of one text.
+
+NovelTextGeneratorAdditional::NovelTextGeneratorAdditional(std::vector<NovelTextCharacter>& characters,
+                                                           const NovelTextGenerator& generator) {
+    using Types = NovelTextGeneratorAdditionalLine::Types;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const auto& info = characters[i].CustomInfo();
+        if (info.IsStrikeTop) _lineList.emplace_back(Types::Strike, characters, i, generator);
+        if (info.IsUnderLineTop) _lineList.emplace_back(Types::UnderLine, characters, i, generator);
+        if (info.IsRubyTop) _rubyList.emplace_back(characters, i, generator);
+    }
+}
+
+void NovelTextGeneratorAdditional::InitAfterCharacterInfo(const NovelTextGenerator& generator) {
+    for (auto& ruby : _rubyList) ruby.InitAfterCharacterInfo(generator);
+}
+
+void NovelTextGeneratorAdditional::InitPosition(const NovelTextGenerator& generator) {
+    std::vector<NovelTextGeneratorAdditionalLine> pieces;
+    for (auto& line : _lineList) {
+        line.InitTextLine(generator);
+        auto more = line.MakeOtherLineInTextLineSub(generator);
+        std::move(more.begin(), more.end(), std::back_inserter(pieces));
+    }
+    std::move(pieces.begin(), pieces.end(), std::back_inserter(_lineList));
+    for (auto& line : _lineList) line.InitPosition(generator);
+    for (auto& ruby : _rubyList) ruby.InitPosition(generator);
+}
+
+bool NovelTextGeneratorAdditional::TrySetFontCharcters(text::Font& font) {
+    for (auto& line : _lineList) {
+        if (!line.CharacteData().TrySetCharacterInfo(font)) return false;
+    }
+    for (auto& ruby : _rubyList) {
+        for (auto& c : ruby.RubyList()) {
+            if (!c.TrySetCharacterInfo(font)) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<const NovelTextCharacter*> NovelTextGeneratorAdditional::MakeCharacterList() const {
+    std::vector<const NovelTextCharacter*> list;
+    for (const auto& line : _lineList) list.push_back(&line.CharacteData());
+    for (const auto& ruby : _rubyList) {
+        for (const auto& c : ruby.RubyList()) list.push_back(&c);
+    }
+    return list;
+}
+
+void NovelTextGeneratorAdditional::MakeVerts(render::Color color, const NovelTextGenerator& generator) {
+    for (auto& line : _lineList) line.CharacteData().MakeVerts(color, generator);
+    for (auto& ruby : _rubyList) {
+        for (auto& c : ruby.RubyList()) c.MakeVerts(color, generator);
+    }
+}
+
+void NovelTextGeneratorAdditional::AddVerts(std::vector<render::Vertex>& verts, glm::vec2 endPosition,
+                                            const NovelTextGenerator& generator) {
+    for (auto& line : _lineList) line.AddDrawVertex(verts, endPosition, generator);
+    for (const auto& ruby : _rubyList) ruby.AddDrawVertex(verts, endPosition.x, endPosition.y);
+}
+
+float NovelTextGeneratorAdditional::GetTopLetterSpace(const NovelTextCharacter& character,
+                                                      const NovelTextGenerator& generator) const {
+    for (const auto& ruby : _rubyList) {
+        if (&ruby.TopCharacter() == &character && !ruby.IsWideType()) return generator.LetterSpaceSize() * 0.5f;
+    }
+    return 0;
+}
+
+float NovelTextGeneratorAdditional::GetMaxWidth(const NovelTextCharacter& character) const {
+    if (character.CustomInfo().IsRubyTop) {
+        for (const auto& ruby : _rubyList) {
+            if (&ruby.TopCharacter() == &character) return std::max(ruby.StringWidth(), ruby.RubyWidth());
+        }
+    }
+    return character.Width;
 }
 
 // The generator.
@@ -491,9 +617,9 @@ bool NovelTextGenerator::TryUpdateTextData(const std::u16string& text) {
     _textData = std::make_shared<TextData>(text);
     if (IsDebugLog()) Debug::Log(ToUtf8(_textData->OriginalText()));
     CreateCharacterDataList();
-    MakeAdditional();
+    _additional = std::make_unique<NovelTextGeneratorAdditional>(_characterDataList, *this);
     if (text::Font* font = _novelText->ResolveFont()) InitFontCharactes(*font);
-    for (auto& ruby : _rubyList) ruby.InitAfterCharacterInfo(*this);
+    _additional->InitAfterCharacterInfo(*this);
     _hasLines = false;
     return true;
 }
@@ -505,41 +631,11 @@ void NovelTextGenerator::CreateCharacterDataList() {
     for (const auto& data : _textData->CharList()) _characterDataList.emplace_back(data, *this);
 }
 
-void NovelTextGenerator::MakeAdditional() {
-    _rubyList.clear();
-    _lineList.clear();
-    auto& chars = _characterDataList;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const auto& info = chars[i].CustomInfo();
-        const auto run = [&](auto inRun) {
-            std::vector<NovelTextCharacter*> characters{&chars[i]};
-            for (std::size_t j = i + 1; j < chars.size() && inRun(chars[j].CustomInfo()); ++j)
-                characters.push_back(&chars[j]);
-            return characters;
-        };
-        if (info.IsStrikeTop)
-            _lineList.emplace_back(NovelTextAdditionalLine::Types::Strike,
-                                   run([](const auto& c) { return c.IsStrike && !c.IsStrikeTop; }), *this);
-        if (info.IsUnderLineTop)
-            _lineList.emplace_back(NovelTextAdditionalLine::Types::UnderLine,
-                                   run([](const auto& c) { return c.IsUnderLine && !c.IsUnderLineTop; }), *this);
-        if (info.IsRubyTop) _rubyList.emplace_back(run([](const auto& c) { return c.IsRuby && !c.IsRubyTop; }), *this);
-    }
-}
-
 bool NovelTextGenerator::TryeSetFontCharcters(text::Font& font) {
     for (auto& c : _characterDataList) {
         if (!c.TrySetCharacterInfo(font)) return false;
     }
-    for (auto& line : _lineList) {
-        if (!line.CharacteData().TrySetCharacterInfo(font)) return false;
-    }
-    for (auto& ruby : _rubyList) {
-        for (auto& c : ruby.RubyList()) {
-            if (!c.TrySetCharacterInfo(font)) return false;
-        }
-    }
-    return true;
+    return !_additional || _additional->TrySetFontCharcters(font);
 }
 
 std::vector<NovelTextGenerator::RequestCharactersInfo> NovelTextGenerator::MakeRequestCharactersInfoList() const {
@@ -555,9 +651,8 @@ std::vector<NovelTextGenerator::RequestCharactersInfo> NovelTextGenerator::MakeR
         found->characters += static_cast<char32_t>(c.Char());
     };
     for (const auto& c : _characterDataList) add(c);
-    for (const auto& line : _lineList) add(line.CharacteData());
-    for (const auto& ruby : _rubyList) {
-        for (const auto& c : ruby.RubyList()) add(c);
+    if (_additional) {
+        for (const auto* c : _additional->MakeCharacterList()) add(*c);
     }
     return batches;
 }
@@ -586,19 +681,11 @@ void NovelTextGenerator::InitFontCharactes(text::Font& font) {
 }
 
 float NovelTextGenerator::GetTopLetterSpace(const NovelTextCharacter& c) const {
-    for (const auto& ruby : _rubyList) {
-        if (&ruby.TopCharacter() == &c && !ruby.IsWideType()) return _letterSpaceSize * 0.5f;
-    }
-    return 0;
+    return _additional ? _additional->GetTopLetterSpace(c, *this) : 0;
 }
 
 float NovelTextGenerator::GetMaxWidth(const NovelTextCharacter& c) const {
-    if (c.CustomInfo().IsRubyTop) {
-        for (const auto& ruby : _rubyList) {
-            if (&ruby.TopCharacter() == &c) return std::max(ruby.StringWidth(), ruby.RubyWidth());
-        }
-    }
-    return c.Width;
+    return _additional ? _additional->GetMaxWidth(c) : c.Width;
 }
 
 float NovelTextGenerator::ClacXPosition(std::vector<NovelTextCharacter>& characters, bool autoLineBreak, bool applyX,
@@ -745,14 +832,7 @@ bool NovelTextGenerator::UpdateLayout() {
     if (IsDebugLog()) Debug::Log("updateLine");
     ApplyTextAnchor(_maxWidth, _maxHeight);
     ApplyOffset(_maxWidth, _maxHeight);
-    std::vector<NovelTextAdditionalLine> pieces;
-    for (auto& line : _lineList) {
-        auto more = line.SplitAtLineEnds(_lineDataList, *this);
-        std::move(more.begin(), more.end(), std::back_inserter(pieces));
-    }
-    std::move(pieces.begin(), pieces.end(), std::back_inserter(_lineList));
-    for (auto& line : _lineList) line.InitPosition(_lineDataList);
-    for (auto& ruby : _rubyList) ruby.InitPosition(*this, _lineDataList);
+    if (_additional) _additional->InitPosition(*this);
     MakeHitGroups();
     return true;
 }
@@ -844,9 +924,7 @@ void NovelTextGenerator::MakeVerts() {
     for (auto& line : _lineDataList) {
         for (auto* c : line.Characters) c->MakeVerts(color, *this);
     }
-    for (auto& ruby : _rubyList) {
-        for (auto& c : ruby.RubyList()) c.MakeVerts(color, *this);
-    }
+    if (_additional) _additional->MakeVerts(color, *this);
 }
 
 void NovelTextGenerator::CreateVertexList(std::vector<render::Vertex>* verts, int max) {
@@ -863,9 +941,7 @@ void NovelTextGenerator::CreateVertexList(std::vector<render::Vertex>* verts, in
             _endPosition = {c->EndPositionX(), line.Y0};
         }
     }
-    if (!verts) return;
-    for (auto& line : _lineList) line.AddDrawVertex(*verts, *this);
-    for (auto& ruby : _rubyList) ruby.AddDrawVertex(*verts, _endPosition.x, _endPosition.y);
+    if (verts && _additional) _additional->AddVerts(*verts, _endPosition, *this);
 }
 
 void NovelTextGenerator::RefreshEndPosition() {

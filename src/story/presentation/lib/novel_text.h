@@ -166,9 +166,11 @@ public:
 };
 
 /// A ruby (or the marks of an emphasis run) over its base characters.
-class NovelTextRuby {
+class NovelTextGeneratorAdditionalRuby {
 public:
-    NovelTextRuby(std::vector<NovelTextCharacter*> bases, const NovelTextGenerator& generator);
+    /// The base characters: the one at the index and those after it that continue its ruby.
+    NovelTextGeneratorAdditionalRuby(std::vector<NovelTextCharacter>& characters, std::size_t index,
+                                     const NovelTextGenerator& generator);
 
     std::vector<NovelTextCharacter>& RubyList() { return _rubyList; }
     const std::vector<NovelTextCharacter>& RubyList() const { return _rubyList; }
@@ -179,7 +181,8 @@ public:
     bool IsWideType() const { return _rubyWidth > _stringWidth; }
 
     void InitAfterCharacterInfo(const NovelTextGenerator& generator);
-    void InitPosition(const NovelTextGenerator& generator, const std::vector<NovelTextLine>& lines);
+    void InitPosition(const NovelTextGenerator& generator);
+    /// The ruby characters whose centres lie left of the end of the shown text, or all once its line is passed.
     void AddDrawVertex(std::vector<render::Vertex>& verts, float endX, float endY) const;
 
 private:
@@ -191,12 +194,16 @@ private:
 };
 
 /// An underline or strike line over a run of characters; split where the run crosses a line end.
-class NovelTextAdditionalLine {
+class NovelTextGeneratorAdditionalLine {
 public:
     enum class Types { UnderLine = 0, Strike = 1 };
 
-    NovelTextAdditionalLine(Types type, std::vector<NovelTextCharacter*> characters,
-                            const NovelTextGenerator& generator);
+    /// The run that starts at the index and goes on until `IsLineEnd`.
+    NovelTextGeneratorAdditionalLine(Types type, std::vector<NovelTextCharacter>& characters, std::size_t index,
+                                     const NovelTextGenerator& generator);
+    /// `count` characters of the source's run from `index` on.
+    NovelTextGeneratorAdditionalLine(const NovelTextGeneratorAdditionalLine& source, std::size_t index,
+                                     std::size_t count, const NovelTextGenerator& generator);
 
     Types LineType() const { return _type; }
     NovelTextCharacter& CharacteData() { return *_characteData; }
@@ -204,19 +211,50 @@ public:
     const std::vector<NovelTextCharacter*>& StringData() const { return _stringData; }
     NovelTextCharacter& TopCharacter() const { return *_stringData.front(); }
 
-    /// The pieces of the run that lie on later lines, taken out of this one.
-    std::vector<NovelTextAdditionalLine> SplitAtLineEnds(const std::vector<NovelTextLine>& lines,
-                                                         const NovelTextGenerator& generator);
-    void InitPosition(const std::vector<NovelTextLine>& lines);
-    void AddDrawVertex(std::vector<render::Vertex>& verts, const NovelTextGenerator& generator);
+    /// A character that no longer carries the line, or starts a line of its own.
+    bool IsLineEnd(const NovelTextCharacter& character) const;
+    /// Finds the text line that holds the first character.
+    void InitTextLine(const NovelTextGenerator& generator);
+    /// The pieces of the run that lie on other text lines, taken out of this one.
+    std::vector<NovelTextGeneratorAdditionalLine> MakeOtherLineInTextLineSub(const NovelTextGenerator& generator);
+    std::vector<NovelTextGeneratorAdditionalLine> MakeOtherLineInTextLine(const NovelTextGenerator& generator);
+    void InitPosition(const NovelTextGenerator& generator);
+    /// The line up to the last shown character, in that character's colour.
+    void AddDrawVertex(std::vector<render::Vertex>& verts, glm::vec2 endPosition, const NovelTextGenerator& generator);
 
 private:
-    const NovelTextLine* FindLine(const std::vector<NovelTextLine>& lines) const;
+    void InitSub(Types type, const NovelTextGenerator& generator);
 
-    Types _type;
+    Types _type = Types::UnderLine;
     std::vector<NovelTextCharacter*> _stringData;
     std::unique_ptr<NovelTextCharacter> _characteData;
     const NovelTextLine* _textLine = nullptr;
+};
+
+/// The rubies, underlines and strike lines of one text.
+class NovelTextGeneratorAdditional {
+public:
+    NovelTextGeneratorAdditional(std::vector<NovelTextCharacter>& characters, const NovelTextGenerator& generator);
+
+    const std::vector<NovelTextGeneratorAdditionalLine>& LineList() const { return _lineList; }
+    const std::vector<NovelTextGeneratorAdditionalRuby>& RubyList() const { return _rubyList; }
+
+    void InitAfterCharacterInfo(const NovelTextGenerator& generator);
+    /// Splits the lines at line ends and places every extra over the aligned characters.
+    void InitPosition(const NovelTextGenerator& generator);
+    bool TrySetFontCharcters(text::Font& font);
+    /// The lines' own characters, then the ruby characters.
+    std::vector<const NovelTextCharacter*> MakeCharacterList() const;
+    void MakeVerts(render::Color color, const NovelTextGenerator& generator);
+    void AddVerts(std::vector<render::Vertex>& verts, glm::vec2 endPosition, const NovelTextGenerator& generator);
+    /// Half a letter space before a ruby that is not wider than its base.
+    float GetTopLetterSpace(const NovelTextCharacter& character, const NovelTextGenerator& generator) const;
+    /// For the first character of a ruby, the wider of the base and the ruby.
+    float GetMaxWidth(const NovelTextCharacter& character) const;
+
+private:
+    std::vector<NovelTextGeneratorAdditionalLine> _lineList;
+    std::vector<NovelTextGeneratorAdditionalRuby> _rubyList;
 };
 
 /// One clickable run and its rectangles on the shown lines, in the element's local space.
@@ -261,8 +299,8 @@ public:
     std::vector<NovelTextCharacter>& Characters() { return _characterDataList; }
     const std::vector<NovelTextLine>& Lines() const { return _lineDataList; }
     const std::vector<NovelTextHitArea>& HitGroupLists() const { return hitGroupLists; }
-    const std::vector<NovelTextRuby>& Rubies() const { return _rubyList; }
-    const std::vector<NovelTextAdditionalLine>& AdditionalLines() const { return _lineList; }
+    /// The extras of the current text; none before the first.
+    const NovelTextGeneratorAdditional* Additional() const { return _additional.get(); }
     float Height() const { return _height; }
     glm::vec2 EndPosition() const { return _endPosition; }
     ChagneTypes CurrentChangeType() const { return _currentChangeType; }
@@ -328,7 +366,6 @@ private:
     /// Lays out afresh when the text or the rectangle changed; false when nothing did.
     bool UpdateLayout();
     void CreateCharacterDataList();
-    void MakeAdditional();
     void InitFontCharactes(text::Font& font);
     bool TryeSetFontCharcters(text::Font& font);
     void RequestCharactersInTexture(text::Font& font);
@@ -356,8 +393,7 @@ private:
 
     std::shared_ptr<TextData> _textData;
     std::vector<NovelTextCharacter> _characterDataList;
-    std::vector<NovelTextRuby> _rubyList;
-    std::vector<NovelTextAdditionalLine> _lineList;
+    std::unique_ptr<NovelTextGeneratorAdditional> _additional;
     std::vector<NovelTextLine> _lineDataList;
     std::vector<NovelTextHitArea> hitGroupLists;
     std::vector<std::pair<NovelTextCharacter*, yk::Ref<yk::GameObject>>> _graphicObjectList;

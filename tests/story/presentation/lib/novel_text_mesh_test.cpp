@@ -1,4 +1,4 @@
-// The novel text's mesh, built by the canvas of a real UI system with the game's fonts.
+// The novel text laid out and drawn by the canvas of a real UI system with the game's fonts.
 #include <gtest/gtest.h>
 
 #include "platform/ui/ui_fixture.h"
@@ -9,11 +9,28 @@ namespace {
 
 class NovelTextMeshTest : public yk::ui::testing::UiTest {
 protected:
-    NovelText& MakeText(std::string text) {
-        auto& object = MakeRect(MakeCanvas(), "Text", {0, 0}, {400, 100});
+    NovelText& MakeText(std::string text, glm::vec2 size = {400, 100}) {
+        auto& object = MakeRect(MakeCanvas(), "Text", {0, 0}, size);
         auto& novel = object.AddComponent<NovelText>();
         novel.SetText(std::move(text));
         return novel;
+    }
+    static void Resize(NovelText& text, glm::vec2 size) {
+        text.Rect().sizeDelta = size;
+        text.Rect().MarkDirty();
+    }
+    static const NovelTextGeneratorAdditional& Additional(NovelText& text) {
+        return *text.TextGenerator().Additional();
+    }
+    /// The characters of each underline piece.
+    static std::vector<std::u16string> Pieces(NovelText& text) {
+        std::vector<std::u16string> pieces;
+        for (const auto& line : Additional(text).LineList()) {
+            std::u16string piece;
+            for (const auto* c : line.StringData()) piece += c->Char();
+            pieces.push_back(piece);
+        }
+        return pieces;
     }
 };
 
@@ -33,6 +50,69 @@ TEST_F(NovelTextMeshTest, WithoutAFontTheMeshBuiltLastStays) {
     text.SetFont(yk::ui::FontLibrary::bodyFamily);
     Step();
     EXPECT_EQ(text.Mesh().vertices.size(), 20u);
+}
+
+TEST_F(NovelTextMeshTest, AnUnderlineSplitsWhereItsRunBreaks) {
+    NovelText& text = MakeText("<u>ABCDEF</u>");
+    Step();
+    const auto& chars = text.TextGenerator().Characters();
+    ASSERT_EQ(chars.size(), 6u);
+    EXPECT_EQ(Pieces(text), std::vector<std::u16string>{u"ABCDEF"});
+
+    std::vector<float> ends;  // the right edge of each letter on one line
+    for (const auto& c : chars) ends.push_back(c.X0 + c.Width);
+
+    // Letters hold together, so the line breaks right before the first letter that does not fit.
+    for (const int fit : {4, 5}) {
+        Resize(text, {ends[static_cast<std::size_t>(fit) - 1] + 0.5f, 100});
+        Step();
+        SCOPED_TRACE(fit);
+        ASSERT_EQ(text.TextGenerator().Lines().size(), 2u);
+        const std::u16string all = u"ABCDEF";
+        EXPECT_EQ(Pieces(text), (std::vector<std::u16string>{all.substr(0, fit), all.substr(fit)}));
+        // The second piece is drawn on the second line.
+        const auto& second = Additional(text).LineList()[1].CharacteData();
+        EXPECT_LT(second.PositionY(), Additional(text).LineList()[0].CharacteData().PositionY());
+    }
+}
+
+TEST_F(NovelTextMeshTest, AnUnderlineTakesTheColourOfItsLastShownCharacter) {
+    NovelText& text = MakeText("<u><color=#ff0000>AB</color>C</u>");
+    text.SetLengthOfView(2);
+    Step();
+    const auto colour = [&] { return Additional(text).LineList().at(0).CharacteData().Verts.at(0).color; };
+    EXPECT_EQ(colour(), (render::Color32{255, 0, 0, 255}));
+    const float redEnd = Additional(text).LineList()[0].CharacteData().Width;
+    text.SetLengthOfView(-1);
+    Step();
+    EXPECT_EQ(colour(), (render::Color32{255, 255, 255, 255}));
+    EXPECT_GT(Additional(text).LineList()[0].CharacteData().Width, redEnd);
+}
+
+TEST_F(NovelTextMeshTest, RubySpreadsOverItsBaseOrWidensIt) {
+    NovelText& text = MakeText("<ruby=かんじ>漢字</ruby>、<ruby=ふりがなです>字</ruby>");
+    Step();
+    const auto& rubies = Additional(text).RubyList();
+    ASSERT_EQ(rubies.size(), 2u);
+    const float space = text.TextGenerator().LetterSpaceSize();
+
+    // Narrower than its base: evenly spread, half a gap in from the base's left edge.
+    const auto& narrow = rubies[0];
+    EXPECT_FALSE(narrow.IsWideType());
+    const float gap = (narrow.StringWidth() - narrow.RubyWidth()) / 3;
+    const auto& kana = narrow.RubyList();
+    EXPECT_FLOAT_EQ(kana[0].PositionX(), narrow.TopCharacter().PositionX() + gap * 0.5f - space * 0.5f);
+    EXPECT_FLOAT_EQ(kana[1].PositionX(), kana[0].PositionX() + kana[0].Width + gap);
+    EXPECT_FLOAT_EQ(kana[2].PositionX(), kana[1].PositionX() + kana[1].Width + gap);
+    EXPECT_GT(kana[0].PositionY(), narrow.TopCharacter().PositionY());
+
+    // Wider: the base character gets the excess on both sides, and the ruby starts at its widened left edge.
+    const auto& wide = rubies[1];
+    EXPECT_TRUE(wide.IsWideType());
+    const NovelTextCharacter& base = wide.TopCharacter();
+    EXPECT_FLOAT_EQ(base.RubySpaceSize, (wide.RubyWidth() - base.Width) * 0.5f);
+    EXPECT_FLOAT_EQ(wide.RubyList()[0].PositionX(), base.BeginPositionX());
+    EXPECT_FLOAT_EQ(wide.RubyList()[1].PositionX(), wide.RubyList()[0].PositionX() + wide.RubyList()[0].Width);
 }
 
 }  // namespace
