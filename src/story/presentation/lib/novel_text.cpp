@@ -52,14 +52,6 @@ FontStyle FromFontStyle(text::FontStyle style) {
     return static_cast<FontStyle>(static_cast<int>(style));
 }
 
-render::Vertex MakeVertex(glm::vec2 position, glm::vec2 uv, render::Color32 color) {
-    render::Vertex vertex{};
-    vertex.position = {position, 0};
-    vertex.uv0 = uv;
-    vertex.color = color;
-    return vertex;
-}
-
 }  // namespace
 
 // Settings.
@@ -230,51 +222,65 @@ bool NovelTextCharacter::TrySetCharacterInfo(text::Font& font) {
     return true;
 }
 
+void NovelTextCharacter::SetCharacterInfoToVertex(std::vector<render::Vertex>& verts,
+                                                  const NovelTextCharacter& character, const text::GlyphInfo& info) {
+    const float raise = GlyphRaise * static_cast<float>(character.FontSize);
+    const float minY = character.PositionY() + static_cast<float>(info.minY) + raise;
+    const float maxY = character.PositionY() + static_cast<float>(info.maxY) + raise;
+    SetVertexX(verts, 0, character.PositionX() + static_cast<float>(info.minX),
+               character.PositionX() + static_cast<float>(info.maxX));
+    verts[0].position.y = verts[1].position.y = minY;
+    verts[2].position.y = verts[3].position.y = maxY;
+    SetVertexUV(verts, 0, info.uvBottomLeft, info.uvBottomRight, info.uvTopRight, info.uvTopLeft);
+}
+
+void NovelTextCharacter::SetVertexX(std::vector<render::Vertex>& verts, std::size_t first, float minX, float maxX) {
+    verts[first].position.x = verts[first + 3].position.x = minX;
+    verts[first + 1].position.x = verts[first + 2].position.x = maxX;
+}
+
+void NovelTextCharacter::SetVertexUV(std::vector<render::Vertex>& verts, std::size_t first, glm::vec2 bottomLeft,
+                                     glm::vec2 bottomRight, glm::vec2 topRight, glm::vec2 topLeft) {
+    verts[first].uv0 = bottomLeft;
+    verts[first + 1].uv0 = bottomRight;
+    verts[first + 2].uv0 = topRight;
+    verts[first + 3].uv0 = topLeft;
+}
+
 void NovelTextCharacter::MakeVerts(render::Color defaultColor, const NovelTextGenerator& generator) {
     if (IsCustomBlank() || IsSprite || !_charInfo) return;
-    const render::Color tagged = [&] {
-        const Color c =
-            charData.CustomInfo.GetCustomedColor({defaultColor.r, defaultColor.g, defaultColor.b, defaultColor.a});
-        return render::Color{c.r * _effectColor.r, c.g * _effectColor.g, c.b * _effectColor.b, c.a * _effectColor.a};
-    }();
-    const render::Color32 color = render::ToColor32(tagged);
+    Verts.assign(4, render::Vertex{});
+    const Color tagged =
+        charData.CustomInfo.GetCustomedColor({defaultColor.r, defaultColor.g, defaultColor.b, defaultColor.a});
+    const render::Color32 color = render::ToColor32(
+        {tagged.r * _effectColor.r, tagged.g * _effectColor.g, tagged.b * _effectColor.b, tagged.a * _effectColor.a});
+    for (auto& vertex : Verts) vertex.color = color;
     const text::GlyphInfo& glyph = *_charInfo;
-    const float raise = GlyphRaise * static_cast<float>(FontSize);
-    float minX = PositionX() + static_cast<float>(glyph.minX);
-    float maxX = PositionX() + static_cast<float>(glyph.maxX);
-    float minY = PositionY() + static_cast<float>(glyph.minY) + raise;
-    float maxY = PositionY() + static_cast<float>(glyph.maxY) + raise;
+    SetCharacterInfoToVertex(Verts, *this, glyph);
     if (charData.CustomInfo.IsSuperScript) {
         const float up = (1 - generator.SupOrSubSizeScale()) * static_cast<float>(DefaultFontSize);
-        minY += up;
-        maxY += up;
+        for (auto& vertex : Verts) vertex.position.y += up;
     }
-    Verts.clear();
-    if (!charData.CustomInfo.IsDash) {
-        Verts.push_back(MakeVertex({minX, minY}, glyph.uvBottomLeft, color));
-        Verts.push_back(MakeVertex({maxX, minY}, glyph.uvBottomRight, color));
-        Verts.push_back(MakeVertex({maxX, maxY}, glyph.uvTopRight, color));
-        Verts.push_back(MakeVertex({minX, maxY}, glyph.uvTopLeft, color));
-        return;
-    }
+    if (!charData.CustomInfo.IsDash) return;
+
     // A dash: the glyph's ends keep their shape, its middle stretches to the dash's width.
     const float centre = PositionY() + static_cast<float>(FontSize / 2);
-    const float half = std::abs(maxY - minY) * 0.5f;
-    minY = centre - half;
-    maxY = centre + half;
-    const float third = (maxX - minX) / 3;
-    const float xs[4] = {minX, minX + third, minX + Width - third, minX + Width};
-    for (int part = 0; part < 3; ++part) {
+    const float half = std::abs(Verts[2].position.y - Verts[0].position.y) * 0.5f;
+    Verts[0].position.y = Verts[1].position.y = centre - half;
+    Verts[2].position.y = Verts[3].position.y = centre + half;
+    const float minX = Verts[0].position.x;
+    const float third = (Verts[1].position.x - minX) / 3;
+    const std::vector<render::Vertex> quad = Verts;
+    for (int part = 1; part < 3; ++part) Verts.insert(Verts.end(), quad.begin(), quad.end());
+    SetVertexX(Verts, 0, minX, minX + third);
+    SetVertexX(Verts, 4, minX + third, minX + Width - third);
+    SetVertexX(Verts, 8, minX + Width - third, minX + Width);
+    for (std::size_t part = 0; part < 3; ++part) {
         const float a = static_cast<float>(part) / 3;
         const float b = static_cast<float>(part + 1) / 3;
-        const glm::vec2 bl = glm::mix(glyph.uvBottomLeft, glyph.uvBottomRight, a);
-        const glm::vec2 br = glm::mix(glyph.uvBottomLeft, glyph.uvBottomRight, b);
-        const glm::vec2 tl = glm::mix(glyph.uvTopLeft, glyph.uvTopRight, a);
-        const glm::vec2 tr = glm::mix(glyph.uvTopLeft, glyph.uvTopRight, b);
-        Verts.push_back(MakeVertex({xs[part], minY}, bl, color));
-        Verts.push_back(MakeVertex({xs[part + 1], minY}, br, color));
-        Verts.push_back(MakeVertex({xs[part + 1], maxY}, tr, color));
-        Verts.push_back(MakeVertex({xs[part], maxY}, tl, color));
+        SetVertexUV(Verts, part * 4, glm::mix(glyph.uvBottomLeft, glyph.uvBottomRight, a),
+                    glm::mix(glyph.uvBottomLeft, glyph.uvBottomRight, b),
+                    glm::mix(glyph.uvTopLeft, glyph.uvTopRight, b), glm::mix(glyph.uvTopLeft, glyph.uvTopRight, a));
     }
 }
 

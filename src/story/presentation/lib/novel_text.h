@@ -117,6 +117,13 @@ public:
     }
     /// Quads in the default colour; a dash is drawn as a stretched glyph of three quads.
     void MakeVerts(render::Color defaultColor, const NovelTextGenerator& generator);
+    /// The glyph's box and coordinates on the four vertices, a tenth of the font size above the baseline.
+    static void SetCharacterInfoToVertex(std::vector<render::Vertex>& verts, const NovelTextCharacter& character,
+                                         const text::GlyphInfo& info);
+    /// The quad from `first` on spans minX to maxX.
+    static void SetVertexX(std::vector<render::Vertex>& verts, std::size_t first, float minX, float maxX);
+    static void SetVertexUV(std::vector<render::Vertex>& verts, std::size_t first, glm::vec2 bottomLeft,
+                            glm::vec2 bottomRight, glm::vec2 topRight, glm::vec2 topLeft);
     /// The emoji sprite of the character, else the one its emoji tag names; none without emoji data.
     const render::Sprite* FindSprite(const NovelTextGenerator& generator) const;
     /// For an emoji character whose sprite is found: an image object under the element's rectangle, sized by the

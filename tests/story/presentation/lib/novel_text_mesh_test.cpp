@@ -115,5 +115,32 @@ TEST_F(NovelTextMeshTest, RubySpreadsOverItsBaseOrWidensIt) {
     EXPECT_FLOAT_EQ(wide.RubyList()[1].PositionX(), wide.RubyList()[0].PositionX() + wide.RubyList()[0].Width);
 }
 
+TEST_F(NovelTextMeshTest, ADashStretchesItsMiddleAndASuperscriptRises) {
+    NovelText& text = MakeText("<dash=3>x<sup>x</sup>");
+    text.SetFontSize(20);
+    Step();
+    const auto& chars = text.TextGenerator().Characters();
+    ASSERT_EQ(chars.size(), 3u);
+    const NovelTextCharacter& dash = chars[0];
+    ASSERT_EQ(dash.Verts.size(), 12u);
+    const auto x = [&](std::size_t i) { return dash.Verts[i].position.x; };
+    const float glyph = (x(1) - x(0)) * 3;
+    EXPECT_FLOAT_EQ(x(5) - x(4), dash.Width - 2 * glyph / 3) << "the middle third stretches";
+    EXPECT_FLOAT_EQ(x(9) - x(8), glyph / 3) << "the ends keep their shape";
+    EXPECT_FLOAT_EQ(x(8), x(0) + dash.Width - glyph / 3);
+    EXPECT_EQ(dash.Verts[1].uv0, dash.Verts[4].uv0);
+    EXPECT_EQ(dash.Verts[5].uv0, dash.Verts[8].uv0);
+    ASSERT_TRUE(dash.CharInfo());
+    EXPECT_FLOAT_EQ(dash.Width, 3 * dash.CharInfo()->advance);
+
+    // A superscript is drawn at half size, raised by half the size it would have had.
+    const NovelTextCharacter& plain = chars[1];
+    const NovelTextCharacter& sup = chars[2];
+    EXPECT_EQ(sup.FontSize, 10);
+    ASSERT_EQ(sup.Verts.size(), 4u);
+    EXPECT_FLOAT_EQ(sup.Verts[0].position.y - sup.PositionY(), static_cast<float>(sup.CharInfo()->minY) + 1 + 10);
+    EXPECT_EQ(plain.FontSize, 20);
+}
+
 }  // namespace
 }  // namespace story
