@@ -142,5 +142,32 @@ TEST_F(NovelTextMeshTest, ADashStretchesItsMiddleAndASuperscriptRises) {
     EXPECT_EQ(plain.FontSize, 20);
 }
 
+TEST_F(NovelTextMeshTest, ALinkRunHasARectangleOnEachShownLine) {
+    NovelText& text = MakeText("<link=a>AAAA</link>");
+    Step();
+    const auto& chars = text.TextGenerator().Characters();
+    ASSERT_EQ(chars.size(), 4u);
+    Resize(text, {chars[1].X0 + chars[1].Width + 0.5f, 100});
+    Step();
+    ASSERT_EQ(text.TextGenerator().Lines().size(), 2u);
+    const auto areas = [&]() -> const std::vector<render::Rect>& {
+        return text.TextGenerator().HitGroupLists().at(0).HitAreaList;
+    };
+    ASSERT_EQ(areas().size(), 2u);
+    EXPECT_EQ(text.TextGenerator().HitGroupLists()[0].Arg, "a");
+    EXPECT_FLOAT_EQ(areas()[0].x, chars[0].BeginPositionX());
+    EXPECT_FLOAT_EQ(areas()[0].width, chars[1].EndPositionX() - chars[0].BeginPositionX());
+    EXPECT_FLOAT_EQ(areas()[0].height, static_cast<float>(text.GetTotalLineHeight(text.FontSize())));
+    EXPECT_LT(areas()[1].y, areas()[0].y);
+    // A point inside the second line's rectangle hits the run; one beside the text does not.
+    const render::Rect second = areas()[1];
+    EXPECT_NE(text.HitTest({second.x + 1, second.y + second.height / 2}), nullptr);
+    EXPECT_EQ(text.HitTest({second.x + second.width + 40, second.y + second.height / 2}), nullptr);
+
+    text.SetLengthOfView(2);
+    Step();
+    EXPECT_EQ(areas().size(), 1u) << "the rectangles follow the shown length";
+}
+
 }  // namespace
 }  // namespace story
