@@ -1116,6 +1116,7 @@ void NovelText::OnEnable() {
         const yk::Ref<NovelText> self(this);
         _listener = font->AddRebuiltListener([self] {
             if (auto* text = self.Get()) {
+                if (text->IsDebugLog()) Debug::Log("FontTextureRebuildCallback");
                 // Every glyph may have moved in the font's texture: the next build lays out afresh.
                 text->_generator.SetCurrentChangeType(NovelTextGenerator::ChagneTypes::All);
                 text->SetTextureCoordinatesStale();
