@@ -42,6 +42,14 @@ std::optional<StructKey> SplitStructKey(std::string_view text) {
     return std::nullopt;
 }
 
+// A member's name or number. A number that names no member is refused: a parameter must have a type it can parse.
+template <NamedEnum E>
+std::optional<E> ParseMember(std::string_view text) {
+    const auto value = ParseEnum<E>(text);
+    if (!value || EnumName(*value).empty()) return std::nullopt;
+    return value;
+}
+
 std::string ValueText(const ExpressionValue& value) {
     if (const auto* f = std::get_if<float>(&value)) return FormatFloatRoundTrip(*f);
     return ToText(value);
@@ -67,9 +75,9 @@ bool ParamData::ParseValue(std::string_view text) {
 
 bool ParamData::TryParse(std::string name, std::string_view typeText, std::string_view fileTypeText) {
     _key = std::move(name);
-    const auto type = FindEnumMember<ParamTypes>(TrimWhiteSpace(typeText));
-    const auto fileType = fileTypeText.empty() ? std::optional(FileTypes::Default)
-                                               : FindEnumMember<FileTypes>(TrimWhiteSpace(fileTypeText));
+    const auto type = ParseMember<ParamTypes>(typeText);
+    const auto fileType =
+        fileTypeText.empty() ? std::optional(FileTypes::Default) : ParseMember<FileTypes>(fileTypeText);
     if (!type || !fileType) return false;
     _type = *type;
     _saveFileType = *fileType;
@@ -176,7 +184,7 @@ void ParamManager::ParseStructSheet(StringGrid& grid, ParamStructTbl& table) {
             fields.emplace_back(column, std::move(declaration));
             continue;
         }
-        const bool badType = !FindEnumMember<ParamTypes>(TrimWhiteSpace(cell(types, column)));
+        const bool badType = !ParseMember<ParamTypes>(cell(types, column));
         const std::string text(badType ? cell(types, column) : cell(fileTypes, column));
         LogError(text + (badType ? " is not ParamType" : " is not FileType") +
                  fmt::format("{0} Header [<b>{1}</b>]: ", grid.Name(), column));

@@ -51,6 +51,27 @@ TEST_F(ParamManagerTest, SheetsDeclareTypedParameters) {
     EXPECT_EQ(defaults.GetParameter("Item[potion"), std::nullopt);
 }
 
+TEST_F(ParamManagerTest, TypesAreNamesOrMemberNumbers) {
+    ParamManager numbered;
+    numbered.ParseGrid(ParseSheetText("Param.tsv",
+                                      "Label\tType\tValue\tFileType\n"
+                                      "count\t2\t3\t1\n"
+                                      "odd\t7\t3\t\n"));
+    numbered.ParseGrid(ParseSheetText("Item{}.tsv",
+                                      "Key\thp\tname\trate\n"
+                                      "\t2\t3\t9\n"
+                                      "\t2\t\t\n"
+                                      "potion\t10\tpo\t0.5\n"));
+    EXPECT_EQ(numbered.GetParameter("count"), std::optional<ExpressionValue>(3));
+    EXPECT_EQ(numbered.TryGetParamData("count")->SaveFileType(), ParamData::FileTypes::System);
+    EXPECT_EQ(numbered.GetParameter("odd"), std::nullopt);
+    EXPECT_EQ(numbered.GetParameter("Item[potion].hp"), std::optional<ExpressionValue>(10));
+    EXPECT_EQ(numbered.TryGetParamData("Item[potion].hp")->SaveFileType(), ParamData::FileTypes::Const);
+    EXPECT_EQ(numbered.GetParameter("Item[potion].name"), std::optional<ExpressionValue>(std::string("po")));
+    EXPECT_EQ(numbered.GetParameter("Item[potion].rate"), std::nullopt);
+    EXPECT_TRUE(log.HasError("9 is not ParamType"));
+}
+
 TEST_F(ParamManagerTest, ThePlayerNameIsAlwaysThereAndNeverMarkup) {
     ParamManager bare;
     EXPECT_EQ(bare.GetParameter("player_name"), std::optional<ExpressionValue>(std::string()));

@@ -200,7 +200,7 @@ std::u16string ParserUtility::ParseTagTextToString(std::u16string_view text, con
 
 glm::vec2 ParserUtility::ParsePivotOptional(std::string_view text, glm::vec2 defaultValue) {
     if (text.empty()) return defaultValue;
-    if (const auto pivot = FindEnumMember<Pivots>(text)) return PivotUtility::PivotEnumToVector2(*pivot);
+    if (Pivots pivot{}; ParserUtility::TryParaseEnum(text, pivot)) return PivotUtility::PivotEnumToVector2(pivot);
     glm::vec2 vec;
     if (TryParseVector2Optional(text, {0.5f, 0.5f}, vec)) return vec;
     throw ParseError(LocalizeErrorMsg::LocalizeTextFormat(ErrorMsg::PivotParse, text));

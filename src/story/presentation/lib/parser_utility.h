@@ -118,7 +118,8 @@ struct ParserUtility {
     /// The text with every accepted tag removed; the callback sees the tags in text order.
     static std::u16string ParseTagTextToString(std::u16string_view text, const TagCallback& callback);
 
-    /// A pivot name or "x=.. y=.." text over (0.5, 0.5); empty text gives the default. Throws ParseError.
+    /// A pivot's name or number, or "x=.. y=.." text over (0.5, 0.5); empty text gives the default. A number that
+    /// names no pivot is the centre. Throws ParseError.
     static glm::vec2 ParsePivotOptional(std::string_view text, glm::vec2 defaultValue);
     /// "x=1 y=2" pieces over the default; false (with the pieces read so far kept) at the first bad piece.
     static bool TryParseVector2Optional(std::string_view text, glm::vec2 defaultValue, glm::vec2& vec);

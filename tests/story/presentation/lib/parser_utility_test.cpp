@@ -24,6 +24,18 @@ TEST_F(ParserUtilityTest, PivotsAreNamesOrAxisText) {
     EXPECT_EQ(partial, glm::vec2(2, 9));
 }
 
+TEST_F(ParserUtilityTest, PivotsAlsoTakeAMembersNumber) {
+    const struct {
+        const char* text;
+        glm::vec2 pivot;
+    } cases[] = {
+        {"8", {1, 0}},        {"0", {0, 1}},        {" 7 ", {0.5f, 0}},      {"5", {1, 0.5f}},
+        {"42", {0.5f, 0.5f}}, {"-1", {0.5f, 0.5f}}, {"Top,Left", {0, 0.5f}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParserUtility::ParsePivotOptional(c.text, {9, 9}), c.pivot) << c.text;
+    EXPECT_THROW(ParserUtility::ParsePivotOptional("8.5", {}), ParseError);
+}
+
 TEST_F(ParserUtilityTest, ScalesAreOneNumberOrAxisText) {
     EXPECT_EQ(ParserUtility::ParseScale3DOptional("2", {}), glm::vec3(2, 2, 2));
     EXPECT_EQ(ParserUtility::ParseScale3DOptional("x=2 z=3", {1, 7, 1}), glm::vec3(2, 7, 3));
