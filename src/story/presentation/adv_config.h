@@ -6,6 +6,7 @@
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
 #include "platform/ui/toggle.h"
+#include "story/presentation/lib/binary_io.h"
 
 namespace story {
 
@@ -22,7 +23,7 @@ struct ConfigSaveData {
     VoiceStopTypes VoiceStopType = VoiceStopTypes::OnNextVoice;
 };
 
-class AdvConfig : public yk::Component {
+class AdvConfig : public yk::Component, public UnsavedBinaryIO<> {
 public:
     static void Describe(yk::Type<AdvConfig>& type);
 

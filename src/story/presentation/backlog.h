@@ -46,7 +46,7 @@ private:
     std::vector<BacklogDataInPage> _dataList;
 };
 
-class BacklogManager : public yk::Component, public ISaveData {
+class BacklogManager : public yk::Component, public UnsavedBinaryIO<ISaveData> {
 public:
     static void Describe(yk::Type<BacklogManager>& type);
 

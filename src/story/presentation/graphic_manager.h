@@ -12,6 +12,7 @@
 #include "platform/objects/component.h"
 #include "platform/ui/canvas.h"
 #include "story/presentation/graphic_object.h"
+#include "story/presentation/lib/binary_io.h"
 #include "story/scenario/layer_setting.h"
 
 namespace story {
@@ -103,7 +104,7 @@ private:
 };
 
 /// The root of the drawing tree, one group for every layer type.
-class GraphicManager : public yk::Component {
+class GraphicManager : public yk::Component, public UnsavedBinaryIO<> {
 public:
     static void Describe(yk::Type<GraphicManager>& type);
 

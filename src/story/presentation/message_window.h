@@ -64,7 +64,7 @@ private:
     int _textLength = -1;
 };
 
-class MessageWindowManager : public yk::Component, public ISaveData {
+class MessageWindowManager : public yk::Component, public UnsavedBinaryIO<ISaveData> {
 public:
     using MessageWindowEvent = StoryEvent<MessageWindowManager&>;
     using WindowTable = std::vector<std::pair<std::string, std::unique_ptr<MessageWindow>>>;

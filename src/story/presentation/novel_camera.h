@@ -8,6 +8,7 @@
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
 #include "platform/stage/camera.h"
+#include "story/presentation/lib/binary_io.h"
 #include "story/presentation/lib/story_event.h"
 
 namespace story {
@@ -85,7 +86,7 @@ private:
     glm::vec3 _startEulerAngles{0};
 };
 
-class NovelCameraManager : public yk::Component {
+class NovelCameraManager : public yk::Component, public UnsavedBinaryIO<> {
 public:
     /// The camera roots below the manager, inactive ones included, collected on first use.
     const std::vector<CameraRoot*>& CameraList();

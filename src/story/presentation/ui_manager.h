@@ -16,7 +16,7 @@ class AdvEngine;
 class CanvasBacklogManager;
 class CanvasMessageWindowManager;
 
-class UiManager : public yk::Component, public ISaveData {
+class UiManager : public yk::Component, public UnsavedBinaryIO<ISaveData> {
 public:
     enum class UiStatus { Default = 0, Backlog = 1, HideMessageWindow = 2 };
 

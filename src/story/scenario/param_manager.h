@@ -167,6 +167,8 @@ public:
     void Write(BinaryWriter& writer, ParamData::FileTypes fileType) const;
     void Read(BinaryReader& reader, ParamData::FileTypes fileType);
     IoInerface& DefaultData();
+    /// The block of the System parameters; nothing makes one in this game, so it is none.
+    IoInerface* SystemData() const { return _systemData.get(); }
 
     OrderedMap<ParamStructTbl>& StructTbl() { return _structTbl; }
     ParamManager* DefaultParameter() const { return _defaultParameter; }
@@ -186,6 +188,7 @@ private:
     OrderedMap<ParamStructTbl> _structTbl;
     ParamManager* _defaultParameter = nullptr;
     std::unique_ptr<IoInerface> _defaultData;
+    std::unique_ptr<IoInerface> _systemData;
     bool _hasChangedSystemParam = false;
     bool _isInit = false;
     PlayerNameSource _playerName;

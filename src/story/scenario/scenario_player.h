@@ -13,6 +13,7 @@
 #include "platform/objects/event.h"
 #include "platform/objects/type.h"
 #include "story/presentation/lib/story_event.h"
+#include "story/presentation/save_objects.h"
 #include "story/scenario/command_base.h"
 #include "story/scenario/scenario_data.h"
 
@@ -71,6 +72,7 @@ public:
 
     const std::string& Label() const { return _label; }
     const std::optional<SubRoutineInfo>& SubRoutineReturnInfo() const { return _subRoutineReturnInfo; }
+    const std::stack<SubRoutineInfo>& SubRoutineCallStack() const { return _subRoutineCallStack; }
     bool IsReserved() const { return !_label.empty() || _subRoutineReturnInfo.has_value(); }
     void ClearOnJump();
     void Clear();
@@ -86,6 +88,9 @@ class ScenarioThread : public yk::Component {
 public:
     const std::string& ThreadName() const { return _threadName; }
     ScenarioPlayer* GetScenarioPlayer() const { return _scenarioPlayer; }
+    /// None for the main thread.
+    ScenarioThread* ParenetThread() const { return _parenetThread; }
+    const std::vector<yk::Ref<ScenarioThread>>& SubThreadList() const { return _subThreadList; }
     bool IsMainThread() const { return _isMainThread; }
     const CommandPtr& CurrentCommand() const { return _currentCommand; }
     bool IsPlaying() const { return _isPlaying; }
@@ -133,26 +138,32 @@ private:
 };
 
 /// The selection state of the engine; the game has no choices, so both lists stay empty.
-class SelectionManager : public yk::Component {
+class SelectionManager : public yk::Component, public UnsavedBinaryIO<ISaveData> {
 public:
+    using SelectionEvent = StoryEvent<SelectionManager&>;
     struct Selection {
         std::string SpriteName;
     };
 
     bool IsShowing() const { return _isShowing; }
     bool IsWaitInput() const { return _isWaitInput; }
-    StoryEvent<SelectionManager&>& OnClear() { return _onClear; }
-    StoryEvent<SelectionManager&>& OnBeginWaitInput() { return _onBeginWaitInput; }
+    const std::optional<Selection>& Selected() const { return _selected; }
+    const std::vector<Selection>& Selections() const { return _selections; }
+    const std::vector<Selection>& SpriteSelections() const { return _spriteSelections; }
+    /// Raised at the end of every `Clear`.
+    SelectionEvent& OnClearEvent() { return _onClear; }
+    SelectionEvent& OnBeginWaitInput() { return _onBeginWaitInput; }
 
     void Clear();
+    void OnClear() override { Clear(); }
     void ClearSub();
     bool TryStartWaitInputIfShowing();
 
 private:
     AdvEngine* Engine();
 
-    StoryEvent<SelectionManager&> _onClear;
-    StoryEvent<SelectionManager&> _onBeginWaitInput;
+    SelectionEvent _onClear;
+    SelectionEvent _onBeginWaitInput;
     std::optional<Selection> _selected;
     std::vector<Selection> _selections;
     std::vector<Selection> _spriteSelections;
@@ -160,7 +171,7 @@ private:
     bool _isWaitInput = false;
 };
 
-class ScenarioPlayer : public yk::Component {
+class ScenarioPlayer : public yk::Component, public UnsavedBinaryIO<> {
 public:
     enum DebugOutPut { Log = 1, Waiting = 2, CommandEnd = 4 };
     using CommandEvent = StoryEvent<CommandBase&>;

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "story/presentation/lib/not_implemented.h"
 #include "story/presentation/lib/parser_utility.h"
 
 namespace story {
@@ -77,6 +78,16 @@ public:
     virtual std::string SaveKey() const = 0;
     virtual void OnWrite(BinaryWriter& writer) = 0;
     virtual void OnRead(BinaryReader& reader) = 0;
+};
+
+/// The save members of a module that takes part in saves in name only: this game writes no story state, so its key,
+/// writer and reader throw NotImplementedError. `Interface` is IBinaryIO or an interface that extends it.
+template <class Interface = IBinaryIO>
+class UnsavedBinaryIO : public Interface {
+public:
+    std::string SaveKey() const override { throw NotImplementedError(); }
+    void OnWrite(BinaryWriter& /*writer*/) override { throw NotImplementedError(); }
+    void OnRead(BinaryReader& /*reader*/) override { throw NotImplementedError(); }
 };
 
 /// Runs the callback on a fresh writer and returns what it wrote.
