@@ -3,6 +3,7 @@
 #include "story/scenario/setting_data_manager.h"
 
 #include "framework/sound/novel_sound_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/objects/runtime.h"
 #include "platform/stage/camera.h"
 #include "resources/asset_file_manager.h"
@@ -532,6 +533,53 @@ void CommandEmotionOff::DoCommand(AdvEngine& engine) {
         sprites.FadeOutAll(0);
     else
         sprites.FadeOut(_name, 0);
+}
+
+// Slash.
+
+CommandSlash::CommandSlash(std::shared_ptr<StringGridRow> row, SettingDataManager& dataManager)
+    : CommandBase(std::move(row)) {
+    const std::string label(SlashLabel);
+    if (!dataManager.OtherObjectSetting().FindData(label))
+        NotInSetting(*this, label, " is not contained in file setting");
+    _graphic = dataManager.OtherObjectSetting().LabelToGraphic(label);
+    AddLoadGraphic(_graphic);
+    _layerName = ParseCellOptional<std::string>(ColumnNames::Arg3, "");
+    if (!_layerName.empty() && !dataManager.GetLayerSetting().Contains(_layerName))
+        LogError(_layerName + " is not contained in layer setting");
+}
+
+void CommandSlash::DoCommand(AdvEngine& engine) {
+    std::string layerName = _layerName;
+    if (layerName.empty()) {
+        const GraphicGroup* sprites = engine.GraphicManager().SpriteManager();
+        const GraphicLayer* layer = sprites ? sprites->DefaultLayer() : nullptr;
+        layerName = layer ? layer->Owner().Name() : std::string();
+    }
+    const AssetFile file =
+        _graphic ? OrvLib::Modules::ExternalResources::AssetFileManager::GetFileCreateIfMissing(_graphic->FilePath())
+                 : nullptr;
+    const auto* objectFile = dynamic_cast<const ExternalResourcesEngineObjectFile*>(file.get());
+    if (!objectFile || !objectFile->IsLoadEnd() || !objectFile->Data()) {
+        LogError("[AdvCommandRunShake] DoCommand Error!! : object not setting.");
+        return;
+    }
+    engine.ScenarioPlayer().MainThread().StartRoutine(
+        CoSlash(yk::Ref<AdvEngine>(&engine), std::move(layerName), GraphicOperationArg(this, _graphic, 0)));
+}
+
+yk::Routine CommandSlash::CoSlash(yk::Ref<AdvEngine> engine, std::string layerName, GraphicOperationArg arg) {
+    const std::string label(SlashLabel);
+    engine->GraphicManager().DrawObject(layerName, label, arg);
+    GraphicObject* slash = nullptr;
+    while (!(slash = engine->GraphicManager().SpriteManager()->FindObject(label))) co_await yk::NextFrame{};
+    const yk::Ref<GraphicObject> drawn(slash);
+    // A template has no running parts of its own: the player that plays is the one in the drawn copy.
+    const yk::Ref<yk::anim::ClipPlayer> player(slash->Owner().GetComponentInChildren<yk::anim::ClipPlayer>(true));
+    if (player && !player->CurrentClip().empty()) player->Play(player->CurrentClip());
+    while (player && player->IsPlaying()) co_await yk::NextFrame{};
+    LogInfo("Anim End");
+    if (drawn) drawn->Clear();
 }
 
 // Flow and markers.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/routine.h"
 #include "platform/render/color.h"
 #include "story/presentation/page.h"
 #include "story/presentation/tween_player.h"
@@ -408,6 +409,25 @@ public:
 
 private:
     std::string _name;
+};
+
+struct GraphicOperationArg;
+
+/// Plays the slash animation object of the Object sheet on a layer and takes it away when it has played. The game's
+/// own effect command; the factory never makes it.
+class CommandSlash : public CommandBase {
+public:
+    static constexpr std::string_view SlashLabel = "eff_AdvSlash01";
+
+    CommandSlash(std::shared_ptr<StringGridRow> row, SettingDataManager& dataManager);
+    /// Starts the slash and returns at once: the page does not wait for it.
+    void DoCommand(AdvEngine& engine) override;
+
+private:
+    static yk::Routine CoSlash(yk::Ref<AdvEngine> engine, std::string layerName, GraphicOperationArg arg);
+
+    std::shared_ptr<GraphicInfo> _graphic;
+    std::string _layerName;
 };
 
 /// The flow and marker commands: declared so that the page and label builders can test for them, never made by

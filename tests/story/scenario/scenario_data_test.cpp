@@ -8,9 +8,11 @@
 #include "platform/objects/runtime.h"
 #include "resources/asset_file_manager.h"
 #include "story/log_capture.h"
+#include "story/scenario/adv_engine.h"
 #include "story/scenario/commands.h"
 #include "story/scenario/import_scenarios.h"
 #include "story/scenario/scenario_player.h"
+#include "story/scenario/sheet_file.h"
 
 namespace story {
 namespace {
@@ -113,6 +115,23 @@ TEST_F(ScenarioDataTest, ThePreloadListStopsAfterThePageThatReachesItsCap) {
     EXPECT_EQ(data.MakePreloadFileList("s3", 0, 20, 5).Size(), 21u);
     EXPECT_EQ(data.MakePreloadFileList("s3", 2, 20, 5).Size(), 5u);
     EXPECT_EQ(data.MakePreloadFileList("nowhere", 0, 20, 5).Size(), 0u);
+}
+
+TEST_F(ScenarioDataTest, TheSlashNeedsItsObjectRowAndALoadedTemplateAndNeverHoldsThePage) {
+    DataManager& data = Boot("");
+    const auto sheet = ParseSheetText("Slash.tsv", "Command\tArg3\nSlash\tNowhere\nSlash\tBg\n");
+    CommandSlash misplaced(sheet->Rows()[1], data.GetSettingDataManager());
+    EXPECT_TRUE(log.HasError("eff_AdvSlash01 is not contained in file setting"));
+    EXPECT_TRUE(log.HasError("Nowhere is not contained in layer setting"));
+    log.Clear();
+    CommandSlash onBg(sheet->Rows()[2], data.GetSettingDataManager());
+    EXPECT_FALSE(log.HasError("layer setting"));
+
+    auto& engine = yk::Runtime::Current().CreateObject("Engine").AddComponent<AdvEngine>();
+    onBg.DoCommand(engine);
+    EXPECT_TRUE(log.HasError("[AdvCommandRunShake] DoCommand Error!! : object not setting."));
+    EXPECT_FALSE(onBg.Wait(engine));
+    EXPECT_FALSE(onBg.IsIfCommand());
 }
 
 TEST(WaitManagerTest, WaitTypesDecideWhoWaits) {
