@@ -4,10 +4,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace yk {
+struct TextAsset;
+}
 
 namespace story {
 
@@ -136,6 +141,15 @@ public:
     const std::string& CurrentLanguage() const { return _currentLanguage; }
     void SetCurrentLanguage(std::string language);
     const std::string& DefaultLanguage() const { return _defaultLanguage; }
+    /// The voice-language settings of the asset; the game reads neither.
+    bool IgnoreLocalizeVoice() const { return _ignoreLocalizeVoice; }
+    void SetIgnoreLocalizeVoice(bool ignore) { _ignoreLocalizeVoice = ignore; }
+    const std::vector<std::string>& VoiceLanguages() const { return voiceLanguages; }
+    /// The language files of the asset; how a table is made from them is not settled, so nothing reads them.
+    const std::vector<std::shared_ptr<const yk::TextAsset>>& LanguageDataFiles() const { return _languageData; }
+    void SetLanguageDataFiles(std::vector<std::shared_ptr<const yk::TextAsset>> files) {
+        _languageData = std::move(files);
+    }
     const LanguageData& Data() const { return _data; }
     void SetData(LanguageData data) { _data = std::move(data); }
     const std::vector<std::string>& Languages() const { return _data.Languages(); }
@@ -147,12 +161,18 @@ public:
 
     std::vector<std::function<void()>> OnChangeLanugage;
 
+    /// The language chosen in the asset, `Auto` unless set.
+    std::string language = std::string(Auto);
+    std::vector<std::string> voiceLanguages;
+
 protected:
     virtual void OnRefreshCurrentLanguage() = 0;
 
 private:
     static inline LocalizeManagerBase* _instance = nullptr;
     std::string _defaultLanguage = "Japanese";
+    bool _ignoreLocalizeVoice = true;
+    std::vector<std::shared_ptr<const yk::TextAsset>> _languageData;
     std::string _currentLanguage;
     LanguageData _data;
 };

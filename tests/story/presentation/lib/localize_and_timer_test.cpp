@@ -20,6 +20,11 @@ TEST(LocalizeErrorMsgTest, WithoutAManagerTheTextIsTheIdName) {
 TEST(LocalizeErrorMsgTest, AnInstalledManagerPicksTheLanguageColumn) {
     testing::LogCapture log;
     LocalizeManager manager;
+    EXPECT_EQ(manager.language, "Auto");
+    EXPECT_TRUE(manager.IgnoreLocalizeVoice());
+    EXPECT_TRUE(manager.VoiceLanguages().empty());
+    EXPECT_TRUE(manager.LanguageDataFiles().empty());
+    manager.language = "English";  // the asset's choice; lookups follow the current language alone
     manager.SetData(LanguageData({"Japanese", "English"},
                                  {{"ExpIllegal", {"不正な式 {0}", "Illegal {0}"}}, {"NotFound", {"なし"}}}));
     LocalizeManagerBase::SetInstance(&manager);
