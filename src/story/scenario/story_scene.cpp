@@ -212,6 +212,7 @@ void StorySelectWindow::Describe(yk::Type<StorySelectWindow>& type) {
         .Field("_chapterDropdown", &StorySelectWindow::_chapterDropdown)
         .Field("_sheetDropdown", &StorySelectWindow::_sheetDropdown)
         .Field("_starter", &StorySelectWindow::_starter)
+        .Field("_chapterManifests", &StorySelectWindow::_chapterManifests)
         .Method("OnTapStart", &StorySelectWindow::OnTapStart);
 }
 
@@ -223,6 +224,8 @@ std::vector<std::string> StorySelectWindow::SheetNames() const {
 }
 
 void StorySelectWindow::Start() {
+    if (!_scenarios && !_chapterManifests.empty())
+        _scenarios = ImportFromContent(_chapterManifests, [] { return PlayerName(); });
     AdvEngineStarter* starter = _starter.Get();
     if (starter) {
         starter->SetScenarios(_scenarios);
@@ -289,6 +292,8 @@ yk::Observable<yk::Unit> StoryDebugScene::Prepare(bool /*isSceneBack*/) {
 }
 
 void StoryDebugScene::Enter(bool /*isSceneBack*/) {
+    // The transition left the screen under the fade panel: the scene shows itself, as every scene does.
+    if (auto* fade = FadePanel::Instance()) fade->FadeOut().Subscribe();
     Debug::Log("StoryDebugScene: Enter");
 }
 

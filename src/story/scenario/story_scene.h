@@ -79,7 +79,8 @@ private:
     bool _canTap = false;
 };
 
-/// A debug window that plays any imported sheet.
+/// A debug window that plays any imported sheet. Without scenarios handed to it, it reads the chapters that its
+/// manifests list when it starts.
 class StorySelectWindow : public OrvLib::UI::Window {
 public:
     static void Describe(yk::Type<StorySelectWindow>& type);
@@ -102,13 +103,14 @@ private:
     yk::Ref<yk::ui::Dropdown> _chapterDropdown;
     yk::Ref<yk::ui::Dropdown> _sheetDropdown;
     std::shared_ptr<ImportScenarios> _scenarios;
+    std::vector<std::string> _chapterManifests;
     yk::Ref<AdvEngineStarter> _starter;
     std::shared_ptr<ChapterData> _chapter;
     std::string _sheetName = "Start";
     yk::Ref<MLCore> _mlCore;
 };
 
-/// The debug scene shell.
+/// The debug scene that holds the story select window; it shows itself on entering and cannot be left.
 class StoryDebugScene : public OrvLib::Modules::SceneManagement::SceneBase {
 public:
     void SetArgument(OrvLib::Modules::SceneManagement::SceneArgument argument) override;

@@ -334,5 +334,26 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
     EXPECT_LT(frames, 600) << "skip sends every page at once";
 }
 
+/// The debug build's story test scene, reached from the title's debug menu.
+class StoryDebugSceneTest : public yk::testing::DriverTest {
+protected:
+    StoryDebugSceneTest() { options.game.debug = true; }
+    std::string Shots() const { return (*options.game.dataDir / "").string(); }
+};
+
+TEST_F(StoryDebugSceneTest, TheDebugMenuOpensTheStoryTestSceneWhichShowsItselfAndPlaysThePickedSheet) {
+    ASSERT_TRUE(
+        Run("wait-scene Title\nframes 240\ntap Debug\nwait OpenAll\ntap \"ストーリー確認\"\n"
+            "wait-scene Debug/StoryDebug\nwait-gone Cover\nexpect \"ChapterChapter01\"\nexpect \"main01010101\""));
+    EXPECT_NE(Drive().Rt().FindObjectOfType<StoryDebugScene>(), nullptr);
+    Drive().Shot(Shots() + "story_debug.png");
+    // The second chapter, then one of its sheets: the starter is told each pick, and the button plays it.
+    ASSERT_TRUE(
+        Run("tap Chapter/List\nframes 10\ntap \"ChapterChapter02\"\nframes 10\ntap Sheet/List\nframes 10\n"
+            "tap \"main01020401\"\nframes 10\ntap \"再生\"\nwait-gone Select/Window\nwait NamePlate"));
+    EXPECT_EQ(Drive().Rt().FindObjectOfType<AdvEngineStarter>()->StartScenario(), "main01020401");
+    Drive().Shot(Shots() + "story_debug_play.png");
+}
+
 }  // namespace
 }  // namespace story
