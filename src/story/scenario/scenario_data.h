@@ -132,6 +132,11 @@ private:
 };
 
 /// The engine's scenarios by sheet name, in insertion order, and its setting tables.
+/// The target of a jump.
+struct ScenarioJumpData {
+    std::string ToLabel;
+};
+
 class DataManager : public yk::Component {
 public:
     static void Describe(yk::Type<DataManager>& type);
@@ -153,6 +158,7 @@ public:
     ScenarioData* FindScenarioData(const std::string& label) const;
     /// Logs NotFoundScnarioLabel when no scenario holds the label.
     bool IsLoadEndScenarioLabel(const std::string& label) const;
+    bool IsLoadEndScenarioLabel(const ScenarioJumpData& jump) const { return IsLoadEndScenarioLabel(jump.ToLabel); }
     ScenarioLabelData* FindScenarioLabelData(const std::string& label) const;
     ScenarioLabelData* NextScenarioLabelData(const std::string& label) const;
     AssetFileSet MakePreloadFileList(const std::string& label, int page, int maxFilePreload, int preloadDeep);
