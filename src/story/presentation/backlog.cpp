@@ -140,10 +140,19 @@ void CanvasBacklog::OnClicked(const std::string& voiceFileName) {
     if (auto* front = _engine->SoundManager()) front->PlayVoice(label, sound);
 }
 
+std::span<const std::pair<CanvasBacklogManager::BacklogTypes, const char*>> EnumNames(
+    CanvasBacklogManager::BacklogTypes) {
+    using T = CanvasBacklogManager::BacklogTypes;
+    static constexpr std::pair<T, const char*> names[] = {{T::MessageWindow, "MessageWindow"},
+                                                          {T::FullScreenText, "FullScreenText"}};
+    return names;
+}
+
 void CanvasBacklogManager::Describe(yk::Type<CanvasBacklogManager>& type) {
-    type.Field("_engine", &CanvasBacklogManager::_engine)
-        .Field("_content", &CanvasBacklogManager::_content)
-        .Field("_itemTemplate", &CanvasBacklogManager::_itemTemplate)
+    type.Field("_type", &CanvasBacklogManager::_type)
+        .Field("_engine", &CanvasBacklogManager::_engine)
+        .Field("_listView", &CanvasBacklogManager::_listView)
+        .Field("fullScreenLogText", &CanvasBacklogManager::fullScreenLogText)
         .Method("OnTapBack", &CanvasBacklogManager::OnTapBack);
 }
 
@@ -155,21 +164,19 @@ AdvEngine* CanvasBacklogManager::Engine() {
 void CanvasBacklogManager::Open() {
     Owner().SetActive(true);
     AdvEngine* engine = Engine();
-    if (!engine || !_content || !_itemTemplate) return;
+    OrvLib::Modules::OrvListView* list = _listView.Get();
+    if (!engine || !list) return;
     const auto& logs = engine->BacklogManager().Backlogs();
-    for (auto it = logs.rbegin(); it != logs.rend(); ++it) {
-        yk::GameObject* item = _itemTemplate.Instantiate(_content.Get());
-        if (!item) continue;
-        if (auto* entry = item->GetComponent<CanvasBacklog>()) entry->Init(*it, *engine);
-        _items.emplace_back(item);
-    }
+    const int count = static_cast<int>(logs.size());
+    list->CreateItems(count, [&logs, engine, count](yk::GameObject& item, int index) {
+        if (auto* entry = item.GetComponent<CanvasBacklog>())
+            entry->Init(logs.at(static_cast<std::size_t>(count - 1 - index)), *engine);
+    });
 }
 
 void CanvasBacklogManager::Close() {
-    for (auto& item : _items) {
-        if (item) yk::Runtime::Current().Destroy(*item);
-    }
-    _items.clear();
+    if (auto* list = _listView.Get()) list->ClearItems();
+    if (auto* text = fullScreenLogText.Get()) text->SetText("");
     Owner().SetActive(false);
 }
 

@@ -3,9 +3,12 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/ui/layout.h"
 #include "platform/assets/template.h"
 #include "platform/objects/component.h"
 #include "platform/objects/event.h"
@@ -90,10 +93,18 @@ private:
     int _clickListener = -1;
 };
 
-/// The backlog view: a list of the kept pages, newest at the top.
+/// The backlog view: a scrolling list of the kept pages, newest at the top, and an optional full-screen text.
 class CanvasBacklogManager : public yk::Component {
 public:
+    /// The view's layout; both build the same list.
+    enum class BacklogTypes { MessageWindow = 0, FullScreenText = 1 };
+
     static void Describe(yk::Type<CanvasBacklogManager>& type);
+    friend std::span<const std::pair<BacklogTypes, const char*>> EnumNames(BacklogTypes);
+
+    BacklogTypes Type() const { return _type; }
+    OrvLib::Modules::OrvListView* ListView() const { return _listView.Get(); }
+    NovelText* FullScreenLogText() const { return fullScreenLogText.Get(); }
 
     void Open();
     void Close();
@@ -103,10 +114,10 @@ public:
 private:
     AdvEngine* Engine();
 
+    BacklogTypes _type = BacklogTypes::MessageWindow;
     yk::Ref<AdvEngine> _engine;
-    yk::Ref<yk::GameObject> _content;
-    yk::TemplateRef _itemTemplate;
-    std::vector<yk::Ref<yk::GameObject>> _items;
+    yk::Ref<OrvLib::Modules::OrvListView> _listView;
+    yk::Ref<NovelText> fullScreenLogText;
 };
 
 }  // namespace story

@@ -150,6 +150,36 @@ TEST_F(StorySceneTest, TextIsSentAtTheReadersSpeedAndReadPagesShowInTheBacklog) 
     EXPECT_GE(engine.BacklogManager().Backlogs().size(), 5u);
 }
 
+/// The lowest and highest world y of a rectangle.
+std::pair<float, float> VerticalSpan(const yk::GameObject& object) {
+    const auto corners = object.GetRectTransform()->WorldCorners();
+    float low = corners[0].y, high = corners[0].y;
+    for (const auto& corner : corners) low = std::min(low, corner.y), high = std::max(high, corner.y);
+    return {low, high};
+}
+
+TEST_F(StorySceneTest, TheBacklogScrollsDownToItsOldestPage) {
+    StoryScene& scene = Open("main01010101");
+    Frames(120);
+    for (int i = 0; i < 14; ++i) {
+        Drive().Tap("Story/Engine/UI/Background");
+        Frames(60);
+    }
+    ASSERT_EQ(scene.Engine()->BacklogManager().Backlogs().size(), 10u);
+    Drive().Tap("Story/Engine/UI/MessageWindowManager/MessageWindow/Root/Log");
+    Drive().WaitFor("the backlog", [this] { return Drive().Find("Story/Engine/UI/Backlog") != nullptr; });
+    Frames(10);
+    const yk::GameObject& list = *Drive().Find("Story/Engine/UI/Backlog/List");
+    const auto& items = list.GetTransform().Find("Content")->Owner().Children();
+    ASSERT_EQ(items.size(), 10u);
+    const auto [listBottom, listTop] = VerticalSpan(list);
+    EXPECT_LT(VerticalSpan(*items.back()).first, listBottom) << "ten pages do not fit: the oldest starts hidden";
+    for (int i = 0; i < 4; ++i) Drive().Drag("Story/Engine/UI/Backlog/List", "Story/Engine/UI/Backlog/Back");
+    Frames(60);
+    EXPECT_GE(VerticalSpan(*items.back()).first, listBottom - 1) << "dragged up, the oldest page comes into view";
+    Drive().Shot(Shots() + "story_backlog_oldest.png");
+}
+
 /// How much two pictures differ: the mean of every channel's difference, 0 to 255.
 double Difference(const render::Image& a, const render::Image& b) {
     if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255;
