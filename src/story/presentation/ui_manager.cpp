@@ -23,12 +23,12 @@ void UiManager::OnClear() {
 }
 
 void UiManager::ClearPointerDown() {
-    _hasPointer = false;
+    _currentPointerData.reset();
     _isInputTrig = false;
 }
 
 void UiManager::LateUpdate() {
-    _hasPointer = false;
+    _currentPointerData.reset();
     _isInputTrig = false;
     _isInputTrigCustom = false;
 }
@@ -36,6 +36,7 @@ void UiManager::LateUpdate() {
 void CanvasManager::Describe(yk::Type<CanvasManager>& type) {
     type.Field("_engine", &CanvasManager::_engine)
         .Field("_messageWindow", &CanvasManager::_messageWindow)
+        .Field("_selection", &CanvasManager::_selection)
         .Field("_backLog", &CanvasManager::_backLog);
 }
 
@@ -75,6 +76,7 @@ void CanvasManager::Open() {
 void CanvasManager::Close() {
     Owner().SetActive(false);
     MessageWindow().Close();
+    if (auto* selection = _selection.Get()) selection->Close();
     if (auto* backlog = _backLog.Get()) backlog->Close();
 }
 
@@ -83,10 +85,12 @@ void CanvasManager::ChangeStatus(UiStatus newStatus) {
     switch (newStatus) {
         case UiStatus::Default:
             MessageWindow().Open();
+            if (auto* selection = _selection.Get()) selection->Open();
             if (auto* backlog = _backLog.Get()) backlog->Close();
             break;
         case UiStatus::HideMessageWindow:
             MessageWindow().Close();
+            if (auto* selection = _selection.Get()) selection->Close();
             if (auto* backlog = _backLog.Get()) backlog->Close();
             // Skip goes off whole, so that the skip toggle does not stay on.
             if (engine) {
@@ -98,6 +102,7 @@ void CanvasManager::ChangeStatus(UiStatus newStatus) {
         case UiStatus::Backlog:
             if (!_backLog) return;
             MessageWindow().Close();
+            if (auto* selection = _selection.Get()) selection->Close();
             _backLog->Open();
             if (engine) engine->Config().SetIsSkip(false);
             break;
@@ -143,10 +148,10 @@ void CanvasManager::Update() {
 
 void CanvasManager::OnPointerDown(const yk::ui::PointerEventData& eventData) {
     if (eventData.button != yk::ui::PointerButton::Left) return;
-    OnInput(true);
+    OnInput(&eventData);
 }
 
-void CanvasManager::OnInput(bool isPointer) {
+void CanvasManager::OnInput(const yk::ui::PointerEventData* pointer) {
     AdvEngine* engine = Engine();
     if (!engine) return;
     switch (_status) {
@@ -156,8 +161,8 @@ void CanvasManager::OnInput(bool isPointer) {
                 return;
             }
             if (_isShowingMessageWindow) engine->Page().InputSendMessage();
-            if (isPointer) {
-                _hasPointer = true;
+            if (pointer) {
+                _currentPointerData = *pointer;
                 _isInputTrig = true;
             }
             break;
@@ -177,6 +182,7 @@ void CanvasBackgroundRaycastReciever::OnPointerDown(yk::ui::PointerEventData& ev
 }
 
 YK_COMPONENT(CanvasManager)
+YK_COMPONENT(CanvasSelectionManager)
 YK_COMPONENT(CanvasBackgroundRaycastReciever)
 
 }  // namespace story

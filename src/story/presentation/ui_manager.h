@@ -2,6 +2,7 @@
 // hides the window, a tap while skipping ends skip; the screen is reading, in the backlog, or with its window hidden.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/objects/component.h"
@@ -30,6 +31,10 @@ public:
     void SetIsInputTrigCustom(bool value) { _isInputTrigCustom = value; }
     bool IsShowingMessageWindow() const { return _isShowingMessageWindow; }
     bool IsHideMenuButton() const { return _isHideMenuButton; }
+    /// The press of this frame's click, or none.
+    const yk::ui::PointerEventData* CurrentPointerData() const {
+        return _currentPointerData ? &*_currentPointerData : nullptr;
+    }
 
     virtual void Open() = 0;
     virtual void Close() = 0;
@@ -48,7 +53,14 @@ protected:
     bool _isInputTrigCustom = false;
     bool _isShowingMessageWindow = false;
     bool _isHideMenuButton = false;
-    bool _hasPointer = false;
+    std::optional<yk::ui::PointerEventData> _currentPointerData;
+};
+
+/// The root of the choices' UI, shown while the story reads.
+class CanvasSelectionManager : public yk::Component {
+public:
+    void Open() { Owner().SetActive(true); }
+    void Close() { Owner().SetActive(false); }
 };
 
 class CanvasManager : public UiManager {
@@ -65,11 +77,12 @@ public:
 
 private:
     AdvEngine* Engine();
-    void OnInput(bool isPointer);
+    void OnInput(const yk::ui::PointerEventData* pointer);
     bool IsSendKey() const;
 
     yk::Ref<AdvEngine> _engine;
     yk::Ref<CanvasMessageWindowManager> _messageWindow;
+    yk::Ref<CanvasSelectionManager> _selection;
     yk::Ref<CanvasBacklogManager> _backLog;
 };
 
