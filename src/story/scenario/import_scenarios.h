@@ -104,6 +104,21 @@ private:
     std::vector<std::shared_ptr<EntityData>> _entityDataList;
 };
 
+/// One scenario sheet kept on its own with its name; nothing in the game reads it.
+class ImportSheet {
+public:
+    void AddSheets(std::string sheetName, std::shared_ptr<ImportScenarioSheet> sheet) {
+        _sheetName = std::move(sheetName);
+        _importGrid = std::move(sheet);
+    }
+    const std::string& SheetName() const { return _sheetName; }
+    const std::shared_ptr<ImportScenarioSheet>& ImportGrid() const { return _importGrid; }
+
+private:
+    std::string _sheetName;
+    std::shared_ptr<ImportScenarioSheet> _importGrid;
+};
+
 class ImportBook {
 public:
     static constexpr int32_t Version = 0;

@@ -15,6 +15,7 @@
 #include "story/presentation/lib/enum_text.h"
 #include "story/presentation/lib/number_text.h"
 #include "story/presentation/lib/parser_utility.h"
+#include "story/presentation/lib/serializable_dictionary.h"
 #include "story/presentation/lib/story_log.h"
 #include "story/scenario/column_names.h"
 
@@ -259,6 +260,26 @@ struct AdvParser {
         return row.TryParseCell(column, value);
     }
     static bool IsEmptyCell(const StringGridRow& row, ColumnNames column) { return row.IsEmptyCell(column); }
+};
+
+/// One named sheet of a `StringGridDictionary`.
+class StringGridDictionaryKeyValue : public SerializableDictionaryKeyValue {
+public:
+    StringGridDictionaryKeyValue(std::string name, std::shared_ptr<StringGrid> grid) : grid(std::move(grid)) {
+        InitKey(std::move(name));
+    }
+    const std::string& Name() const { return Key(); }
+
+    std::shared_ptr<StringGrid> grid;
+};
+
+/// Sheets by name, in the order they were added; the game reads its sheets through the import instead.
+class StringGridDictionary : public SerializableDictionary<StringGridDictionaryKeyValue> {
+public:
+    /// A name already present is logged and refused (std::invalid_argument).
+    void Add(std::string key, std::shared_ptr<StringGrid> grid) {
+        SerializableDictionary::Add(StringGridDictionaryKeyValue(std::move(key), std::move(grid)));
+    }
 };
 
 }  // namespace story

@@ -134,5 +134,16 @@ TEST_F(StringGridTest, NamedColumnTestIgnoresCommentedOutColumns) {
     EXPECT_FALSE(grid->Rows()[3]->IsAllEmptyCellNamedColumn());
 }
 
+TEST_F(StringGridTest, ADictionaryOfSheetsKeepsTheFirstOfAName) {
+    StringGridDictionary sheets;
+    const auto first = ParseSheetText("a.tsv", "Command\n");
+    sheets.Add("a", first);
+    sheets.Add("b", ParseSheetText("b.tsv", "Text\n"));
+    EXPECT_THROW(sheets.Add("a", ParseSheetText("c.tsv", "Arg1\n")), std::invalid_argument);
+    EXPECT_TRUE(log.HasError("is already contains"));
+    EXPECT_EQ(sheets.GetValue("a").grid, first);
+    EXPECT_EQ(sheets.Keys(), (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace story
