@@ -2,12 +2,15 @@
 // scripted decks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <memory>
 
 #include "casino/casino_scene.h"
 #include "casino/deck.h"
+#include "casino/poker_double_up_popup.h"
 #include "casino/porker_manager.h"
+#include "platform/animation/animator.h"
 #include "shell/core/app_scene.h"
 #include "support/driver_test.h"
 
@@ -105,6 +108,39 @@ TEST_F(CasinoJourneyTest, HoldsDrawsIsPaidAndPlaysTheDoubleUp) {
 
     // Back in the hall the music plays on; it stops only on the way home.
     ASSERT_TRUE(Run("tap Back\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover"));
+}
+
+TEST_F(CasinoJourneyTest, TheTenthDoubleUpWonShowsTheCongratulationTurning) {
+    OpenCasino();
+    auto& table = SitAtTable();
+
+    // A pair of aces held at bet 1 pays 1000; then ten tries of a hidden queen over a five, high, each won.
+    Script({C(CardType::Ace, CardSuit::Spade), C(CardType::Ace, CardSuit::Heart), C(CardType::Two, CardSuit::Club),
+            C(CardType::Six, CardSuit::Diamond), C(CardType::Nine, CardSuit::Spade)});
+    for (int i = 0; i < 10; ++i) Script({C(CardType::Queen, CardSuit::Club), C(CardType::Five, CardSuit::Heart)});
+    ASSERT_TRUE(
+        Run("tap \"スタート\"\nwait \"交換する\"\ntap Card0\ntap Card1\ntap Card2\ntap Card3\ntap Card4\n"
+            "tap \"交換する\"\nwait \"はい\""));
+    EXPECT_EQ(table.Score(), 1000);
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(Run("tap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"はい\"\nframes 130"));
+    ASSERT_TRUE(Run("tap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"もう一度\"\nframes 130"));
+    EXPECT_EQ(table.Score(), 1024000);
+    EXPECT_TRUE(_cards->empty());
+
+    auto* popup = Drive().Rt().FindObjectOfType<OrvPoker::PokerDoubleUpPopup>();
+    ASSERT_NE(popup, nullptr);
+    auto* cheer = popup->GetTransform().Find("Congratulation");
+    ASSERT_NE(cheer, nullptr);
+    EXPECT_TRUE(cheer->Owner().ActiveInHierarchy());
+    auto* player = cheer->Owner().GetComponent<anim::ClipPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->CurrentClip(), "Congratulation");
+    auto* rays = cheer->Find("Rays");
+    ASSERT_NE(rays, nullptr);
+    const float before = rays->LocalEulerAngles().z;
+    ASSERT_TRUE(Run("frames 60\nshot build/casino-congratulation.png"));
+    EXPECT_GT(std::abs(rays->LocalEulerAngles().z - before), 30) << "the rays turn";
 }
 
 TEST(PorkerManagerTest, CreditStopsAtTheLargestValue) {

@@ -258,6 +258,13 @@ const AnimationClip* ClipPlayer::FindClip(std::string_view name) const {
 }
 
 bool ClipPlayer::Play(std::string_view name) {
+    // Before it wakes its clips from data are not read yet: the play starts once they are.
+    if (!_awake && !FindClip(name)) {
+        _current = std::string(name);
+        _time = 0;
+        _eventTime = -1;
+        return true;
+    }
     if (!FindClip(name)) {
         Log::Warning("\"{}\" has no clip \"{}\"", Path(), name);
         return false;
@@ -278,9 +285,16 @@ bool ClipPlayer::IsPlaying() const {
 }
 
 void ClipPlayer::Awake() {
+    _awake = true;
     if (_source)
         for (auto& [name, clip] : _source->data.Entries()) AddClip(AnimationClip::Parse(name, clip));
-    if (!_playOnAwake.empty()) Play(_playOnAwake);
+    // A play asked for before now comes later than the one of the data.
+    if (_current.empty()) {
+        if (!_playOnAwake.empty()) Play(_playOnAwake);
+    } else if (!FindClip(_current)) {
+        Log::Warning("\"{}\" has no clip \"{}\"", Path(), _current);
+        _current.clear();
+    }
 }
 
 void ClipPlayer::Update() {

@@ -122,13 +122,14 @@ private:
 
 /// Plays one named clip at a time on its object; a new play replaces the running clip (the last call in a frame
 /// wins), and a finished one-shot holds its last frame. Clips come from data (`_clips`, a map of clips) or code.
+/// A play asked for before the player has woken (its object not yet active) starts when it wakes.
 class ClipPlayer final : public Component {
 public:
     static void Describe(Type<ClipPlayer>& type);
 
     void AddClip(std::shared_ptr<const AnimationClip> clip);
     const AnimationClip* FindClip(std::string_view name) const;
-    /// False for an unknown clip (it is logged).
+    /// False for an unknown clip (it is logged; before the player has woken, when it wakes).
     bool Play(std::string_view name);
     void Stop();
     bool IsPlaying() const;
@@ -144,6 +145,7 @@ private:
     std::string _current;
     float _time = 0;
     float _eventTime = -1;
+    bool _awake = false;
 };
 
 }  // namespace yk::anim

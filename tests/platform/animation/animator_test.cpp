@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "platform/animation/rig_fixture.h"
+#include "platform/assets/template.h"
+#include "platform/os/log.h"
 #include "platform/runtime_fixture.h"
 
 namespace yk::anim {
@@ -153,6 +158,65 @@ TEST_F(AnimatorTest, ClipPlayerReplacesAndHoldsTheLastFrame) {
     player.Play("Spin");
     Frames(15);
     EXPECT_NEAR(node.GetTransform().LocalEulerAngles().z, 45, 0.5f);
+}
+
+/// A player whose clips come from the compiled content, on an object under a parent that is not active yet: it has
+/// not woken, so it has not read its clips.
+class ClipPlayerWakeTest : public yk::testing::RuntimeTest {
+protected:
+    ClipPlayerWakeTest() {
+        Content::Mount(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content");
+        UseMountedContent();
+        TemplateLibrary::Instance().SetSource([](const std::string& address) -> std::optional<Data> {
+            if (address != "Prefab/Cheer") return std::nullopt;
+            return Data::Map({{"components",
+                               Data::Map({{"ClipPlayer", Data::Map({{"_clips", Data::String("Data/Clips/Casino")}})}})},
+                              {"children", Data::Map({{"Rays", Data::Map({})}, {"Words", Data::Map({})}})}});
+        });
+        hall.SetActive(false);
+        cheer = Instantiate("Prefab/Cheer", &hall);
+        warnings = Log::AddListener([this](const LogEntry& entry) {
+            if (entry.type == LogType::Warning) warned.push_back(entry.message);
+        });
+    }
+    ~ClipPlayerWakeTest() override {
+        Log::RemoveListener(warnings);
+        TemplateLibrary::Instance().SetSource(nullptr);
+        Content::Unmount();
+    }
+    float RaysAngle() { return cheer->GetTransform().Find("Rays")->LocalEulerAngles().z; }
+
+    GameObject& hall = Rt().CreateObject("Hall");
+    GameObject* cheer = nullptr;
+    int warnings = 0;
+    std::vector<std::string> warned;
+};
+
+TEST_F(ClipPlayerWakeTest, APlayAskedForBeforeThePlayerWokeStartsWhenItWakes) {
+    ASSERT_NE(cheer, nullptr);
+    auto* player = cheer->GetComponent<ClipPlayer>();
+    EXPECT_TRUE(player->Play("Congratulation"));
+    EXPECT_TRUE(warned.empty());
+    Frames(5);
+    hall.SetActive(true);
+    Frames(30);
+    EXPECT_EQ(player->CurrentClip(), "Congratulation");
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_GT(360 - std::fmod(RaysAngle() + 360, 360), 5) << "the rays have turned";
+    EXPECT_TRUE(warned.empty());
+}
+
+TEST_F(ClipPlayerWakeTest, AnUnknownClipAskedForBeforeWakingIsToldWhenThePlayerWakes) {
+    auto* player = cheer->GetComponent<ClipPlayer>();
+    player->Play("Congratulation");
+    player->Play("Farewell");  // the last call wins, as when awake
+    EXPECT_TRUE(warned.empty());
+    hall.SetActive(true);
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_NE(warned[0].find("has no clip \"Farewell\""), std::string::npos) << warned[0];
+    Frames(30);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_NEAR(RaysAngle(), 0, 1e-4);
 }
 
 TEST(AnimatorControllerTest, MistakesNameTheLine) {
