@@ -15,6 +15,9 @@ std::shared_ptr<const yk::anim::AnimatorController> Controller() {
                                   {"Pop", yk::Data::Map({{"clip", yk::Data::String("Pop")}})},
                                   {"Blink", yk::Data::Map({{"clip", yk::Data::String("Blink")}})}})},
         {"default", yk::Data::String("Idle")},
+        {"parameters", yk::Data::Map({{"Lit", yk::Data::Map({{"bool", yk::Data::Bool(false)}})},
+                                      {"Level", yk::Data::Map({{"float", yk::Data::Float(0)}})},
+                                      {"Count", yk::Data::Map({{"int", yk::Data::Int(0)}})}})},
     }));
 }
 
@@ -86,6 +89,84 @@ TEST_F(AnimationPlayerTest, ALoopEndsOnlyWhenStoppedAndPauseIsIdempotent) {
     Frames(2);
     EXPECT_TRUE(done);
     EXPECT_EQ(player.State(), States::Stop);
+}
+
+/// Attached to a state, as code of a controller is.
+struct Marker : yk::anim::StateMachineBehaviour {
+    explicit Marker(std::string label) : label(std::move(label)) {}
+    std::string label;
+};
+
+TEST_F(AnimationPlayerTest, ParametersSetBeforeTheFirstActivationApplyOnceTheAnimatorIsReady) {
+    auto& player = Make(EndActionTypes::None);
+    player.SetParameters({std::make_shared<BoolStateMachineParameter>("Lit", true),
+                          std::make_shared<FloatStateMachineParameter>("Level", 0.5f)});
+    Frames(3);
+    EXPECT_EQ(player.Owner().GetComponent<yk::anim::Animator>(), nullptr) << "not initialised while inactive";
+    player.Owner().SetActive(true);
+    auto* animator = player.Owner().GetComponent<yk::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    Frames(1);
+    EXPECT_TRUE(animator->GetBool("Lit"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Level"), 0.5f);
+
+    // Once it is ready they apply at once, in order, even with the object inactive again.
+    player.Owner().SetActive(false);
+    player.SetParameters({std::make_shared<IntStateMachineParameter>("Count", 2),
+                          std::make_shared<IntStateMachineParameter>("Count", 7)});
+    EXPECT_EQ(animator->GetInteger("Count"), 7);
+
+    // A player destroyed before it was ever active lets its wait go.
+    auto& gone = Make(EndActionTypes::None);
+    gone.SetParameters({std::make_shared<TriggerStateMachineParameter>("Lit")});
+    Rt().DestroyImmediate(gone.Owner());
+    Frames(3);
+}
+
+TEST_F(AnimationPlayerTest, ALazyFunctionRunsAtTheCallWhenReadyAndOtherwiseOnceTheAnimatorIs) {
+    auto& player = Make(EndActionTypes::None);
+    int calls = 0;
+    auto count = [&](yk::anim::Animator& animator) {
+        ++calls;
+        return animator.CurrentState();
+    };
+    auto early = player.DoLazyFunc<std::string>(count);
+    std::vector<std::string> seen;
+    bool completed = false;
+    Frames(2);
+    EXPECT_EQ(calls, 0) << "nothing runs before it is subscribed";
+    early.Subscribe([&](const std::string& state) { seen.push_back(state); }, nullptr, [&] { completed = true; });
+    Frames(2);
+    EXPECT_EQ(calls, 0);
+    player.Owner().SetActive(true);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"Idle"});
+    EXPECT_TRUE(completed);
+
+    auto now = player.DoLazyFunc<std::string>(count);
+    EXPECT_EQ(calls, 2) << "worked out at the call";
+    seen.clear();
+    now.Subscribe([&](const std::string& state) { seen.push_back(state); });
+    EXPECT_EQ(seen, std::vector<std::string>{"Idle"});
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(AnimationPlayerTest, StateBehavioursOfATypeComeOnceTheAnimatorIsReady) {
+    auto& player = Make(EndActionTypes::None);
+    std::vector<std::string> labels;
+    player.GetStateMachineBehavioursAsync<Marker>().Subscribe([&](const std::vector<std::shared_ptr<Marker>>& found) {
+        for (auto& marker : found) labels.push_back(marker->label);
+    });
+    player.Owner().SetActive(true);
+    auto* animator = player.Owner().GetComponent<yk::anim::Animator>();
+    EXPECT_TRUE(animator->AddBehaviour("Pop", std::make_shared<Marker>("pop")));
+    EXPECT_TRUE(animator->AddBehaviour("Idle", std::make_shared<yk::anim::StateMachineBehaviour>()));
+    EXPECT_TRUE(animator->AddBehaviour("Idle", std::make_shared<Marker>("idle")));
+    EXPECT_FALSE(animator->AddBehaviour("Nowhere", std::make_shared<Marker>("lost")));
+    EXPECT_TRUE(labels.empty());
+    Frames(1);
+    EXPECT_EQ(labels, (std::vector<std::string>{"pop", "idle"}));
 }
 
 }  // namespace

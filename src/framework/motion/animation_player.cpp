@@ -10,13 +10,6 @@ using Extensions::Utility::EngineUtility;
 
 YK_COMPONENT(AnimationPlayer)
 
-namespace {
-yk::Routine SetWhenReady(yk::Ref<AnimationPlayer> player, std::vector<std::shared_ptr<StateMachineParameter>> list) {
-    co_await yk::WaitUntil{[player] { return !player || player->IsInitialized(); }};
-    if (player) player->SetParameters(std::move(list));
-}
-}  // namespace
-
 std::span<const std::pair<EndActionTypes, const char*>> EnumNames(EndActionTypes) {
     static constexpr std::pair<EndActionTypes, const char*> names[] = {{EndActionTypes::None, "None"},
                                                                        {EndActionTypes::Destroy, "Destroy"},
@@ -212,12 +205,12 @@ void AnimationPlayer::Event(const std::string& value) {
 }
 
 void AnimationPlayer::SetParameters(std::vector<std::shared_ptr<StateMachineParameter>> parameters) {
-    // The animator is ready once the player has initialised, which happens when its object first becomes active.
-    if (auto* animator = Animator()) {
-        for (auto& parameter : parameters) parameter->SetParameter(*animator);
-        return;
-    }
-    StartRoutine(SetWhenReady(yk::Ref<AnimationPlayer>(this), std::move(parameters)));
+    // The animator is ready once the player has initialised, which happens when its object first becomes active:
+    // until then the wait runs on the global runner, since the player's own routines do not run.
+    DoLazyFunc<yk::Unit>([parameters](yk::anim::Animator& animator) {
+        for (auto& parameter : parameters) parameter->SetParameter(animator);
+        return yk::Unit{};
+    }).Subscribe(*this, nullptr);
 }
 
 }  // namespace OrvLib::Modules::Animation

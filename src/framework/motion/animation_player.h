@@ -2,10 +2,12 @@
 // (nothing, delete, hide or loop). Also: parameters set in one call, and events reported by state code.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/runtime/stream_routines.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/content.h"
 #include "platform/async/observable.h"
@@ -119,13 +121,41 @@ public:
     void OnStateMachineEvent(const StateMachineEvent& stateMachineEvent) override;
     /// Called by clip events.
     void Event(const std::string& value);
+    /// Sets each parameter in order once the animator is ready (at once when it is); nothing after the player is
+    /// gone.
     void SetParameters(std::vector<std::shared_ptr<StateMachineParameter>> parameters);
+    /// The state behaviours of type T of the animator, once it is ready.
+    template <class T>
+    yk::Observable<std::vector<std::shared_ptr<T>>> GetStateMachineBehavioursAsync() {
+        return DoLazyFunc<std::vector<std::shared_ptr<T>>>(
+            [](yk::anim::Animator& animator) { return animator.GetBehaviours<T>(); });
+    }
+    /// func of the animator: worked out now when the animator is ready; otherwise, once subscribed, on the first
+    /// frame in which it is, whether or not the player's object is active.
+    template <class T>
+    yk::Observable<T> DoLazyFunc(std::function<T(yk::anim::Animator&)> func) {
+        if (auto* animator = ReadyAnimator()) return yk::Return(func(*animator));
+        yk::Ref<AnimationPlayer> self(this);
+        return yk::FromCoroutine<T>(std::function<yk::Routine(yk::Observer<T>)>(
+            [self, func](yk::Observer<T> o) { return Lazily(self, func, o); }));
+    }
 
     void OnEnable() override { Initialize(); }
     void OnDisable() override { Stop(false); }
 
 private:
     static yk::Routine Playing(yk::Ref<AnimationPlayer> self, std::string name, bool immediate);
+    template <class T>
+    static yk::Routine Lazily(yk::Ref<AnimationPlayer> self, std::function<T(yk::anim::Animator&)> func,
+                              yk::Observer<T> o) {
+        co_await yk::WaitUntil{[self] { return !self || self->ReadyAnimator(); }};
+        if (self) o.OnNext(func(*self->ReadyAnimator()));
+    }
+    /// The player's animator, once the player has initialised and the animator has woken.
+    yk::anim::Animator* ReadyAnimator() const {
+        auto* animator = Animator();
+        return animator && animator->IsInitialized() ? animator : nullptr;
+    }
     void EndAction();
     yk::anim::Animator* Animator() const { return animatorInfo.Animator.Get(); }
 

@@ -143,6 +143,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Awake() {
     if (_source && !_controller) SetController(AnimatorController::Parse(_source->data));
+    _initialized = true;
+}
+
+bool Animator::AddBehaviour(std::string_view state, std::shared_ptr<StateMachineBehaviour> behaviour) {
+    if (!behaviour || !HasState(state)) return false;
+    _behaviours.emplace_back(std::string(state), std::move(behaviour));
+    return true;
 }
 
 void Animator::OnEnable() {
@@ -155,9 +162,18 @@ void Animator::Rebind() {
 }
 
 void Animator::Enter(const std::string& state, float time) {
-    _state = state;
+    const std::string left = std::exchange(_state, state);
     _time = time;
     _eventTime = time > 0 ? time : -1.0f;
+    if (_behaviours.empty()) return;
+    // A behaviour may attach others, or switch the object off: each is told from the list as it was.
+    const auto behaviours = _behaviours;
+    const Ref<Animator> self(this);
+    if (!left.empty())
+        for (auto& [attached, behaviour] : behaviours)
+            if (attached == left && self) behaviour->OnStateExit(*this, left);
+    for (auto& [attached, behaviour] : behaviours)
+        if (attached == state && self) behaviour->OnStateEnter(*this, state);
 }
 
 bool Animator::HasState(std::string_view name) const {

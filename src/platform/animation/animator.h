@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,6 +62,16 @@ private:
     std::map<std::string, std::pair<ParameterType, float>, std::less<>> _parameters;
 };
 
+class Animator;
+
+/// Code attached to one state of an animator, told when the animator enters and leaves that state.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+    virtual void OnStateEnter(Animator& /*animator*/, const std::string& /*state*/) {}
+    virtual void OnStateExit(Animator& /*animator*/, const std::string& /*state*/) {}
+};
+
 /// Plays a controller on its object. Each frame it takes the first transition whose conditions hold (consuming the
 /// triggers it tested), advances the state's time, raises the clip events passed, and samples the clip. Switched
 /// off and on again, it starts over from the default state; parameters keep their values, a trigger set meanwhile
@@ -95,6 +106,21 @@ public:
     bool UnscaledTime() const { return _unscaledTime; }
     void SetUnscaledTime(bool unscaled) { _unscaledTime = unscaled; }
 
+    /// True once it has woken and read the controller of its data: from then on its states and parameters are
+    /// there to use.
+    bool IsInitialized() const { return _initialized; }
+
+    /// Attaches a behaviour to a state; false (and nothing attached) for a state the controller lacks.
+    bool AddBehaviour(std::string_view state, std::shared_ptr<StateMachineBehaviour> behaviour);
+    /// The behaviours of type T over all states, in the order attached.
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetBehaviours() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (auto& [state, behaviour] : _behaviours)
+            if (auto typed = std::dynamic_pointer_cast<T>(behaviour)) found.push_back(std::move(typed));
+        return found;
+    }
+
     /// Advances by `seconds` now (0 samples the current pose).
     void Advance(float seconds);
     /// Back to the default state at time 0.
@@ -118,6 +144,8 @@ private:
     std::string _state;
     float _time = 0;
     float _eventTime = -1;
+    bool _initialized = false;
+    std::vector<std::pair<std::string, std::shared_ptr<StateMachineBehaviour>>> _behaviours;
 };
 
 /// Plays one named clip at a time on its object; a new play replaces the running clip (the last call in a frame

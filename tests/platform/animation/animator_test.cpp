@@ -160,6 +160,29 @@ TEST_F(AnimatorTest, ClipPlayerReplacesAndHoldsTheLastFrame) {
     EXPECT_NEAR(node.GetTransform().LocalEulerAngles().z, 45, 0.5f);
 }
 
+/// Writes down what its states went through.
+struct Witness final : StateMachineBehaviour {
+    void OnStateEnter(Animator&, const std::string& state) override { seen.push_back("enter " + state); }
+    void OnStateExit(Animator&, const std::string& state) override { seen.push_back("exit " + state); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(AnimatorTest, StateBehavioursAreToldOfEnteringAndLeavingTheirState) {
+    Frames(1);
+    ASSERT_TRUE(animator->IsInitialized());
+    auto witness = std::make_shared<Witness>();
+    ASSERT_TRUE(animator->AddBehaviour("Opening", witness));
+    ASSERT_TRUE(animator->AddBehaviour("Shown", witness));
+    EXPECT_FALSE(animator->AddBehaviour("Nowhere", witness));
+    animator->SetInteger("AnimIndex", 1);
+    animator->SetTrigger("Open");
+    Frames(1);
+    EXPECT_EQ(witness->seen, std::vector<std::string>{"enter Opening"});
+    Frames(30);
+    EXPECT_EQ(witness->seen, (std::vector<std::string>{"enter Opening", "exit Opening", "enter Shown"}));
+    EXPECT_EQ(animator->GetBehaviours<Witness>().size(), 2u);
+}
+
 /// A player whose clips come from the compiled content, on an object under a parent that is not active yet: it has
 /// not woken, so it has not read its clips.
 class ClipPlayerWakeTest : public yk::testing::RuntimeTest {
