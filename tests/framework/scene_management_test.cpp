@@ -282,6 +282,28 @@ TEST_F(SceneManagementTest, ACachedSceneIsKeptHiddenAndReusedWithoutInitialising
     EXPECT_THROW(Manager().UnloadScene(Scenes::Home), std::invalid_argument);
 }
 
+TEST_F(SceneManagementTest, UnloadingAllCachedScenesStartsAtTheCallAndTheStreamTellsTheEnd) {
+    Register();
+    Manager().Transition(ToScene(Scenes::Home, true));
+    Settle();
+    Manager().Transition(ToScene(Scenes::Battle, true));
+    Settle();
+    Manager().Transition(ToScene(Scenes::Story));
+    Settle();
+    ASSERT_TRUE(Manager().IsSceneLoaded(Scenes::Home));
+    ASSERT_TRUE(Manager().IsSceneLoaded(Scenes::Battle));
+
+    auto unloaded = Manager().UnloadAllCacheScene();  // nobody waits for it
+    Frames(10);
+    EXPECT_FALSE(Manager().IsSceneLoaded(Scenes::Home));
+    EXPECT_FALSE(Manager().IsSceneLoaded(Scenes::Battle));
+    EXPECT_EQ(Root("Home"), nullptr);
+    EXPECT_TRUE(Manager().IsSceneLoaded(Scenes::Story));
+    bool done = false;
+    unloaded.Subscribe(nullptr, nullptr, [&] { done = true; });
+    EXPECT_TRUE(done) << "a late subscriber hears the end at once";
+}
+
 TEST_F(SceneManagementTest, AnArgumentWithoutTargetChangesNothing) {
     Register();
     journal.clear();

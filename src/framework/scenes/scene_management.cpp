@@ -611,8 +611,13 @@ void SceneManagementCore::UnloadAppendScene(const InstancePtr& record) {
 }
 
 yk::Observable<yk::Unit> SceneManagementCore::UnloadAllCacheScene() {
+    // Each unload starts now, whoever waits for the result.
     std::vector<yk::Observable<yk::Unit>> unloads;
-    for (auto& record : _cacheScenes->ToArray()) unloads.push_back(UnloadScene(record));
+    for (auto& record : _cacheScenes->ToArray()) {
+        auto unload = UnloadScene(record);
+        Lifetime().Add(unload.Subscribe(nullptr));
+        unloads.push_back(std::move(unload));
+    }
     return yk::WhenAll(std::move(unloads));
 }
 
