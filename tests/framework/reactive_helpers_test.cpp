@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/runtime/reactive_helpers.h"
 #include "platform/runtime_fixture.h"
 
@@ -50,6 +52,19 @@ TEST_F(ReactiveHelpersTest, AFailingItemGetsItsErrorAndTheRunGoesOn) {
     EXPECT_TRUE(failed);
     EXPECT_TRUE(other);
     EXPECT_TRUE(run);
+}
+
+TEST_F(ReactiveHelpersTest, TwoRunsOfOneQueueRunEachItemOnce) {
+    ObservableQueue queue(1);
+    std::map<int, int> starts, ends;
+    for (int i = 1; i <= 3; ++i) queue.Add(Work(2), [&, i] { ++starts[i]; }, [&, i] { ++ends[i]; });
+    int runs = 0;
+    queue.Start().Subscribe(nullptr, nullptr, [&] { ++runs; });
+    queue.Start().Subscribe(nullptr, nullptr, [&] { ++runs; });
+    for (int i = 0; i < 20; ++i) Rt().Frame();
+    EXPECT_EQ(starts, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(ends, starts);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(ReactiveHelpersTest, ChainStartsEachStepWhenTheOneBeforeCompleted) {

@@ -33,6 +33,7 @@ yk::Routine ObservableQueue::Process(std::shared_ptr<ObservableQueue*> self, std
         }
         co_await yk::NextFrame();
     }
+    if (std::exchange(item->Started, true)) co_return;
     if (item->OnStart) item->OnStart();
     if (ObservableQueue* queue = *self) queue->_runningList.push_back(item);
     auto end = co_await yk::Await(item->Observable);

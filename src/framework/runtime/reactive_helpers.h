@@ -50,7 +50,7 @@ private:
 };
 
 /// Runs its items in the order added, at most `maxParallelizationCount` at a time; a failing item neither stops the
-/// others nor fails the run.
+/// others nor fails the run. An item runs once, even when two runs of the queue overlap.
 class ObservableQueue {
 public:
     struct QueueItem {
@@ -58,6 +58,7 @@ public:
         std::function<void()> OnStart;
         std::function<void()> OnComplete;
         std::function<void(std::exception_ptr)> OnError;
+        bool Started = false;  // set by the run that starts it: a run that overlaps it leaves it alone
     };
 
     explicit ObservableQueue(int maxParallelizationCount = 3) : _maxParallelizationCount(maxParallelizationCount) {}
