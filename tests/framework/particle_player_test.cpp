@@ -2,6 +2,7 @@
 
 #include "framework/motion/particle_player.h"
 #include "platform/runtime_fixture.h"
+#include "platform/stage/sprite_renderer.h"
 
 namespace OrvLib::Modules::Particle {
 namespace {
@@ -67,16 +68,25 @@ TEST_F(ParticlePlayerTest, ManualLifeTimeIgnoresLoopingAndThePausedTime) {
 
 TEST_F(ParticlePlayerTest, SortingOrderMovesFromEachRenderersOwnOrder) {
     auto& player = Make();
+    // A renderer that is not a particle system moves with them.
+    auto& glow = Rt().CreateObject("Glow", &systems[1]->Owner()).AddComponent<yk::stage::SpriteRenderer>();
+    glow.SetSortingOrder(3);
     player.Owner().SetActive(true);
     player.SetSortingOrder(5);
     EXPECT_EQ(systems[0]->SortingOrder(), 5);
     EXPECT_EQ(systems[1]->SortingOrder(), 15);
+    EXPECT_EQ(glow.SortingOrder(), 8);
     player.SetSortingOrder(2);
     EXPECT_EQ(systems[1]->SortingOrder(), 12);
+    EXPECT_EQ(glow.SortingOrder(), 5);
     systems[1]->SetSortingOrder(30);  // from elsewhere: the new base
     player.SetSortingOrder(5);
     EXPECT_EQ(systems[0]->SortingOrder(), 5);
     EXPECT_EQ(systems[1]->SortingOrder(), 35);
+    EXPECT_EQ(glow.SortingOrder(), 8);
+    player.SetSortingLayer(4);
+    EXPECT_EQ(systems[0]->SortingLayer(), 4);
+    EXPECT_EQ(glow.SortingLayer(), 4);
 
     // A change of children keeps the bases of what was collected already.
     Rt().CreateObject("More", &player.Owner());
@@ -84,6 +94,25 @@ TEST_F(ParticlePlayerTest, SortingOrderMovesFromEachRenderersOwnOrder) {
     EXPECT_EQ(systems[0]->SortingOrder(), 5);
     player.SetSortingOrder(0);
     EXPECT_EQ(systems[0]->SortingOrder(), 0);
+}
+
+TEST_F(ParticlePlayerTest, ARunningTimeGivenFromOutsideCountsOnlyWhilePlaying) {
+    auto& player = Make(true);
+    player.SetLifecycle(LifcycleTypes::Manual, 0.5f);
+    player.Owner().SetActive(true);
+    player.FrameUpdate(1);
+    EXPECT_EQ(player.CurrentTime(), 0) << "stopped";
+    bool done = false;
+    player.Play(false).Subscribe(nullptr, nullptr, [&] { done = true; });
+    player.SetPause(true);
+    player.FrameUpdate(1);
+    EXPECT_EQ(player.CurrentTime(), 0) << "paused";
+    player.SetPause(false);
+    player.FrameUpdate(0.45f);
+    Frames(2);
+    EXPECT_FALSE(done);
+    Frames(3);
+    EXPECT_TRUE(done) << "the time given counts toward the life time";
 }
 
 TEST_F(ParticlePlayerTest, ActivateOnPlayStartsWithTheObjectAndStopsWithIt) {

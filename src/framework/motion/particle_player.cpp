@@ -48,16 +48,21 @@ void ParticlePlayer::CollectContents() {
     // Systems and renderers collected before keep their recorded bases: their current speed and order are already
     // scaled and shifted.
     std::vector<ParticleSystemInfo> systems;
-    std::vector<RendererSortingInfo> renderers;
     for (auto* system : Owner().GetComponentsInChildren<yk::anim::ParticleSystem>(true)) {
         yk::Ref<yk::anim::ParticleSystem> ref(system);
         auto known = std::ranges::find_if(_particleSystems, [&](auto& i) { return i.ParticleSystem == ref; });
         systems.push_back(known != _particleSystems.end() ? *known
                                                           : ParticleSystemInfo{ref, system->SimulationSpeed()});
+    }
+    std::vector<RendererSortingInfo> renderers;
+    for (auto* renderer : Owner().GetComponentsInChildren<yk::stage::IWorldRenderer>(true)) {
+        auto* component = dynamic_cast<yk::Component*>(renderer);
+        if (!component) continue;
+        yk::Ref<yk::Component> ref(component);
         auto seen = std::ranges::find_if(_renderers, [&](auto& r) { return r.Renderer == ref; });
         bool isNew = seen == _renderers.end();
-        renderers.push_back(isNew ? RendererSortingInfo{ref, system->SortingOrder()} : *seen);
-        if (isNew) system->SetSortingOrder(system->SortingOrder() + _sortingOrder);
+        renderers.push_back(isNew ? RendererSortingInfo{ref, renderer->SortingOrder()} : *seen);
+        if (isNew) renderer->SetSortingOrder(renderer->SortingOrder() + _sortingOrder);
     }
     _particleSystems = std::move(systems);
     _renderers = std::move(renderers);
@@ -79,12 +84,12 @@ void ParticlePlayer::ResetContents() {
 
 void ParticlePlayer::ApplySortingLayer(int layer) {
     for (auto& info : _renderers)
-        if (auto* renderer = info.Renderer.Get()) renderer->SetSortingLayer(layer);
+        if (auto* renderer = info.Get()) renderer->SetSortingLayer(layer);
 }
 
 void ParticlePlayer::ApplySortingOrder(int oldOffset, int newOffset) {
     for (auto& info : _renderers) {
-        auto* renderer = info.Renderer.Get();
+        auto* renderer = info.Get();
         if (!renderer) continue;
         if (!info.SortingOrder || renderer->SortingOrder() != *info.SortingOrder + oldOffset)
             info.SortingOrder = renderer->SortingOrder();
@@ -226,8 +231,8 @@ yk::Routine ParticlePlayer::Playing(yk::Ref<ParticlePlayer> self) {
                 if (self->_currentState != States::Play) continue;
                 const auto& time = yk::Runtime::Current().Time();
                 float dt = self->_ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
-                self->UpdateState();
-                self->_currentTime += dt;
+                self->FrameUpdate(dt);
+                if (!self) co_return;
                 for (auto& info : self->_particleSystems)
                     if (auto* system = info.ParticleSystem.Get(); system && system->Owner().ActiveInHierarchy())
                         system->Simulate(dt, false);
@@ -243,6 +248,12 @@ yk::Routine ParticlePlayer::Playing(yk::Ref<ParticlePlayer> self) {
         }
         co_await yk::NextFrame();  // each pass takes at least a frame
     }
+}
+
+void ParticlePlayer::FrameUpdate(float time) {
+    if (_currentState != States::Play) return;
+    UpdateState();
+    _currentTime += time;
 }
 
 bool ParticlePlayer::ParticleCheck() const {

@@ -1,6 +1,7 @@
 // Treats every particle system on its object and below as one effect: starts them together, steps them itself each
 // frame (on scaled or unscaled time), finds the end (no particle left, or a fixed life time), then stops, deletes or
-// hides the object and reports the end. It also offsets every renderer's sorting order from its own.
+// hides the object and reports the end. It also offsets the sorting order of every renderer below it (the particle
+// systems' and any other) from the renderer's own.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/async/observable.h"
 #include "platform/objects/component.h"
 #include "platform/objects/type.h"
+#include "platform/stage/world_view.h"
 
 namespace OrvLib::Modules::Particle {
 
@@ -23,14 +25,19 @@ std::span<const std::pair<LifcycleTypes, const char*>> EnumNames(LifcycleTypes);
 
 class ParticlePlayer : public yk::Component {
 public:
+    /// A particle system draws its own particles: it is its renderer too.
     struct ParticleSystemInfo {
         yk::Ref<yk::anim::ParticleSystem> ParticleSystem;
         float DefaultSpeed = 1;
     };
-    /// A particle system draws itself, so each is also the effect's renderer.
+    /// Any renderer below the player: a component that draws in the world with a sorting layer and order.
     struct RendererSortingInfo {
-        yk::Ref<yk::anim::ParticleSystem> Renderer;
+        yk::Ref<yk::Component> Renderer;
         std::optional<int> SortingOrder;
+        /// None once the renderer is gone.
+        yk::stage::IWorldRenderer* Get() const {
+            return Renderer ? dynamic_cast<yk::stage::IWorldRenderer*>(Renderer.Get()) : nullptr;
+        }
     };
 
     static void Describe(yk::Type<ParticlePlayer>& type);
@@ -65,6 +72,8 @@ public:
     bool IsAlive() const;
     void RevertOriginSortingOrder() { ApplySortingOrder(_sortingOrder, 0); }
     void CollectContents();
+    /// While playing: applies the toggles of the playing and paused flags and adds `time` to the running time.
+    void FrameUpdate(float time);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -26,7 +26,7 @@ struct ParticleBurst {
 /// times its simulation speed. Stopping ends emission (and with `clear`, the particles too); once none is left after a
 /// stop or the end of a one-shot, `stopped` is raised once. Plays again at each activation when `playOnAwake` is set.
 /// Random choices come from the shared random source, so a seed repeats a run.
-class ParticleSystem final : public Component, public stage::IWorldDrawable {
+class ParticleSystem final : public Component, public stage::IWorldRenderer {
 public:
     static void Describe(Type<ParticleSystem>& type);
 
@@ -62,10 +62,10 @@ public:
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& Particles() const { return _particles; }
 
-    int SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(int layer) { _sortingLayer = layer; }
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    int SortingLayer() const override { return _sortingLayer; }
+    void SetSortingLayer(int layer) override { _sortingLayer = layer; }
+    int SortingOrder() const override { return _sortingOrder; }
+    void SetSortingOrder(int order) override { _sortingOrder = order; }
     void Draw(render::DrawList& list) override;
 
     Event<> stopped;

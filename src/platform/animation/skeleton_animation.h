@@ -18,7 +18,7 @@ namespace yk::anim {
 /// Drawn in the world while active. The skeleton and state are made on first use, so animations may be set before the
 /// object is active or has started. Each frame (scaled time, or unscaled when asked) the state advances and poses the
 /// skeleton; callbacks run inside that update. Bone positions read afterwards are those of this frame.
-class SkeletonAnimation : public Component, public stage::IWorldDrawable {
+class SkeletonAnimation : public Component, public stage::IWorldRenderer {
 public:
     static void Describe(Type<SkeletonAnimation>& type);
 
@@ -53,10 +53,10 @@ public:
     /// A bone's origin in world space; none for an unknown bone.
     std::optional<glm::vec3> BoneWorldPosition(std::string_view bone);
 
-    int SortingLayer() const { return _sortingLayer; }
-    void SetSortingLayer(int layer) { _sortingLayer = layer; }
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    int SortingLayer() const override { return _sortingLayer; }
+    void SetSortingLayer(int layer) override { _sortingLayer = layer; }
+    int SortingOrder() const override { return _sortingOrder; }
+    void SetSortingOrder(int order) override { _sortingOrder = order; }
     /// Adds the skeleton to the picture; attachment sprites load by address on first use.
     void Draw(render::DrawList& list) override;
 

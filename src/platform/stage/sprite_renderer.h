@@ -13,7 +13,7 @@ namespace yk::stage {
 
 /// Draws while active and enabled; without a sprite it draws nothing. The pivot of the sprite sits on the object's
 /// origin, and flipping mirrors the picture about it.
-class SpriteRenderer final : public Component, public IWorldDrawable {
+class SpriteRenderer final : public Component, public IWorldRenderer {
 public:
     static void Describe(Type<SpriteRenderer>& type);
 
@@ -23,8 +23,10 @@ public:
     void SetColor(render::Color color) { _color = color; }
     bool FlipX() const { return _flipX; }
     void SetFlipX(bool flip) { _flipX = flip; }
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    int SortingLayer() const override { return _sortingLayer; }
+    void SetSortingLayer(int layer) override { _sortingLayer = layer; }
+    int SortingOrder() const override { return _sortingOrder; }
+    void SetSortingOrder(int order) override { _sortingOrder = order; }
 
     /// The size the sprite covers in the world, with the object's scale; zero without a sprite.
     glm::vec2 BoundsSize() const;

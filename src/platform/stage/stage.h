@@ -15,7 +15,7 @@ namespace yk::stage {
 
 /// Draws terrain in world space: a fill over each shape and an edge along each outline, each mesh with its picture
 /// (plain colour without one).
-class StageTerrain final : public Component, public IWorldDrawable {
+class StageTerrain final : public Component, public IWorldRenderer {
 public:
     static void Describe(Type<StageTerrain>& type);
 
@@ -27,6 +27,11 @@ public:
         _fill = std::move(fill);
         _edge = std::move(edge);
     }
+
+    int SortingLayer() const override { return _sortingLayer; }
+    void SetSortingLayer(int layer) override { _sortingLayer = layer; }
+    int SortingOrder() const override { return _order; }
+    void SetSortingOrder(int order) override { _order = order; }
 
     void Draw(render::DrawList& list) override;
     void OnEnable() override;

@@ -24,6 +24,18 @@ protected:
     ~IWorldDrawable() = default;
 };
 
+/// A drawable with a place in the drawing order: its sorting layer, then its order within the layer.
+class IWorldRenderer : public IWorldDrawable {
+public:
+    virtual int SortingLayer() const = 0;
+    virtual void SetSortingLayer(int layer) = 0;
+    virtual int SortingOrder() const = 0;
+    virtual void SetSortingOrder(int order) = 0;
+
+protected:
+    ~IWorldRenderer() = default;
+};
+
 /// One per run time, made on first use and kept in its services. Cameras, rigs and drawables register while they are
 /// active and enabled. In the draw phase, after the physics has shown its interpolated poses, the rigs move their
 /// cameras; the host then asks for the picture through `Draw`, between frames.
