@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/runtime/reactive_helpers.h"
 #include "framework/runtime/state_machine.h"
 #include "platform/runtime_fixture.h"
 
@@ -65,6 +66,30 @@ TEST_F(StateMachineTest, TransitionsRunInTheLateUpdateAndStreamsFlowOnlyWhileAct
     Frames(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"walk in", "idle in"}));
     EXPECT_EQ(machine.CurrentState(), &idle);
+}
+
+TEST_F(StateMachineTest, TheGuiPassesFlowOnlyWhileTheirStateIsActive) {
+    auto& object = Rt().CreateObject("Brain");
+    object.SetActive(false);
+    auto& idle = object.AddComponent<Idle>();
+    object.AddComponent<Walk>();
+    auto& machine = object.AddComponent<StateMachine>();
+    machine.SetFirstState(idle);
+    object.SetActive(true);
+    Frames(1);
+    int guiPasses = 0, gizmoPasses = 0;
+    idle.OnGUIStream().Subscribe([&](const yk::Unit&) { ++guiPasses; });
+    idle.OnDrawGizmosStream().Subscribe([&](const yk::Unit&) { ++gizmoPasses; });
+    Frames(3);
+    EXPECT_EQ(guiPasses, 0) << "subscribed after the state was entered";
+    machine.Transition<Idle>();
+    Frames(3);
+    EXPECT_EQ(guiPasses, 3);
+    machine.Transition<Walk>();
+    Frames(3);
+    EXPECT_EQ(guiPasses, 3);
+    EXPECT_EQ(gizmoPasses, 0) << "no editor, no gizmo pass";
+    EXPECT_NE(object.GetComponent<ObservableOnDrawGizmosTrigger>(), nullptr);
 }
 
 TEST_F(StateMachineTest, AMachineWithoutAFirstStateDoesNotStart) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/debug.h"
+#include "framework/runtime/reactive_helpers.h"
 #include "framework/util/engine_utility.h"
 
 namespace OrvLib {
@@ -26,6 +27,12 @@ yk::Observable<yk::Unit> State::FixedUpdateStream() {
 }
 yk::Observable<yk::Unit> State::LateUpdateStream() {
     return StateStream(Trigger().lateUpdate.AsObservable());
+}
+yk::Observable<yk::Unit> State::OnGUIStream() {
+    return StateStream(ObservableTriggerExtensions::OnGUIAsObservable(this));
+}
+yk::Observable<yk::Unit> State::OnDrawGizmosStream() {
+    return StateStream(ObservableTriggerExtensions::OnDrawGizmosAsObservable(this));
 }
 
 StateMachine* State::Machine() const {

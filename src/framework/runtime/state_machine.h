@@ -33,6 +33,9 @@ public:
     yk::Observable<yk::Unit> UpdateStream();
     yk::Observable<yk::Unit> FixedUpdateStream();
     yk::Observable<yk::Unit> LateUpdateStream();
+    /// The object's immediate-mode GUI pass, and its debug-drawing pass (which only an editor runs).
+    yk::Observable<yk::Unit> OnGUIStream();
+    yk::Observable<yk::Unit> OnDrawGizmosStream();
     /// The source's values from each entry of this state to its exit, until the object is destroyed.
     template <class T>
     yk::Observable<T> StateStream(yk::Observable<T> source) {
