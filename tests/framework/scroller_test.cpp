@@ -163,5 +163,26 @@ TEST(ScrollViewTest, CellsShowTheItemsAroundThePosition) {
     EXPECT_EQ(CircularIndex(3, 0), 0);
 }
 
+/// Counts its one initialisation.
+class CountingEntity : public ScrollViewEntity<int> {
+public:
+    void Initialize() override { ++initializations; }
+    int initializations = 0;
+};
+
+TEST(ScrollViewTest, TheStateOnlySurfaceKeepsItemsAndPositionAndMakesNoCell) {
+    CountingEntity entity;
+    entity.UpdatePosition(2.5f, false);
+    entity.UpdateContents({1, 2, 3});
+    entity.UpdatePosition(4, false);
+    EXPECT_EQ(entity.initializations, 1);
+    EXPECT_EQ(entity.ItemsSource, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(entity.CurrentPosition(), 4);
+    entity.UpdateContents({});
+    EXPECT_FLOAT_EQ(entity.CurrentPosition(), 4) << "a refresh stays where it is";
+    EXPECT_TRUE(entity.Pool().empty());
+    EXPECT_EQ(CountingEntity::CircularIndex(-1, 5), 4);
+}
+
 }  // namespace
 }  // namespace OrvCA::UI::ScrollView

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/objects/type.h"
@@ -140,6 +141,43 @@ private:
     bool _initialized = false;
     float _currentPosition = 0;
     TContext _context{};
+};
+
+template <class TItemData, class TContext = NullContext>
+class IScrollViewEntity {
+public:
+    virtual ~IScrollViewEntity() = default;
+};
+
+/// The same surface as state only, for a feature that lays its cells out itself: it keeps the items and the
+/// position, and makes no cell.
+template <class TItemData, class TContext = NullContext>
+class ScrollViewEntity : public IScrollViewEntity<TItemData, TContext> {
+public:
+    /// Once, before the first position is taken.
+    virtual void Initialize() {}
+    virtual void UpdateContents(std::vector<TItemData> itemsSource) {
+        ItemsSource = std::move(itemsSource);
+        Refresh();
+    }
+    virtual void Refresh() { UpdatePosition(_currentPosition, true); }
+    void UpdatePosition(float position, bool forceRefresh) {
+        if (!std::exchange(_initialized, true)) Initialize();
+        _currentPosition = position;
+        UpdateCells(forceRefresh);
+    }
+    void UpdateCells(bool /*forceRefresh*/) {}
+    static int CircularIndex(int i, int size) { return ScrollView::CircularIndex(i, size); }
+
+    float CurrentPosition() const { return _currentPosition; }
+    const std::vector<std::shared_ptr<CellEntity<TItemData, TContext>>>& Pool() const { return _pool; }
+
+    std::vector<TItemData> ItemsSource;
+
+private:
+    std::vector<std::shared_ptr<CellEntity<TItemData, TContext>>> _pool;
+    bool _initialized = false;
+    float _currentPosition = 0;
 };
 
 }  // namespace OrvCA::UI::ScrollView
