@@ -332,14 +332,14 @@ template <class T>
 Tables ReadTables(const fs::path& source, const std::vector<std::string>& files, master::DatabaseBuilder* builder) {
     Tables tables;
     std::set<std::string> expected;
-#define YOIAKARI_READ_TABLE(Record)                                                      \
-    {                                                                                    \
-        std::string name = "master/" #Record ".tsv";                                     \
-        expected.insert(name);                                                           \
-        if (fs::exists(source / name)) {                                                 \
-            auto rows = ReadTable<master::Record>(source / name, name, tables[#Record]); \
-            if (builder) builder->Append(rows);                                          \
-        }                                                                                \
+    // Every record type is a table of the blob: one without a file is there, empty.
+#define YOIAKARI_READ_TABLE(Record)                                                                            \
+    {                                                                                                          \
+        std::string name = "master/" #Record ".tsv";                                                           \
+        expected.insert(name);                                                                                 \
+        std::vector<master::Record> rows;                                                                      \
+        if (fs::exists(source / name)) rows = ReadTable<master::Record>(source / name, name, tables[#Record]); \
+        if (builder) builder->Append(rows);                                                                    \
     }
     YOIAKARI_MASTER_TABLES(YOIAKARI_READ_TABLE)
 #undef YOIAKARI_READ_TABLE

@@ -5,8 +5,10 @@
 
 #include "content/content_builder.h"
 #include "masterdata/master_db_file.h"
+#include "masterdata/records.h"
 #include "platform/assets/data_io.h"
 #include "platform/os/files.h"
+#include "wire/reader.h"
 
 namespace yk::content {
 namespace {
@@ -42,6 +44,21 @@ TEST_F(ContentBuildTest, MasterTablesBecomeTheBlob) {
     EXPECT_EQ(db->StageTable().FindByID(2)->ConsumeStamina, 5);
     EXPECT_TRUE(db->StageTable().FindByID(2)->OpenCharacterIDs->empty());
     EXPECT_EQ(db->HelpTable().FindByID(1)->Contents.View(), "一行目\n二行目");
+
+    // Every record type has its table in the header, in database order, those without a file too.
+    wire::Reader header(*blob);
+    std::vector<std::string> names;
+    for (std::uint32_t n = header.ReadMapHeader(); n > 0; --n) {
+        names.push_back(header.ReadString());
+        header.Skip();
+    }
+    std::vector<std::string> expected;
+#define YOIAKARI_TABLE_NAME(Record) expected.emplace_back(#Record);
+    YOIAKARI_MASTER_TABLES(YOIAKARI_TABLE_NAME)
+#undef YOIAKARI_TABLE_NAME
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ((*blob)[0], 0xDE);
+    EXPECT_TRUE(db->ShopVoiceTable().All().Empty());
 }
 
 TEST_F(ContentBuildTest, MistakesNameFileAndRow) {
