@@ -76,28 +76,35 @@ TreasureContents LotteryTreasure(const master::Treasure& treasure, const master:
 
 void LotteryByCharacterID(std::uint32_t characterId, service::TreasureEquipments& equipments,
                           const master::MemoryDatabase& db, const TreasureOwner& owner) {
-    std::vector<ServerShared::Text> candidates;
+    if (characterId != kPartyEquipmentSlot) return;
+    // Only gear that the player holds and the master data knows can be drawn; an empty slot or a stale id is left
+    // out before the chance is shared, so that it takes no share of it.
+    std::vector<std::pair<std::shared_ptr<userdata::UserEquipmentEntity>, master::Row<master::Equipment>>> candidates;
     for (const auto& id : owner.partyCharacterIds) {
         if (Empty(id)) continue;
-        if (auto character = FindById(owner.characters.get(), id)) {
-            candidates.push_back(character->WeaponID());
-            candidates.push_back(character->CostumeID());
+        auto character = FindById(owner.characters.get(), id);
+        if (!character) continue;
+        for (const auto& pieceId : {character->WeaponID(), character->CostumeID()}) {
+            if (Empty(pieceId)) continue;
+            auto piece = FindById(owner.equipments.get(), pieceId);
+            if (!piece) continue;
+            if (auto record = db.EquipmentTable().TryFindByID(piece->MasterID()))
+                candidates.emplace_back(piece, record);
         }
     }
-    if (characterId != kPartyEquipmentSlot || candidates.empty()) return;
+    if (candidates.empty()) return;
     const auto chance = static_cast<std::uint32_t>(100 / candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const bool last = i + 1 == candidates.size();
-        if (!Detect(chance) && !last) continue;
-        // Gear without a record or an owner among the player's characters gives no level to draw from.
-        auto equipment = FindById(owner.equipments.get(), candidates[i]);
-        if (!equipment) return;
-        auto record = db.EquipmentTable().TryFindByID(equipment->MasterID());
-        if (!record || !owner.characters) return;
-        auto holder = std::ranges::find_if(
-            *owner.characters, [&](const auto& character) { return character->MasterID() == record->CharacterID; });
-        if (holder == owner.characters->end()) return;
-        equipments.push_back({equipment->MasterID(), Between(1, std::max<std::uint32_t>(1, (*holder)->Level()))});
+        if (!Detect(chance) && i + 1 != candidates.size()) continue;
+        const auto& [piece, record] = candidates[i];
+        // The level is drawn up to its owner's; a piece whose owner the player does not hold is drawn at level 1.
+        std::uint32_t ownerLevel = 1;
+        if (owner.characters) {
+            auto holder = std::ranges::find_if(
+                *owner.characters, [&](const auto& character) { return character->MasterID() == record->CharacterID; });
+            if (holder != owner.characters->end()) ownerLevel = std::max<std::uint32_t>(1, (*holder)->Level());
+        }
+        equipments.push_back({piece->MasterID(), Between(1, ownerLevel)});
         return;
     }
 }

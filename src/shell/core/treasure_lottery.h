@@ -26,7 +26,8 @@ struct TreasureContents {
 TreasureContents LotteryTreasure(const master::Treasure& treasure, const master::MemoryDatabase& db,
                                  const TreasureOwner& owner);
 
-/// One piece of the party's gear, only for the slot id 999. Nothing without a candidate.
+/// One piece of the party's gear that the player holds and the master data knows, only for the slot id 999, at a
+/// level up to its owner's (1 when the player does not hold the owner). Nothing without such a piece.
 void LotteryByCharacterID(std::uint32_t characterId, service::TreasureEquipments& equipments,
                           const master::MemoryDatabase& db, const TreasureOwner& owner);
 /// One rune (item 400 + the character's master id) of a party character. Nothing without one.
