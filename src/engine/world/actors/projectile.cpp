@@ -13,6 +13,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/tilemap.h"
+#include "platform/stage/stage.h"
 
 namespace TorvaneEngine {
 namespace {
@@ -145,6 +146,36 @@ void AttackProjectile::OnCollisionEnter2D(const yk::Collision2D& collision) {
     if (_canPassThroughEnvironment) return;
     _collidedWithEnvironment = true;
     CollideEnvironment();
+}
+
+void Arrow::Describe(yk::Type<Arrow>& type) {
+    type.Base<AttackProjectile>().Field("_lifeTime", &Arrow::_lifeTime);
+}
+
+void Arrow::OnEnable() {
+    // Enabled when fired, whether made new or taken back from the pool.
+    _currentTime = 0;
+    if (!_stage) {
+        auto stages = yk::Runtime::Current().FindObjectsOfType<yk::stage::Stage>();
+        if (!stages.empty()) _stage = yk::Ref<yk::stage::Stage>(stages.front());
+    }
+}
+
+bool Arrow::OutsideTheStage() const {
+    if (!_stage) return false;
+    const glm::vec2 corner(_stage->GetTransform().Position());
+    const glm::vec2 at = glm::vec2(GetTransform().Position()) - corner;
+    const glm::vec2 size = _stage->Size();
+    return at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y;
+}
+
+void Arrow::Update() {
+    _currentTime += yk::Runtime::Current().Time().deltaTime;
+    if (_currentTime < _lifeTime && !OutsideTheStage()) return;
+    if (GameSystem::PoolManager())
+        PoolObject();
+    else
+        DestroyItem();
 }
 
 void AimedProjectile::Describe(yk::Type<AimedProjectile>& type) {

@@ -18,6 +18,9 @@
 namespace yk {
 class Scene;
 class Tilemap;
+namespace stage {
+class Stage;
+}  // namespace stage
 }  // namespace yk
 
 namespace TorvaneEngine {
@@ -94,13 +97,24 @@ protected:
     glm::vec3 _collisionPos{0.0f};
 };
 
-/// A straight shot that ends itself on anything.
+/// A straight shot that ends itself on anything it strikes. One that strikes nothing goes back to the shot pool, for
+/// its launcher to fire again, once it has left the stage or `_lifeTime` seconds (engine time) after it was fired:
+/// a layer that meets only the player has no wall to stop it.
 class Arrow final : public AttackProjectile {
 public:
-    static void Describe(yk::Type<Arrow>& type) { type.Base<AttackProjectile>(); }
+    static void Describe(yk::Type<Arrow>& type);
     float AttackMulti() const override { return 1; }
     void Collide() override { DestroyItem(); }
     void CollideEnvironment() override { DestroyItem(); }
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    bool OutsideTheStage() const;
+
+    float _lifeTime = 5;
+    float _currentTime = 0;
+    yk::Ref<yk::stage::Stage> _stage;
 };
 
 /// A shot that flies at `_speed` along its heading and ends on anything, or once `_lifeTime` seconds (engine time)
