@@ -57,13 +57,14 @@ EnemyStage::EnemyStage(std::vector<Row> rows) : StageTest(true) {
     Template("Test/System", BattleHubTemplate({.party = "StandInParty"}));
     Template("Test/Player", PartyMemberTemplate("StandInPlayer", 100000));
 
-    for (Row defaults : {Row{1002001}, Row{1003001, 3}, Row{1006001, 3}, Row{2005001, 0, 1000}, Row{2006001, 0, 1000}})
+    for (Row defaults :
+         {Row{1001001}, Row{1002001}, Row{1003001, 3}, Row{1006001, 3}, Row{2005001, 0, 1000}, Row{2006001, 0, 1000}})
         if (std::ranges::none_of(rows, [&](const Row& row) { return row.id == defaults.id; })) rows.push_back(defaults);
     std::ranges::sort(rows, {}, &Row::id);
     std::vector<master::MonsterStatus> statuses;
     for (const Row& row : rows) statuses.push_back(StatusOf(row));
     std::vector<master::Monster> monsters;
-    for (std::uint32_t id : {1002u, 1003u, 1006u, 2005u, 2006u}) {
+    for (std::uint32_t id : {1001u, 1002u, 1003u, 1006u, 2005u, 2006u}) {
         master::Monster monster;
         monster.Id = id;
         monster.Name = "妖";

@@ -21,7 +21,7 @@ protected:
     Minions()
         : EnemyStage({Row{1002010, 0, 300, 100, 3, 1.5f, 2.9f}, Row{1002011, 0, 100, 10, 2, 0.9f, 1},
                       Row{1006010, 3, 300, 100, 3, 2.9f}, Row{1003010, 3, 300, 100, 3, 2.9f},
-                      Row{1002012, 0, 100, 10, 2, 1, 2}}) {}
+                      Row{1002012, 0, 100, 10, 2, 1, 2}, Row{1006011, 1}}) {}
 
     static AburawarashiBrain& BrainOf(Aburawarashi& imp) { return *imp.Owner().GetComponent<AburawarashiBrain>(); }
 };
@@ -100,6 +100,30 @@ TEST_F(Minions, ApproachAStandingTargetButKeepTheirVelocityWhileItMovesEveryFram
     }
     EXPECT_NEAR(still.Position().x, 40.0f, 0.01f);
     EXPECT_NE(BrainOf(still).Target(), nullptr);
+}
+
+// Their velocity is set once a frame; the ground's friction must not take any of it during the physics steps.
+TEST_F(Minions, WalkersChaseAtTheSpeedTheirRulesGiveThroughEveryPhysicsStep) {
+    struct Case {
+        const char* address;
+        std::uint32_t status;
+        float speed;  // units a second, with BaseSPD 2
+    } cases[] = {
+        {kImp, 1002011, 4.0f},                              // 2 x BaseSPD
+        {"Prefab/Battle/Enemy/Kazeitachi", 1006011, 4.0f},  // likewise, chasing by its rule 1
+        {"Prefab/Battle/Enemy/Zareruvero", 1001001, 3.0f},  // 1.5 x BaseSPD once it has a target
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        auto& enemy = *Place(c.address, {x += 30, 0.05f}, c.status).GetComponent<Enemy>();
+        auto& player = Player({x - 7.5f, 0.05f});
+        Seconds(0.2f);
+        const float from = enemy.Position().x;
+        Seconds(0.5f);
+        EXPECT_NEAR((from - enemy.Position().x) / 0.5f, c.speed, 0.05f) << c.address;
+        yk::Destroy(&player.Owner());
+        yk::Destroy(&enemy.Owner());
+    }
 }
 
 TEST_F(Minions, TurnToATargetStraightAboveOnlyFromTheLeftFacing) {
