@@ -120,7 +120,7 @@ void EquipmentPopup::Initialize(std::shared_ptr<userdata::UserCharacterEntity> d
     _page = {0, PageCount(_equipmentList.size(), kSlots)};
     if (_txtEquipmentName) _txtEquipmentName->SetText("");
     if (_txtEquipmentText) _txtEquipmentText->SetText("");
-    WritePage();
+    WritePage(true);
     if (_equipmentIcon) _equipmentIcon->SetEnabled(false);
 
     const auto shown = std::ranges::find(_equipmentList, _selectedEquipment);
@@ -142,9 +142,10 @@ void EquipmentPopup::Initialize(std::shared_ptr<userdata::UserCharacterEntity> d
     RefreshEquipmentList();
 }
 
-void EquipmentPopup::WritePage() {
+void EquipmentPopup::WritePage(bool opening) {
     if (!_txtPageNum) return;
-    _txtPageNum->SetText(_equipmentList.empty() ? "1/1" : _page.Label());
+    // An empty list opens on "1/1"; a page turn writes the page over the count as it is, "1/0" then.
+    _txtPageNum->SetText(opening && _equipmentList.empty() ? "1/1" : _page.Label());
 }
 
 yk::ui::Image* EquipmentPopup::SlotFrame(std::int32_t slot) const {

@@ -73,7 +73,7 @@ public:
 
 private:
     void RefreshEquipmentList();
-    void WritePage();
+    void WritePage(bool opening = false);
     void SlotPictureArrived(std::size_t slot, std::shared_ptr<userdata::UserEquipmentEntity> piece,
                             master::Row<master::Equipment> row, std::shared_ptr<render::Sprite> sprite);
     yk::ui::Image* SlotFrame(std::int32_t slot) const;

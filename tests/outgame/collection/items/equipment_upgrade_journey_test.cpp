@@ -203,13 +203,17 @@ TEST_F(EconomyJourney, WindowsWithNothingToShowOrNoRecordToReadStayUsable) {
     auto* manager = GameManager::Instance();
     const auto hero = manager->Characters()->List()->front();
 
-    // No accessory exists: the list is empty, its page reads 1/1, and accept closes without a piece to send.
+    // No accessory exists: the list is empty, its page opens on 1/1, a turn either way keeps page 0 and writes 1/0,
+    // and accept closes without a piece to send.
     auto* equip = EngineUtility::Instantiate<EquipmentPopup>(nullptr, std::string_view(kEquipmentPopupPath));
     ASSERT_TRUE(equip);
     equip->Initialize(hero, nullptr, EquipmentCategory::Accessory, nullptr);
     PopupManager::Open(equip, false, true).Subscribe();
     ASSERT_TRUE(
-        Run("frames 10\nexpect \"1/1\"\nexpect \"装飾\"\nwait-gone Content/Slot1\ntap Accept\nwait-gone Accept"));
+        Run("frames 10\nexpect \"1/1\"\nexpect \"装飾\"\nwait-gone Content/Slot1\ntap Right\nframes 2\n"
+            "expect \"1/0\"\ntap Left\nframes 2\nexpect \"1/0\"\nwait-gone Content/Slot1"));
+    EXPECT_EQ(equip->Page().page, 0);
+    ASSERT_TRUE(Run("tap Accept\nwait-gone Accept"));
     EXPECT_FALSE(manager->LoadingPanelBlocks());
 
     // The upgrade selection of an empty category reads 1/0 and keeps page 0 on a turn.
