@@ -10,8 +10,9 @@ YK_COMPONENT(NewsPopup)
 
 namespace {
 
-/// Reference pixels a finger must travel for a swipe to move the carousel.
-constexpr float kSwipeDistance = 100;
+// The list eases an item onto its centre within about this many seconds, and snaps at any speed of release.
+constexpr float kSmoothDampRate = 0.1f;
+constexpr float kSnapVelocityThreshold = 99999;
 
 }  // namespace
 
@@ -34,21 +35,30 @@ void NewsItem::Display(std::size_t, const ListItemData& data) {
 }
 
 void NewsView::Describe(yk::Type<NewsView>& type) {
-    type.Field("_item", &NewsView::_item).Field("_interval", &NewsView::_interval).Inject(&NewsView::_masterDbEntity);
+    type.Field("_loopListView", &NewsView::_loopListView)
+        .Field("_itemPrefab", &NewsView::_itemPrefab)
+        .Field("_interval", &NewsView::_interval)
+        .Inject(&NewsView::_masterDbEntity);
 }
 
 void NewsView::Start() {
     _items.clear();
     if (const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr)
         for (const auto& row : db->NewsTable().Rows()) _items.push_back({row.BannerImgName.Str()});
-    _index = 0;
     _timer = 0;
-    Show();
+    if (!_loopListView) return;
+    yk::Ref<NewsView> self(this);
+    _loopListView->onSnapNearestChanged.AddListener([self](int index) {
+        if (self) self->OnSnapNearestChanged(index);
+    });
+    _loopListView->InitListView(
+        -1, [self](yk::ui::LoopListView& list, int index) { return self ? self->OnUpdate(list, index) : nullptr; },
+        kSmoothDampRate, kSnapVelocityThreshold);
 }
 
 void NewsView::Update() {
-    if (_items.empty()) return;
-    if (_dragging) {
+    if (_items.empty() || !_loopListView) return;
+    if (_loopListView->IsDraggingNow()) {
         _timer = 0;
         return;
     }
@@ -56,36 +66,17 @@ void NewsView::Update() {
     if (_timer >= _interval) SetSnapIndex(1);
 }
 
-std::optional<ListItemData> NewsView::OnUpdate(std::int64_t index) const {
-    const auto item = sortie::CarouselItem(index, _items.size());
-    if (!item) return std::nullopt;
-    return _items[*item];
+yk::ui::LoopListItem* NewsView::OnUpdate(yk::ui::LoopListView& list, int index) {
+    const auto row = sortie::CarouselItem(index, _items.size());
+    if (!row || !_itemPrefab) return nullptr;
+    yk::ui::LoopListItem& item = list.NewListViewItem(_itemPrefab->Name());
+    if (auto* news = item.Owner().GetComponent<NewsItem>()) news->Display(*row, _items[*row]);
+    return &item;
 }
 
-void NewsView::SetSnapIndex(std::int64_t offset) {
+void NewsView::SetSnapIndex(int offset) {
     _timer = 0;
-    _index += offset;
-    Show();
-}
-
-void NewsView::Show() {
-    if (!_item) return;
-    const auto data = OnUpdate(_index);
-    _item->Owner().SetActive(data.has_value());
-    if (data) _item->Display(*sortie::CarouselItem(_index, _items.size()), *data);
-}
-
-void NewsView::OnBeginDrag(yk::ui::PointerEventData&) {
-    _dragging = true;
-}
-
-void NewsView::OnEndDrag(yk::ui::PointerEventData& event) {
-    _dragging = false;
-    _timer = 0;
-    if (_items.empty()) return;
-    const float moved = event.position.x - event.pressPosition.x;
-    if (moved <= -kSwipeDistance) SetSnapIndex(1);
-    if (moved >= kSwipeDistance) SetSnapIndex(-1);
+    if (_loopListView) _loopListView->SetSnapTargetItemIndex(_loopListView->CurSnapNearItemIndex() + offset);
 }
 
 void NewsPopup::Describe(yk::Type<NewsPopup>& type) {

@@ -1,4 +1,4 @@
-// The news: an endless carousel over the news rows that moves on by itself and can be swiped, in a window or in any
+// The news: an endless carousel over the news rows that moves on by itself and can be dragged, in a window or in any
 // screen.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "framework/popups/window.h"
 #include "masterdata/master_db_entity.h"
 #include "platform/objects/type.h"
-#include "platform/ui/pointer_events.h"
+#include "platform/ui/loop_list_view.h"
 #include "platform/ui/text.h"
 
 namespace sortie {
@@ -25,7 +25,7 @@ struct ListItemData {
     std::string Name;
 };
 
-/// One item of the carousel: the headline of a news row.
+/// One item of the carousel: the headline of a news row. It sits on the item template, beside its list item.
 class NewsItem : public yk::Component {
 public:
     static void Describe(yk::Type<NewsItem>& type);
@@ -35,39 +35,29 @@ private:
     yk::Ref<yk::ui::Text> _txtName;
 };
 
-/// The carousel: the item on show is `index` mod the number of rows, any index being valid. Left alone it moves to
-/// the next item every interval; while a finger holds it, the interval starts again, and a swipe moves one item
-/// either way. Without rows it shows nothing and stands still.
-class NewsView : public yk::Component,
-                 public yk::ui::IBeginDragHandler,
-                 public yk::ui::IDragHandler,
-                 public yk::ui::IEndDragHandler {
+/// The carousel: an endless looping list whose item at any index is that index mod the number of rows. It follows
+/// the finger and, let go, snaps the nearest item onto its centre. Left alone it moves on to the next item every
+/// interval; while a finger holds it the interval starts again. Without rows it shows nothing and stands still.
+class NewsView : public yk::Component {
 public:
     static void Describe(yk::Type<NewsView>& type);
 
     void Start() override;
     void Update() override;
-    void OnBeginDrag(yk::ui::PointerEventData& event) override;
-    void OnDrag(yk::ui::PointerEventData&) override {}
-    void OnEndDrag(yk::ui::PointerEventData& event) override;
 
-    /// The item for an index of the endless list, or none without rows.
-    std::optional<ListItemData> OnUpdate(std::int64_t index) const;
-    /// Moves by `offset` items from the one on show and starts the interval again.
-    void SetSnapIndex(std::int64_t offset);
-    void OnSnapNearestChanged() {}
-    std::int64_t Index() const { return _index; }
+    /// The list's item for an index of the endless list, taken from the item template's pool; none without rows.
+    yk::ui::LoopListItem* OnUpdate(yk::ui::LoopListView& list, int index);
+    /// Snaps the item `offset` after the one nearest the centre onto it, and starts the interval again.
+    void SetSnapIndex(int offset);
+    void OnSnapNearestChanged(int) {}
 
 private:
-    void Show();
-
-    yk::Ref<NewsItem> _item;
+    yk::Ref<yk::ui::LoopListView> _loopListView;
+    yk::Ref<yk::GameObject> _itemPrefab;
     float _interval = 3;
     std::shared_ptr<master::IMasterDbEntity> _masterDbEntity;
     std::vector<ListItemData> _items;
-    std::int64_t _index = 0;
     float _timer = 0;
-    bool _dragging = false;
 };
 
 /// The news window around a carousel; deleted when closed.
