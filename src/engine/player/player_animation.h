@@ -11,8 +11,9 @@ namespace TorvaneEngine {
 
 /// The motions of a player. Per-character names are "sk" + `CharacterID` + a suffix; the dash, wall, landing and
 /// double-jump transitions are shared. Asking for the name the track already plays keeps the running entry (a
-/// finished one-shot stays finished). It also keeps the name of the attack in progress, by which the combat
-/// controller recognises an attack's start and end.
+/// finished one-shot stays finished), the attacks included; only a combo skill's step plays a finished one again.
+/// It also keeps the name of the attack in progress, by which the combat controller recognises an attack's start and
+/// end.
 class PlayerAnimation : public CombatCharacterAnimation, public IBasicAttackAnimation {
 public:
     static constexpr const char* ANIMATION_POST_ATTACK_IDLE = "_wait01";

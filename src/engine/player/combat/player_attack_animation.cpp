@@ -4,8 +4,14 @@
 #include "platform/objects/type.h"
 
 namespace TorvaneEngine {
-/// An entry that completes keeps its name on the track; without a restart the same attack asked for again would
-/// never start nor complete, and the character would stay held.
+// The four attacks keep the running entry when the track already plays their name, as every motion of the player
+// does. The jump attack and the first step of the chain share one animation, but that only ever meets a running
+// entry (a ground step asked for while the jump attack still plays), which is kept and whose completion ends both;
+// a finished attack never stays on the track, since its completion puts the stand idle there at once.
+//
+// A combo skill's step is different: nothing sets the track after the last step, and in the air the animation
+// controller leaves it alone, so the same skill used again before landing would meet its own finished entry and wait
+// for a completion that never comes. A finished step is therefore played again.
 yk::anim::TrackEntry::Handle PlayerAnimation::PlayAgain(const std::string& name, bool loop) {
     SetRestartsFinishedOneShots(true);
     auto entry = SetAnimation(0, name, loop, 0);
@@ -17,24 +23,24 @@ yk::anim::TrackEntry::Handle PlayerAnimation::DoBasicAttack(int comboIndex, Hori
     const std::string name =
         _basicAttackComboList.empty() ? Named(ANIMATION_ATTACK_FORWARD) : _basicAttackComboList.at(comboIndex - 1);
     _currentAttackAnimation = name;
-    auto entry = PlayAgain(name, false);
+    auto entry = SetAnimation(0, name, false, 0);
     if (entry) entry->SetTimeScale(_attackTimeScale);
     return entry;
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoJumpAttack(int, HorizontalDirection) {
     _currentAttackAnimation = Named(ANIMATION_ATTACK_FORWARD);
-    return PlayAgain(_currentAttackAnimation, false);
+    return SetAnimation(0, _currentAttackAnimation, false, 0);
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoCrouchAttack(int, HorizontalDirection) {
-    auto entry = PlayAgain(ANIMATION_ATTACK_CROUCH, false);
+    auto entry = SetAnimation(0, ANIMATION_ATTACK_CROUCH, false, 0);
     _currentAttackAnimation = ANIMATION_ATTACK_CROUCH;
     return entry;
 }
 
 yk::anim::TrackEntry::Handle PlayerAnimation::DoUpwardAttack(int, HorizontalDirection) {
-    auto entry = PlayAgain(ANIMATION_ATTACK_UPWARD, false);
+    auto entry = SetAnimation(0, ANIMATION_ATTACK_UPWARD, false, 0);
     _currentAttackAnimation = ANIMATION_ATTACK_UPWARD;
     return entry;
 }
