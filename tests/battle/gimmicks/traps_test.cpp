@@ -18,6 +18,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/stage/stage.h"
+#include "platform/stage/tiled_map.h"
 
 namespace battle {
 namespace {
@@ -293,6 +295,38 @@ components:
     const float x = arrows[0]->GetTransform().Position().x;
     Seconds(0.5f);
     EXPECT_LT(arrows[0]->GetTransform().Position().x, x);  // flying left
+}
+
+TEST_F(Traps, AnArrowThatMeetsNobodyEndsOnceItLeavesTheStage) {
+    yk::stage::Stage::Build(yk::stage::CompileTiledMap(
+        R"({"width": 40, "height": 10, "tilewidth": 30, "tileheight": 30, "layers": []})", "Stage/Test.json"));
+    Template("Test/Arrow", R"(
+layer: 18
+components:
+  Rigidbody2D: {gravityScale: 0}
+  IsolatedObject: {}
+  IsolatedObjectPhysics2D: {_simulateGravity: false}
+  BoxCollider2D: {size: [1, 0.2], isTrigger: true}
+  Arrow: {m_damage: [{type: Physical, damage: 20}], _lifeTime: 60}
+)");
+    Template("Test/Launcher", R"(
+components:
+  Rigidbody2D: {bodyType: Kinematic}
+  BoxCollider2D: {size: [4, 6], isTrigger: true, offset: [-2, 0]}
+  ArrowLauncher: {_goArrow: Test/Arrow}
+)");
+    TestPlayer& player = Player({30, 0});
+    SpawnWith<ArrowLauncher>("Test/Launcher", {4, 3});
+    Frames(2);
+    Walk(player, 2);
+    Seconds(3.05f);
+    ASSERT_EQ(Count<TorvaneEngine::Arrow>(), 1u);
+    Walk(player, 30);  // out of the way: the arrow meets nobody
+    Seconds(1);
+    EXPECT_EQ(Count<TorvaneEngine::Arrow>(), 1u);  // still over the stage
+    Seconds(0.5f);
+    EXPECT_EQ(Count<TorvaneEngine::Arrow>(), 0u) << "past the stage's left edge, well before its life time";
+    EXPECT_EQ(Health(player), 200);
 }
 
 /// A target that is not the player.
