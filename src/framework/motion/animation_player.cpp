@@ -28,6 +28,10 @@ void AnimationPlayer::Describe(yk::Type<AnimationPlayer>& type) {
 void AnimationPlayer::SetAnimatorController(std::shared_ptr<const yk::anim::AnimatorController> controller) {
     _controller = std::move(controller);
     _controllerGiven = true;
+    // A player added to an active object has initialised already: the animator takes the new controller at once.
+    if (!isInitialized) return;
+    isInitialized = false;
+    Initialize();
 }
 
 void AnimationPlayer::Initialize() {

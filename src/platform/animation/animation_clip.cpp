@@ -20,7 +20,8 @@ int Axis(std::string_view axis) {
     return -1;
 }
 
-// "position.x" and friends; false for anything else.
+// "position.x" and friends, also written "localPosition.x", "localScale.x" and "localEulerAngles.x"; false for
+// anything else.
 bool SetTransformValue(GameObject& object, std::string_view property, float value) {
     auto dot = property.find('.');
     if (dot == std::string_view::npos) return false;
@@ -28,15 +29,15 @@ bool SetTransformValue(GameObject& object, std::string_view property, float valu
     int axis = Axis(property.substr(dot + 1));
     if (axis < 0) return false;
     auto& t = object.GetTransform();
-    if (what == "position") {
+    if (what == "position" || what == "localPosition") {
         auto v = t.LocalPosition();
         v[axis] = value;
         t.SetLocalPosition(v);
-    } else if (what == "scale") {
+    } else if (what == "scale" || what == "localScale") {
         auto v = t.LocalScale();
         v[axis] = value;
         t.SetLocalScale(v);
-    } else if (what == "rotation") {
+    } else if (what == "rotation" || what == "localEulerAngles") {
         auto v = t.LocalEulerAngles();
         v[axis] = value;
         t.SetLocalEulerAngles(v);

@@ -31,8 +31,8 @@ struct IAnimatedProperties {
 };
 
 /// What a channel drives, on the object at `path` below the player ("" for its own object): "position.x", "scale.y",
-/// "rotation.z" (local, degrees), "active", or "Type.field" of a component there (a described field, or a property
-/// of an IAnimatedProperties).
+/// "rotation.z" (local, degrees; also written "localPosition.x", "localScale.y", "localEulerAngles.z"), "active", or
+/// "Type.field" of a component there (a described field, or a property of an IAnimatedProperties).
 struct ClipBinding {
     std::string path;
     std::string property;

@@ -1,5 +1,7 @@
 #include "platform/animation/animator.h"
 
+#include <stdexcept>
+
 #include "platform/objects/runtime.h"
 #include "platform/os/log.h"
 
@@ -111,6 +113,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Data& data) 
     for (auto& [key, value] : data.Entries())
         if (key != "clips" && key != "parameters" && key != "states" && key != "default" && key != "transitions")
             throw ContentError(value, fmt::format("unknown key \"{}\"", key));
+    return controller;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::OneState(std::shared_ptr<const AnimationClip> clip) {
+    if (!clip) throw std::invalid_argument("a one-state controller needs a clip");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->_default = clip->name;
+    controller->_states.push_back({.name = clip->name, .clip = std::move(clip)});
     return controller;
 }
 

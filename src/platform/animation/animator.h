@@ -45,6 +45,8 @@ struct AnimatorState {
 class AnimatorController {
 public:
     static std::shared_ptr<AnimatorController> Parse(const Data& data);
+    /// One state named after the clip, playing it, and nothing else.
+    static std::shared_ptr<AnimatorController> OneState(std::shared_ptr<const AnimationClip> clip);
 
     const std::vector<AnimatorState>& States() const { return _states; }
     const AnimatorState* FindState(std::string_view name) const;

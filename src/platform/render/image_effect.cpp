@@ -11,7 +11,7 @@ MaterialEffect::MaterialEffect(std::shared_ptr<Material> material) : _material(s
     if (!_material) throw std::invalid_argument("an image effect needs a material");
 }
 
-void MaterialEffect::RenderImage(Renderer& renderer, const RenderTexture& source, RenderTexture& destination) {
+void MaterialEffect::OnRenderImage(Renderer& renderer, const RenderTexture& source, RenderTexture& destination) {
     renderer.Blit(source, &destination, _material.get());
 }
 

@@ -13,7 +13,7 @@ class RenderTexture;
 class ImageEffect {
 public:
     virtual ~ImageEffect() = default;
-    virtual void RenderImage(Renderer& renderer, const RenderTexture& source, RenderTexture& destination) = 0;
+    virtual void OnRenderImage(Renderer& renderer, const RenderTexture& source, RenderTexture& destination) = 0;
 };
 
 /// Copies the picture through one material, such as a colour fade, grey scale or sepia.
@@ -22,7 +22,7 @@ public:
     explicit MaterialEffect(std::shared_ptr<Material> material);
 
     Material& GetMaterial() { return *_material; }
-    void RenderImage(Renderer& renderer, const RenderTexture& source, RenderTexture& destination) override;
+    void OnRenderImage(Renderer& renderer, const RenderTexture& source, RenderTexture& destination) override;
 
 private:
     std::shared_ptr<Material> _material;

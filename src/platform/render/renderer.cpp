@@ -627,7 +627,7 @@ void Renderer::RenderWithEffects(const DrawList& list, const Camera& camera) {
     DrawCamera(list, camera, picture.get(), {0, 0, pixels.width, pixels.height});
     for (ImageEffect* effect : camera.effects) {
         auto next = GetTemporary(pixels.width, pixels.height);
-        effect->RenderImage(*this, *picture, *next);
+        effect->OnRenderImage(*this, *picture, *next);
         picture = std::move(next);
     }
     BlitInto(*picture, camera.target, pixels, nullptr);

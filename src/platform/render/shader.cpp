@@ -43,7 +43,8 @@ void main() { o_color = vec4(v_color.rgb * v_color.a, v_color.a); }
 )";
 
 // The rule texture, sampled with the second coordinates, decides which pixels go first: at `_Strength` 0 all
-// show, at 1 none; `_Vague` softens the edge.
+// show, at 1 none; `_Vague` softens the edge. With PREMULTIPLIED_ALPHA the material blends (One, SrcAlpha), so the
+// alpha written is the share of what lies beneath that stays.
 constexpr std::string_view ruleFadeFragment = R"(
 in vec4 v_color;
 in vec2 v_uv0;
@@ -57,7 +58,11 @@ void main() {
     float vague = max(_Vague, 0.0001);
     float threshold = _Strength * (1.0 + vague) - vague;
     float shown = smoothstep(threshold, threshold + vague, texture(_RuleTex, v_uv1).r);
-    o_color = texture(_MainTex, v_uv0) * vec4(v_color.rgb * v_color.a, v_color.a) * shown;
+    vec4 picture = texture(_MainTex, v_uv0) * vec4(v_color.rgb * v_color.a, v_color.a) * shown;
+#ifdef PREMULTIPLIED_ALPHA
+    picture.a = 1.0 - picture.a;
+#endif
+    o_color = picture;
 }
 )";
 

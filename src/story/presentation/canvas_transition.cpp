@@ -5,6 +5,7 @@
 #include "platform/objects/runtime.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
+#include "story/presentation/image_effects.h"
 #include "story/presentation/lib/story_log.h"
 #include "story/presentation/lib/timer.h"
 
@@ -12,16 +13,15 @@ namespace story {
 
 namespace {
 
-constexpr const char* RuleFadeShader = "UI/RuleFade";
-
 bool Approximately(float a, float b) {
     return std::abs(a - b) <= 1e-6f * std::max({1.0f, std::abs(a), std::abs(b)});
 }
 
-std::shared_ptr<render::Shader> FindShader(const char* name) {
-    auto* ui = yk::ui::UiSystem::Find();
-    if (!ui || !ui->Renderer()) return nullptr;
-    return ui->Renderer()->Shaders().Find(name);
+/// A copy of the image's material to draw the fade with; of the renderer's default one when the image has none.
+std::shared_ptr<render::Material> OwnCopy(const std::shared_ptr<render::Material>& material) {
+    if (material) return std::make_shared<render::Material>(*material);
+    const render::Renderer* renderer = ShaderManager::CurrentRenderer();
+    return renderer ? std::make_shared<render::Material>(renderer->DefaultMaterial()) : nullptr;
 }
 
 }  // namespace
@@ -73,10 +73,11 @@ void CanvasTransition::ModifyMaterial() {
     material->SetFloat("_Strength", _strengh);
     material->SetFloat("_Vague", _vague);
     material->SetTexture("_RuleTex", _ruleTexture);
-    // Pictures drawn premultiplied are added as they are; straight ones are weighed by their alpha first.
+    // Premultiplied, the shader writes the share of what lies beneath that stays as its alpha, which the
+    // destination factor takes; otherwise the blend is the usual "over".
     if (_isPremultipliedAlpha) {
         material->SetFloat("_SrcBlend", static_cast<float>(render::BlendFactor::One));
-        material->SetFloat("_DstBlend", static_cast<float>(render::BlendFactor::OneMinusSrcAlpha));
+        material->SetFloat("_DstBlend", static_cast<float>(render::BlendFactor::SrcAlpha));
         material->EnableKeyword("PREMULTIPLIED_ALPHA");
     } else {
         material->SetFloat("_SrcBlend", static_cast<float>(render::BlendFactor::SrcAlpha));
@@ -123,7 +124,7 @@ void CanvasTransition::RuleFadeOut(float time, std::function<void()> onComplete)
 void CanvasTransition::StartFade(float time, bool fadeIn, std::function<void()> onComplete) {
     yk::ui::Graphic* target = Target();
     if (target) {
-        if (auto shader = FindShader(RuleFadeShader)) {
+        if (auto shader = ShaderManager::RuleFade()) {
             _fadeMaterial = std::make_shared<render::Material>(std::move(shader));
             // The picture's strength is set before its first frame, so a fade-in never shows it whole.
             _strengh = fadeIn ? 1.0f : 0.0f;
@@ -149,6 +150,82 @@ void CanvasTransition::StartFade(float time, bool fadeIn, std::function<void()> 
             if (auto* timer = own.Get()) yk::Runtime::Current().Destroy(*timer);
             if (onComplete) onComplete();
         });
+}
+
+// Cross-fade.
+
+yk::ui::RawImage* CanvasCrossFadeRawImage::Target() {
+    if (!_target) _target = yk::Ref<yk::ui::RawImage>(GetComponent<yk::ui::RawImage>());
+    return _target.Get();
+}
+
+void CanvasCrossFadeRawImage::SetFadeTexture(std::shared_ptr<render::Texture> texture) {
+    if (texture == _fadeTexture) return;
+    _fadeTexture = std::move(texture);
+    if (auto* target = Target()) {
+        target->SetVerticesDirty();
+        target->SetMaterialDirty();
+    }
+    ApplyMaterial();
+}
+
+void CanvasCrossFadeRawImage::SetStrengh(float value) {
+    _strengh = value;
+    if (auto* target = Target()) target->SetMaterialDirty();
+    ApplyMaterial();
+}
+
+void CanvasCrossFadeRawImage::ApplyMaterial() {
+    if (!_fadeMaterial) return;
+    _fadeMaterial->SetTexture("_FadeTex", _fadeTexture);
+    _fadeMaterial->SetFloat("_Strength", _strengh);
+}
+
+void CanvasCrossFadeRawImage::CrossFade(std::shared_ptr<render::Texture> fadeTexture, float time,
+                                        std::function<void()> onComplete) {
+    yk::ui::RawImage* target = Target();
+    if (!target) {
+        if (onComplete) onComplete();
+        return;
+    }
+    // The state is this image's own: a material that other images share is never switched.
+    if (!_fadeMaterial) {
+        _targetMaterial = target->Material();
+        _fadeMaterial = OwnCopy(_targetMaterial);
+        if (_fadeMaterial) target->SetMaterial(_fadeMaterial);
+    }
+    if (_fadeMaterial) _fadeMaterial->EnableKeyword("CROSS_FADE");
+    SetFadeTexture(std::move(fadeTexture));
+    SetStrengh(1);
+    if (!_timer) _timer = yk::Ref<Timer>(&Owner().AddComponent<Timer>());
+    const yk::Ref<CanvasCrossFadeRawImage> self(this);
+    _timer->StartTimer(
+        time,
+        [self](Timer& t) {
+            if (auto* fade = self.Get()) fade->SetStrengh(t.Time01Inverse());
+        },
+        [self, onComplete = std::move(onComplete)](Timer&) {
+            if (auto* fade = self.Get()) fade->EndFade();
+            if (onComplete) onComplete();
+        });
+}
+
+void CanvasCrossFadeRawImage::EndFade() {
+    if (_fadeMaterial) _fadeMaterial->DisableKeyword("CROSS_FADE");
+    if (auto* target = _target.Get(); target && _fadeMaterial && target->Material() == _fadeMaterial)
+        target->SetMaterial(_targetMaterial);
+    _fadeMaterial.reset();
+    _targetMaterial.reset();
+}
+
+void CanvasCrossFadeRawImage::Remove() {
+    // The timer goes with the cross-fade it drives, so that it never writes to what is gone.
+    if (auto* timer = _timer.Get()) yk::Runtime::Current().DestroyImmediate(*timer);
+    yk::Runtime::Current().DestroyImmediate(*this);
+}
+
+void CanvasCrossFadeRawImage::OnDestroy() {
+    EndFade();
 }
 
 // Flip.
@@ -181,5 +258,6 @@ void CanvasFlip::ModifyMesh(yk::ui::UiMesh& mesh) {
 
 YK_COMPONENT(CanvasTransition)
 YK_COMPONENT(CanvasFlip)
+YK_COMPONENT(CanvasCrossFadeRawImage)
 
 }  // namespace story

@@ -1,5 +1,6 @@
 // Changes to how a story picture is shown: a rule fade, in which a grey-scale rule texture decides which pixels
-// appear or go first, and a mirror of the picture about its centre.
+// appear or go first, a timed cross-fade of a raw image from an earlier texture, and a mirror of the picture about
+// its centre.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 
 namespace story {
 
@@ -58,6 +60,38 @@ private:
     std::shared_ptr<render::Material> _defaultMaterial;
     std::shared_ptr<render::Material> _fadeMaterial;
     int _materialChanges = 0;
+};
+
+/// Cross-fades the raw image on its object from `FadeTexture` to its own texture: while it runs the image draws
+/// through a material of its own with "CROSS_FADE", new x (1 - strength) + old x strength in premultiplied alpha, as
+/// strength falls from 1 to 0. The timer stays on the object and is reused; both go with the component.
+class CanvasCrossFadeRawImage : public yk::Component {
+public:
+    yk::ui::RawImage* Target();
+    const std::shared_ptr<render::Texture>& FadeTexture() const { return _fadeTexture; }
+    void SetFadeTexture(std::shared_ptr<render::Texture> texture);
+    float Strengh() const { return _strengh; }
+    void SetStrengh(float value);
+    /// The material the target draws with while fading; none otherwise.
+    const std::shared_ptr<render::Material>& FadeMaterial() const { return _fadeMaterial; }
+
+    /// Starts (or restarts, with the new callback) a fade of `time` seconds from `fadeTexture`.
+    void CrossFade(std::shared_ptr<render::Texture> fadeTexture, float time, std::function<void()> onComplete);
+    /// Takes the cross-fade off its object at once, timer included, and gives the image its material back.
+    void Remove();
+
+    void OnDestroy() override;
+
+private:
+    void ApplyMaterial();
+    void EndFade();
+
+    std::shared_ptr<render::Texture> _fadeTexture;
+    float _strengh = 0;
+    yk::Ref<yk::ui::RawImage> _target;
+    yk::Ref<Timer> _timer;
+    std::shared_ptr<render::Material> _fadeMaterial;
+    std::shared_ptr<render::Material> _targetMaterial;  // the image's own, given back when the fade ends
 };
 
 /// Mirrors its graphic about the centre of its rectangle.

@@ -1,5 +1,7 @@
 #include "story/presentation/graphic_object.h"
 
+#include <algorithm>
+
 #include "platform/objects/runtime.h"
 #include "platform/render/texture.h"
 #include "resources/asset_file_manager.h"
@@ -44,6 +46,21 @@ void EffectColor::SetCustomColor(render::Color color) {
 void EffectColor::SetFadeAlpha(float alpha) {
     _fadeAlpha = alpha;
     ChangedValue();
+}
+
+bool EffectColor::SetAnimatedFloat(std::string_view property, float value) {
+    constexpr std::string_view prefix = "animationColor.";
+    if (!property.starts_with(prefix) || property.size() != prefix.size() + 1) return false;
+    render::Color color = _animationColor;
+    switch (property.back()) {
+        case 'r': color.r = value; break;
+        case 'g': color.g = value; break;
+        case 'b': color.b = value; break;
+        case 'a': color.a = value; break;
+        default: return false;
+    }
+    SetAnimationColor(color);
+    return true;
 }
 
 render::Color EffectColor::MulColor() const {
@@ -97,7 +114,10 @@ void GraphicBase::RuleFade(AdvEngine& engine, const TransitionArgs& data, bool f
 void GraphicObjectCanvasBase::Init(GraphicObject& parentObject) {
     GraphicBase::Init(parentObject);
     AddGraphicComponentOnInit();
-    if (!GetComponent<AdvClickEvent>()) Owner().AddComponent<AdvClickEvent>();
+    const bool handled = std::ranges::any_of(Owner().Components(), [](const auto& component) {
+        return dynamic_cast<const IAdvClickEvent*>(component.get()) != nullptr;
+    });
+    if (!handled && !GetComponent<AdvClickEvent>()) Owner().AddComponent<AdvClickEvent>();
 }
 
 void GraphicObjectCanvasBase::Scale(const GraphicInfo& graphic) {
@@ -477,68 +497,6 @@ void GraphicObject::RemoveFromLayer() {
 
 // Cross-fade.
 
-void CanvasCrossFadeRawImage::CrossFade(std::shared_ptr<render::Texture> fadeFrom, float time,
-                                        std::function<void()> onComplete) {
-    auto* image = GetComponent<yk::ui::RawImage>();
-    if (!image) {
-        if (onComplete) onComplete();
-        return;
-    }
-    // The old picture lies over the new one, exactly on it, and fades away.
-    if (!_oldImage) {
-        auto& child = yk::Runtime::Current().CreateObject("CrossFadeFrom", &Owner(), true);
-        child.SetLayer(Owner().Layer());
-        auto& old = child.AddComponent<yk::ui::RawImage>();
-        old.SetRaycastTarget(false);
-        if (auto* rect = child.GetRectTransform()) {
-            rect->anchorMin = {0, 0};
-            rect->anchorMax = {1, 1};
-            rect->sizeDelta = {0, 0};
-            rect->MarkDirty();
-        }
-        _oldImage = yk::Ref<yk::ui::RawImage>(&old);
-    }
-    // A mirrored picture fades from a mirrored one.
-    if (const auto* flip = GetComponent<CanvasFlip>()) {
-        auto* oldFlip = _oldImage->GetComponent<CanvasFlip>();
-        if (!oldFlip) oldFlip = &_oldImage->Owner().AddComponent<CanvasFlip>();
-        oldFlip->SetFlipX(flip->FlipX());
-        oldFlip->SetFlipY(flip->FlipY());
-    }
-    _oldImage->SetTexture(std::move(fadeFrom));
-    if (!_timer) _timer = yk::Ref<Timer>(&Owner().AddComponent<Timer>());
-    _strength = 1;
-    Apply();
-    const yk::Ref<CanvasCrossFadeRawImage> self(this);
-    _timer->StartTimer(
-        time,
-        [self](Timer& t) {
-            if (auto* fade = self.Get()) {
-                fade->_strength = t.GetCurve(1, 0);
-                fade->Apply();
-            }
-        },
-        [onComplete = std::move(onComplete)](Timer&) {
-            if (onComplete) onComplete();
-        });
-}
-
-void CanvasCrossFadeRawImage::Apply() {
-    auto* image = GetComponent<yk::ui::RawImage>();
-    auto* old = _oldImage.Get();
-    if (!image || !old) return;
-    render::Color color = image->Color();
-    color.a *= _strength;
-    old->SetColor(color);
-}
-
-void CanvasCrossFadeRawImage::Remove() {
-    // The timer goes with the cross-fade it drives, so that it never writes to what is gone.
-    if (auto* timer = _timer.Get()) yk::Runtime::Current().DestroyImmediate(*timer);
-    if (auto* old = _oldImage.Get()) yk::Runtime::Current().DestroyImmediate(old->Owner());
-    yk::Runtime::Current().DestroyImmediate(*this);
-}
-
 YK_COMPONENT(EffectColor)
 YK_COMPONENT(GraphicObjectRawImage)
 YK_COMPONENT(GraphicObjectDicing)
@@ -546,6 +504,5 @@ YK_COMPONENT(AdvClickEvent)
 YK_COMPONENT(LipSynchBase)
 YK_COMPONENT(GraphicLoader)
 YK_COMPONENT(GraphicObject)
-YK_COMPONENT(CanvasCrossFadeRawImage)
 
 }  // namespace story

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/animation/animation_clip.h"
 #include "platform/objects/component.h"
 #include "platform/objects/event.h"
 #include "platform/objects/type.h"
@@ -27,8 +28,10 @@ struct GraphicOperationArg;
 struct TransitionArgs;
 
 /// The four colours and the fade alpha of an object, multiplied together.
-class EffectColor : public yk::Component {
+class EffectColor : public yk::Component, public yk::anim::IAnimatedProperties {
 public:
+    /// Clips drive "animationColor.r", ".g", ".b" and ".a".
+    bool SetAnimatedFloat(std::string_view property, float value) override;
     render::Color AnimationColor() const { return _animationColor; }
     void SetAnimationColor(render::Color color);
     render::Color TweenColor() const { return _tweenColor; }
@@ -95,6 +98,13 @@ protected:
 
 /// Marks a story picture as one that clicks may reach; it does nothing itself.
 class AdvClickEvent : public yk::Component {};
+
+/// A click handler of a graphic object, which selections clear.
+class IAdvClickEvent {
+public:
+    virtual ~IAdvClickEvent() = default;
+    virtual void RemoveClickEvent() = 0;
+};
 
 /// A raw-image element showing the file's texture, cross-fading from the previous texture of equal size.
 class GraphicObjectRawImage : public GraphicObjectCanvasBase {
@@ -218,24 +228,6 @@ private:
     std::shared_ptr<GraphicInfo> _lastResource;
     int _colorListener = -1;
     bool _retired = false;
-};
-
-/// Cross-fades a raw image from an earlier texture: the old picture is drawn over the new one with an alpha that
-/// falls from 1 to 0. Its timer and the old picture go with it.
-class CanvasCrossFadeRawImage : public yk::Component {
-public:
-    void CrossFade(std::shared_ptr<render::Texture> fadeFrom, float time, std::function<void()> onComplete);
-    /// Takes the cross-fade off its object at once, timer and old picture included.
-    void Remove();
-    /// Strength of the old picture, 1 at the start.
-    float Strength() const { return _strength; }
-
-private:
-    void Apply();
-
-    yk::Ref<yk::ui::RawImage> _oldImage;
-    yk::Ref<Timer> _timer;
-    float _strength = 0;
 };
 
 }  // namespace story

@@ -1,12 +1,13 @@
 // Animation sheets: keyframe clips for story graphics, written as blocks of a "*name" row, a row of key times and
-// one row per animated property. A clip here is a description that the animation player of the platform plays.
+// one row per animated property. Each block becomes a clip of the platform's animation, which an animator plays.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/animation_clip.h"
 #include "story/scenario/setting_base.h"
 
 namespace story {
@@ -20,34 +21,6 @@ struct EnumTable<AnimationWrapMode> {
         {"Clamp", AnimationWrapMode::Clamp},       {"Loop", AnimationWrapMode::Loop},
         {"PingPong", AnimationWrapMode::PingPong}, {"ClampForever", AnimationWrapMode::ClampForever},
     };
-};
-
-struct AnimationKey {
-    float time;
-    float value;
-    friend bool operator==(const AnimationKey&, const AnimationKey&) = default;
-};
-
-/// A float property of a component of the animated object. An empty component type is a type that was not found.
-struct AnimationCurve {
-    std::string componentType;
-    std::string property;
-    std::vector<AnimationKey> keys;
-};
-
-/// At `time`, call `functionName` on the animated object with `argument`.
-struct AnimationEvent {
-    float time;
-    std::string functionName;
-    std::string argument;
-};
-
-struct AnimationClip {
-    std::string name;
-    AnimationWrapMode wrapMode = AnimationWrapMode::Default;
-    bool legacy = true;
-    std::vector<AnimationCurve> curves;
-    std::vector<AnimationEvent> events;
 };
 
 class AnimationData {
@@ -69,24 +42,28 @@ public:
         Texture
     };
 
-    /// Whether a component type of that name exists, for custom "Type.property" rows.
-    using ComponentTypeLookup = std::function<bool(std::string_view typeName)>;
-
     static constexpr std::string_view TransformType = "Transform";
     static constexpr std::string_view EffectColorType = "EffectColor";
     static constexpr std::string_view ChangePatternEvent = "ChangePattern";
 
     /// Reads the block that starts at `rowIndex` and leaves `rowIndex` at the row after it.
-    AnimationData(const StringGrid& grid, int& rowIndex, bool legacy, const ComponentTypeLookup& isComponentType);
+    AnimationData(const StringGrid& grid, int& rowIndex, bool legacy);
 
-    const AnimationClip& Clip() const { return _clip; }
+    /// Curves run straight from key to key; a custom row binds "Type.property", or the property alone when no
+    /// component type has that name.
+    const yk::anim::AnimationClip& Clip() const { return *_clip; }
+    std::shared_ptr<const yk::anim::AnimationClip> SharedClip() const { return _clip; }
+    bool Legacy() const { return _legacy; }
 
 private:
-    void ReadPropertyRow(const StringGridRow& row, const std::vector<float>& times,
-                         const ComponentTypeLookup& isComponentType);
-    void AddCurve(PropertyTypes type, const std::vector<AnimationKey>& keys, const StringGridRow& row);
+    void ReadPropertyRow(const StringGridRow& row, const std::vector<float>& times);
+    /// Pattern events of a "Texture" row: "ChangePattern" with the cell's text, at the cell's time.
+    void AddEvent(const StringGridRow& row, const std::vector<float>& times);
+    void AddCurve(PropertyTypes type, const std::vector<std::pair<float, float>>& keys, const StringGridRow& row);
+    void Bind(std::string property, const std::vector<std::pair<float, float>>& keys);
 
-    AnimationClip _clip;
+    std::shared_ptr<yk::anim::AnimationClip> _clip = std::make_shared<yk::anim::AnimationClip>();
+    bool _legacy = true;
 };
 
 template <>
@@ -109,15 +86,11 @@ public:
     const AnimationData* Find(std::string_view name) const;
     const std::vector<AnimationData>& DataList() const { return _dataList; }
 
-    /// Names the component types that custom rows may animate; the platform installs it.
-    void SetComponentTypeLookup(AnimationData::ComponentTypeLookup lookup) { _isComponentType = std::move(lookup); }
-
 protected:
     void OnParseGrid(StringGrid& grid) override;
 
 private:
     std::vector<AnimationData> _dataList;
-    AnimationData::ComponentTypeLookup _isComponentType;
 };
 
 }  // namespace story

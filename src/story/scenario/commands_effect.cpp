@@ -1,3 +1,5 @@
+#include "framework/motion/animation_player.h"
+#include "platform/animation/animator.h"
 #include "platform/objects/runtime.h"
 #include "platform/stage/camera.h"
 #include "story/presentation/adv_config.h"
@@ -5,7 +7,6 @@
 #include "story/presentation/image_effects.h"
 #include "story/presentation/lib/timer.h"
 #include "story/presentation/page.h"
-#include "story/presentation/story_animation_player.h"
 #include "story/presentation/tween_player.h"
 #include "story/scenario/adv_engine.h"
 #include "story/scenario/commands.h"
@@ -111,10 +112,10 @@ void CommandImageEffectBase::OnStartEffect(yk::GameObject& target, AdvEngine& en
     }
     if (!_inverse) effect->SetEnabled(true);
     const yk::Ref<yk::Component> weakEffect(effect);
-    if (effect->HasStrength()) {
-        const float start = _inverse ? effect->Strength() : 0;
+    if (auto* strength = dynamic_cast<IImageEffectStrength*>(effect)) {
+        const float start = _inverse ? strength->Strength() : 0;
         const float end = _inverse ? 0 : 1;
-        effect->SetStrength(start);
+        strength->SetStrength(start);
         const auto self = std::static_pointer_cast<CommandImageEffectBase>(shared_from_this());
         const yk::Ref<ScenarioThread> weakThread(thread);
         const bool animated = !_animationName.empty();
@@ -122,7 +123,7 @@ void CommandImageEffectBase::OnStartEffect(yk::GameObject& target, AdvEngine& en
             .StartTimer(
                 engine.Page().ToSkippedTime(_time),
                 [weakEffect, start, end](Timer& timer) {
-                    if (auto* e = dynamic_cast<ImageEffectBase*>(weakEffect.Get()))
+                    if (auto* e = dynamic_cast<IImageEffectStrength*>(weakEffect.Get()))
                         e->SetStrength(timer.GetCurve(start, end));
                 },
                 [self, weakEffect, weakThread, animated](Timer&) {
@@ -139,10 +140,15 @@ void CommandImageEffectBase::OnStartEffect(yk::GameObject& target, AdvEngine& en
         Complete(weakEffect, thread);
         return;
     }
-    auto& player = cameraObject->AddComponent<StoryAnimationPlayer>();
-    player.Play(animation->Clip(),
-                [self = std::static_pointer_cast<CommandImageEffectBase>(shared_from_this()), weakEffect,
-                 weakThread = yk::Ref<ScenarioThread>(thread)] { self->Complete(weakEffect, weakThread.Get()); });
+    // The clip plays as the one state of a controller of its own, at once. Its end completes the command, also
+    // when the player goes first (the play then ends at its next check).
+    using OrvLib::Modules::Animation::AnimationPlayer;
+    auto& player = cameraObject->AddComponent<AnimationPlayer>();
+    player.SetAnimatorController(yk::anim::AnimatorController::OneState(animation->SharedClip()));
+    player.Play(animation->Clip().name, true)
+        .Subscribe(nullptr, nullptr,
+                   [self = std::static_pointer_cast<CommandImageEffectBase>(shared_from_this()), weakEffect,
+                    weakThread = yk::Ref<ScenarioThread>(thread)] { self->Complete(weakEffect, weakThread.Get()); });
 }
 
 void CommandImageEffectBase::Complete(yk::Ref<yk::Component> effect, ScenarioThread* thread) {

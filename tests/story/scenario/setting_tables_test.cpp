@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/objects/type.h"
 #include "story/log_capture.h"
 #include "story/scenario/setting_data_manager.h"
 #include "story/scenario/sheet_file.h"
@@ -223,9 +224,12 @@ TEST_F(SettingTablesTest, LayerBordersChooseTheAxisType) {
     EXPECT_EQ(both->Vertical.BorderMax, 3.0f);
 }
 
+// A component type of the system that a custom row may name.
+class MyComponent : public yk::Component {};
+YK_COMPONENT(MyComponent)
+
 TEST_F(SettingTablesTest, AnimationSheetsBecomeClips) {
     auto& animations = settings.GetAnimationSetting();
-    animations.SetComponentTypeLookup([](std::string_view name) { return name == "MyComponent"; });
     animations.ParseGrid(Sheet("Animation.tsv",
                                "*FadeUp\tLoop\n"
                                "\t0\t0.5\t1\n"
@@ -240,24 +244,31 @@ TEST_F(SettingTablesTest, AnimationSheetsBecomeClips) {
                                "\t5\n"
                                "*Last"));
     ASSERT_EQ(animations.DataList().size(), 3u);
-    const AnimationClip& clip = animations.Find("FadeUp")->Clip();
+    const yk::anim::AnimationClip& clip = animations.Find("FadeUp")->Clip();
     EXPECT_EQ(&clip, &animations.DataList()[0].Clip());
-    EXPECT_EQ(clip.wrapMode, AnimationWrapMode::Loop);
+    EXPECT_EQ(clip.wrap, yk::anim::WrapMode::Loop);
+    EXPECT_EQ(clip.length, 1.0f);
     ASSERT_EQ(clip.curves.size(), 5u);
-    EXPECT_EQ(clip.curves[0].componentType, "EffectColor");
-    EXPECT_EQ(clip.curves[0].property, "animationColor.a");
-    EXPECT_EQ(clip.curves[0].keys, (std::vector<AnimationKey>{{0, 0}, {1, 1}}));
-    EXPECT_EQ(clip.curves[1].property, "localScale.x");
-    EXPECT_EQ(clip.curves[3].property, "localScale.z");
-    EXPECT_EQ(clip.curves[4].componentType, "MyComponent");
+    EXPECT_EQ(clip.curves[0].target.path, "");
+    EXPECT_EQ(clip.curves[0].target.property, "EffectColor.animationColor.a");
+    const auto& alpha = clip.curves[0].curve.Keys();
+    ASSERT_EQ(alpha.size(), 2u);
+    EXPECT_EQ(std::pair(alpha[0].time, alpha[0].value), std::pair(0.0f, 0.0f));
+    EXPECT_EQ(std::pair(alpha[1].time, alpha[1].value), std::pair(1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(clip.curves[0].curve.Evaluate(0.25f), 0.25f) << "straight from key to key";
+    EXPECT_EQ(clip.curves[1].target.property, "localScale.x");
+    EXPECT_EQ(clip.curves[3].target.property, "localScale.z");
+    EXPECT_EQ(clip.curves[4].target.property, "MyComponent.speed") << "found among the registered types";
     ASSERT_EQ(clip.events.size(), 2u);
     EXPECT_EQ(clip.events[1].time, 1.0f);
-    EXPECT_EQ(clip.events[1].argument, "angry");
+    EXPECT_EQ(clip.events[1].method, "ChangePattern");
+    EXPECT_EQ(clip.events[1].argument->AsString(), "angry");
     EXPECT_TRUE(log.HasError("More values than the time row has times"));
     EXPECT_TRUE(log.HasError("Unknownis not class name"));
     EXPECT_TRUE(log.HasError("The property name is empty"));
     EXPECT_TRUE(log.HasError("TimeTbl is missing"));
-    EXPECT_EQ(animations.DataList()[1].Clip().curves[0].componentType, "");
+    EXPECT_EQ(animations.DataList()[1].Clip().curves[0].target.property, "speed") << "bound to no type";
+    EXPECT_FALSE(log.HasError("MyComponentis not class name"));
 }
 
 }  // namespace

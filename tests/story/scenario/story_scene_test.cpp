@@ -16,8 +16,11 @@
 #include "story/presentation/page.h"
 #include "story/presentation/tween_player.h"
 #include "story/scenario/adv_engine.h"
+#include "story/scenario/commands.h"
 #include "story/scenario/ml_core.h"
+#include "story/scenario/scenario_data.h"
 #include "story/scenario/scenario_player.h"
+#include "story/scenario/sheet_file.h"
 #include "story/scenario/story_scene.h"
 #include "support/driver_test.h"
 
@@ -207,7 +210,9 @@ TEST_F(StorySceneTest, EachImageEffectChangesThePicture) {
         ASSERT_NE(effect, nullptr) << type;
         EXPECT_FALSE(alreadyEnabled) << type;
         if (auto* fade = dynamic_cast<ColorFade*>(effect)) fade->SetColor({0.9f, 0.3f, 0.1f, 1});
-        effect->SetStrength(1);
+        if (auto* overlay = dynamic_cast<ScreenOverlay*>(effect))
+            overlay->SetTexture(std::make_shared<render::Texture>(render::Image(2, 2, {255, 160, 64, 255})));
+        if (auto* strength = dynamic_cast<IImageEffectStrength*>(effect)) strength->SetStrength(1);
         effect->SetEnabled(true);
         Frames(6);
         const std::string file = folder + "effect_" + type + ".png";
@@ -218,6 +223,44 @@ TEST_F(StorySceneTest, EachImageEffectChangesThePicture) {
         yk::Runtime::Current().DestroyImmediate(*effect);
         Frames(1);
     }
+}
+
+TEST_F(StorySceneTest, AnImageEffectRowPlaysItsSheetClipOnTheCameraAndAnOffRowRemovesTheEffectAfterItsClip) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    Drive().Tap("Story/Engine/UI/Background");
+    Frames(60);
+    AdvEngine& engine = *scene.Engine();
+    SettingDataManager& data = engine.DataManager().GetSettingDataManager();
+    data.GetAnimationSetting().ParseGrid(ParseSheetText("Animation.tsv",
+                                                        "*MosaicIn\n\t0\t0.5\nMosaic.size\t40\t2\n\n"
+                                                        "*MosaicOut\n\t0\t0.5\nMosaic.size\t2\t30\n"));
+    const auto rows = ParseSheetText("Effects.tsv",
+                                     "Command\tArg1\tArg2\tArg3\n"
+                                     "ImageEffect\tSpriteCamera\tMosaic\tMosaicIn\n"
+                                     "ImageEffectOff\tSpriteCamera\tMosaic\tMosaicOut\n");
+    auto on = std::make_shared<CommandImageEffect>(rows->Rows().at(1), data);
+    on->OnParse(data);
+    on->DoCommand(engine);
+    yk::GameObject* root = engine.EffectManager().FindTarget(EffectTargetTypes::Camera, "SpriteCamera");
+    ASSERT_NE(root, nullptr);
+    yk::GameObject& camera = root->GetComponentInChildren<yk::stage::Camera>(true)->Owner();
+    auto* mosaic = camera.GetComponent<Mosaic>();
+    ASSERT_NE(mosaic, nullptr);
+    Frames(15);
+    EXPECT_NEAR(mosaic->Size(), 21, 3) << "the sheet's custom row drives the effect's setting";
+    Drive().Shot(Shots() + "mosaic_in.png");
+    Frames(30);
+    EXPECT_NEAR(mosaic->Size(), 2, 0.01f);
+
+    auto off = std::make_shared<CommandImageEffectOff>(rows->Rows().at(2), data);
+    off->OnParse(data);
+    off->DoCommand(engine);
+    Frames(15);
+    ASSERT_EQ(camera.GetComponent<Mosaic>(), mosaic) << "the effect stays while its clip plays";
+    EXPECT_NEAR(mosaic->Size(), 16, 3);
+    Frames(40);
+    EXPECT_EQ(camera.GetComponent<Mosaic>(), nullptr) << "and goes when it ends";
 }
 
 TEST_F(StorySceneTest, EachTweenKindMovesTurnsScalesOrColoursItsTarget) {
