@@ -1,10 +1,13 @@
 #include "story/presentation/graphic_manager.h"
 
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "framework/debug.h"
 #include "platform/objects/runtime.h"
 #include "platform/physics/layers.h"
+#include "story/presentation/graphic_object.h"
 #include "story/presentation/novel_camera.h"
 #include "story/presentation/page.h"
 #include "story/presentation/video_manager.h"
@@ -335,6 +338,24 @@ GraphicObject* GraphicManager::FindObject(const std::string& name) const {
         if (GraphicObject* object = group->FindObject(name)) return object;
     }
     return nullptr;
+}
+
+void GraphicManager::RemoveClickEvent(const std::string& name) const {
+    GraphicObject* object = FindObject(name);
+    if (!object) return;
+    std::vector<yk::GameObject*> pending{&object->Owner()};
+    while (!pending.empty()) {
+        yk::GameObject* current = pending.back();
+        pending.pop_back();
+        for (const auto& component : current->Components()) {
+            if (auto* handler = dynamic_cast<IAdvClickEvent*>(component.get())) {
+                handler->RemoveClickEvent();
+                return;
+            }
+        }
+        const yk::Transform& transform = current->GetTransform();
+        for (int i = 0; i < transform.ChildCount(); ++i) pending.push_back(&transform.Child(i)->Owner());
+    }
 }
 
 GraphicLayer* GraphicManager::FindLayer(const std::string& layerName) const {

@@ -124,6 +124,8 @@ public:
     GraphicObject* FindObject(const std::string& name) const;
     GraphicLayer* FindLayer(const std::string& layerName) const;
     yk::GameObject* FindObjectOrLayer(const std::string& name) const;
+    /// Asks the click handler on the named object, or below it, to remove its click event.
+    void RemoveClickEvent(const std::string& name) const;
     /// False (logged) when no layer has that name.
     bool DrawObject(const std::string& layerName, const std::string& label, const GraphicOperationArg& arg);
     bool IsLoading() const;

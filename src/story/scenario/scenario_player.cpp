@@ -320,6 +320,9 @@ void SelectionManager::Clear() {
 void SelectionManager::ClearSub() {
     _selected.reset();
     _selections.clear();
+    if (AdvEngine* engine = Engine())
+        for (const Selection& selection : _spriteSelections)
+            engine->GraphicManager().RemoveClickEvent(selection.SpriteName);
     _spriteSelections.clear();
     _isShowing = false;
     _isWaitInput = false;

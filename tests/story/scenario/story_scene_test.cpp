@@ -12,6 +12,7 @@
 #include "story/presentation/dicing.h"
 #include "story/presentation/effect_manager.h"
 #include "story/presentation/graphic_manager.h"
+#include "story/presentation/graphic_object.h"
 #include "story/presentation/image_effects.h"
 #include "story/presentation/page.h"
 #include "story/presentation/tween_player.h"
@@ -261,6 +262,30 @@ TEST_F(StorySceneTest, AnImageEffectRowPlaysItsSheetClipOnTheCameraAndAnOffRowRe
     EXPECT_NEAR(mosaic->Size(), 16, 3);
     Frames(40);
     EXPECT_EQ(camera.GetComponent<Mosaic>(), nullptr) << "and goes when it ends";
+}
+
+/// A click handler on a graphic object, as a selection would add one.
+class ClickHandler : public yk::Component, public IAdvClickEvent {
+public:
+    void RemoveClickEvent() override { ++removed; }
+    int removed = 0;
+};
+YK_COMPONENT(ClickHandler)
+
+TEST_F(StorySceneTest, RemovingAnObjectsClickEventReachesTheHandlerBelowIt) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    Drive().Tap("Story/Engine/UI/Background");
+    Frames(60);
+    GraphicManager& graphics = scene.Engine()->GraphicManager();
+    GraphicObject* dovi = graphics.FindObject("Dovi");
+    ASSERT_NE(dovi, nullptr);
+    ASSERT_GT(dovi->GetTransform().ChildCount(), 0);
+    auto& handler = dovi->GetTransform().Child(0)->Owner().AddComponent<ClickHandler>();
+    graphics.RemoveClickEvent("Nobody");
+    EXPECT_EQ(handler.removed, 0);
+    graphics.RemoveClickEvent("Dovi");
+    EXPECT_EQ(handler.removed, 1);
 }
 
 TEST_F(StorySceneTest, EachTweenKindMovesTurnsScalesOrColoursItsTarget) {
