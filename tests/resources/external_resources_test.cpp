@@ -292,6 +292,26 @@ TEST_F(ExternalResourcesTest, ADependencyMissingFromTheCatalogueMakesTheLoadDeli
     ExpectErrors(2);
 }
 
+TEST_F(ExternalResourcesTest, APackageOpenedInAFailedLoadLoadsAgainOnceTheDependencyIsWhole) {
+    Start();
+    ASSERT_EQ(LoadText("Characters/hero.asset"), "hero text");
+    ExternalResources::UnloadAllAssetBundles(false);
+    const fs::path cached = _install / FileOf("common");
+    const auto whole = *yk::ReadFile(cached);
+
+    // The package itself opens; its dependency cannot be decrypted, so the load gives none and takes nothing. The
+    // spoilt file is large, so that its decryption fails only after the package has opened.
+    yk::ReplaceFile(cached, std::string(std::size_t{48} << 20, 'x'));
+    EXPECT_EQ(LoadText("Characters/hero.asset"), "<none>");
+    EXPECT_TRUE(Loaded().empty());
+    ExpectErrors(1);  // the failed open
+
+    yk::ReplaceFile(cached, whole);
+    EXPECT_EQ(LoadText("Common/base.asset"), "base text");
+    EXPECT_EQ(LoadText("Characters/hero.asset"), "hero text") << "the package opened in the failed load is not stuck";
+    EXPECT_EQ(Loaded(), (std::map<std::string, int>{{"chara_hero", 1}, {"common", 2}}));
+}
+
 TEST_F(ExternalResourcesTest, TwoUpdatesOfOnePackageShareOneDownload) {
     auto& resources = Start();
     auto first = ExternalResources::UpdateAsset("Common/base.asset");

@@ -306,12 +306,12 @@ const AssetBundleManager::CachedInfo* AssetBundleManager::GetCachedInfo(const st
     return &found->second;
 }
 
-yk::Observable<AssetBundleManager::LoadedPackage> AssetBundleManager::OpenFromCache(const AssetInfo& assetInfo,
-                                                                                    const std::string& name) {
+AssetBundleManager::Pending<AssetBundleManager::LoadedPackage> AssetBundleManager::OpenFromCache(
+    const AssetInfo& assetInfo, const std::string& name) {
     auto id = std::make_shared<int>(0);
     auto delivered = std::make_shared<bool>(false);
     std::weak_ptr<AssetBundleManager> weak = Shared();
-    // A successful open stays listed until the load that waits on it stores the package.
+    // A successful open stays listed until the loads that wait on it have ended (AcquirePackage takes it off).
     auto forget = [weak, name, id, delivered] {
         auto self = weak.lock();
         if (!self || *delivered) return;
@@ -334,7 +334,7 @@ yk::Observable<AssetBundleManager::LoadedPackage> AssetBundleManager::OpenFromCa
             return Attempts<LoadedPackage>(o, weak, assetInfo, attempt, token, forget);
         }));
     _cacheQueueing[name] = Pending<LoadedPackage>{id, stream};
-    return stream;
+    return _cacheQueueing[name];
 }
 
 yk::Routine AssetBundleManager::LoadAssetBundleFromCache(yk::Observer<std::shared_ptr<AssetBundle>> observer,
@@ -373,6 +373,20 @@ yk::Routine AssetBundleManager::AcquirePackage(std::weak_ptr<AssetBundleManager>
                                                std::shared_ptr<std::shared_ptr<AssetBundle>> result) {
     std::vector<std::string> list;
     std::vector<std::unique_ptr<Networking::HeldAwait<LoadedPackage>>> opens;
+    // The opens this load waited on, by package name and the id of the stream listed for it.
+    std::vector<std::pair<std::string, std::shared_ptr<int>>> awaited;
+    // However the load ends (stored, a sibling failed, the wait cancelled), a finished open is no longer listed: a
+    // later load would otherwise join its spent stream and never open the package again.
+    AtEnd unlist{[weak, &opens, &awaited] {
+        auto self = weak.lock();
+        if (!self) return;
+        for (std::size_t i = 0; i < awaited.size(); ++i) {
+            if (!opens[i]->IsDone()) continue;
+            auto found = self->_cacheQueueing.find(awaited[i].first);
+            if (found != self->_cacheQueueing.end() && found->second.id == awaited[i].second)
+                self->_cacheQueueing.erase(found);
+        }
+    }};
     CancellationToken token;
     {
         auto self = weak.lock();
@@ -392,13 +406,11 @@ yk::Routine AssetBundleManager::AcquirePackage(std::weak_ptr<AssetBundleManager>
             for (const auto& each : list) {
                 if (self->_assetBundleCache.contains(each)) continue;
                 auto opening = self->_cacheQueueing.find(each);
-                if (opening != self->_cacheQueueing.end()) {
-                    opens.push_back(std::make_unique<Networking::HeldAwait<LoadedPackage>>(opening->second.stream));
-                    continue;
-                }
-                const AssetInfo* first = self->FirstEntryOf(each);
-                opens.push_back(
-                    std::make_unique<Networking::HeldAwait<LoadedPackage>>(self->OpenFromCache(*first, each)));
+                const Pending<LoadedPackage> open = opening != self->_cacheQueueing.end()
+                                                        ? opening->second
+                                                        : self->OpenFromCache(*self->FirstEntryOf(each), each);
+                awaited.emplace_back(each, open.id);
+                opens.push_back(std::make_unique<Networking::HeldAwait<LoadedPackage>>(open.stream));
             }
         }
         token = self->CurrentToken();
@@ -426,7 +438,6 @@ yk::Routine AssetBundleManager::AcquirePackage(std::weak_ptr<AssetBundleManager>
         } else {
             self->_assetBundleCache[each] = CachedInfo{opened[each], 1};
         }
-        self->_cacheQueueing.erase(each);
     }
     *result = self->_assetBundleCache[list.front()].AssetBundle;
 }

@@ -152,7 +152,9 @@ private:
                                                  Progress progress);
     yk::Observable<std::string> DownloadAssetBundle(const AssetInfo& assetInfo, Progress progress);
     static yk::Observable<yk::Unit> FileDownload(std::string url, std::string path, Progress progress);
-    yk::Observable<LoadedPackage> OpenFromCache(const AssetInfo& assetInfo, const std::string& name);
+    /// Starts opening the package from its cache file and lists the open in `_cacheQueueing`; the load that waited on
+    /// it takes it off the list.
+    Pending<LoadedPackage> OpenFromCache(const AssetInfo& assetInfo, const std::string& name);
     static yk::Routine LoadAssetBundleFromCache(yk::Observer<std::shared_ptr<AssetBundle>> observer,
                                                 std::weak_ptr<AssetBundleManager> weak, AssetInfo assetInfo);
     /// Opens what the entry's package needs and adds a reference to it and each listed dependency; `result` is the
