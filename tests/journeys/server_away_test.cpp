@@ -1,5 +1,6 @@
 // The server going away in the middle of a battle: the clear at the goal asks whether to try again, and once the
-// server is back the one clear is kept, with its experience and the next stage open, also after a restart.
+// server is back the one clear is kept, with its experience and the next stage open, also after a restart. And a
+// purchase that the player gives up on at that question goes back to the title, with nothing logged as an error.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,6 +63,22 @@ TEST_F(ServerAwayTest, AClearMadeWhileTheServerIsAwayIsKeptOnceItIsBack) {
     ASSERT_TRUE(RunOn(device, "restart"));
     ASSERT_TRUE(StartToHome(device));
     EXPECT_EQ(device.Rt().Services().Resolve<userdata::UserEntity>()->CurrentExp(), 10u);
+}
+
+TEST_F(ServerAwayTest, APurchaseGivenUpAtTheRetryQuestionEndsQuietlyAtTheTitle) {
+    drive::Driver device(Device("device"), _out);
+    ASSERT_TRUE(RunOn(device, kToTheFirstStory));
+    ASSERT_TRUE(RunOn(device, "restart"));
+    ASSERT_TRUE(StartToHome(device));
+    ASSERT_TRUE(RunOn(device,
+                      "tap MenuButton\nwait Menu/Grid/Shop\ntap Menu/Grid/Shop\nwait TabBattle\nframes 30\n"
+                      "tap TabBattle\nwait Content/Battle/Slot1\ntap Content/Battle/Slot1\nwait Content/ItemBuy/Buy"));
+
+    _server.Stop();
+    // Every command below fails on an error in the game's log: the purchase that ends with "Retry failed" is not one.
+    ASSERT_TRUE(
+        RunOn(device, "tap Content/ItemBuy/Buy\nwait Content/No\ntap Content/No\nwait-scene Title\nframes 120"));
+    EXPECT_EQ(device.ErrorCount(), 0);
 }
 
 }  // namespace

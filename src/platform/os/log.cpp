@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/os/handled_failure.h"
+
 namespace yk {
 namespace {
 
@@ -66,7 +68,16 @@ std::string DescribeException(const std::exception_ptr& error) {
 }
 
 void Log::Exception(const std::exception_ptr& error, std::string_view context) {
-    Write(LogType::Exception, DescribeException(error), context);
+    LogType type = LogType::Exception;
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const HandledFailure&) {
+            type = LogType::Log;
+        } catch (...) {
+        }
+    }
+    Write(type, DescribeException(error), context);
 }
 
 int Log::AddListener(Listener listener) {

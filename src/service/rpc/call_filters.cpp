@@ -78,6 +78,8 @@ void ShowMaintenance(const std::shared_ptr<const ErrorHandlingFilter::Hooks>& ho
 
 }  // namespace
 
+RetryFailed::RetryFailed(std::exception_ptr inner) : CallFailed(std::string(kRetryFailed), std::move(inner)) {}
+
 AddUserIdToHeaderFilter::AddUserIdToHeaderFilter(std::shared_ptr<const userdata::AccountEntity> accountEntity)
     : _accountEntity(std::move(accountEntity)) {}
 
@@ -122,7 +124,7 @@ yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, Cal
 
         hooks->title->ReturnToTitle();
         if (paused || hooks->battle->InBattle()) hooks->battle->ResumeGame();
-        throw CallFailed(std::string(kRetryFailed), outcome.error);
+        throw RetryFailed(outcome.error);
     }
 }
 

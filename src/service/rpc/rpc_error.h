@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/os/handled_failure.h"
+
 namespace service {
 
 /// The status code with which the game server says it is in maintenance. It lies outside gRPC's own codes, so it
@@ -38,6 +40,13 @@ public:
 
 private:
     std::exception_ptr _inner;
+};
+
+/// "Retry failed": the player answered No to the retry question and is on the way back to the title. The caller's
+/// operation ends with it, quietly: the player has already been told.
+class RetryFailed : public CallFailed, public yk::HandledFailure {
+public:
+    explicit RetryFailed(std::exception_ptr inner);
 };
 
 /// An operation that this layer declares but does not provide.
