@@ -126,6 +126,25 @@ TEST_F(LibrarySoundTest, EffectsFinishAfterTheirLengthOverPitchAndRepeatersStayO
     EXPECT_EQ(Effects().size(), 2u) << "both came back to the pool";
 }
 
+TEST_F(LibrarySoundTest, AThreeDimensionalEffectIsPlacedAndFadesLinearlyAFlatOneNot) {
+    manager->PlaySoundEffect("hit", 1, 0, 1, false, 0, 0, 0, true, glm::vec3(6, 1, 0));
+    Step(1);
+    ASSERT_EQ(Effects().size(), 1u);
+    const audio::AudioSource* placed = Effects()[0]->Source.Get();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->SpatialBlend(), 1.0f);
+    EXPECT_EQ(placed->RolloffMode(), audio::AudioRolloffMode::Linear);
+    EXPECT_EQ(Effects()[0]->GetTransform().Position(), glm::vec3(6, 1, 0));
+
+    // The same player, back from the pool, plays flat.
+    Step(70);
+    manager->PlaySoundEffect("hit", 1);
+    Step(1);
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(placed->SpatialBlend(), 0.0f);
+    EXPECT_EQ(placed->RolloffMode(), audio::AudioRolloffMode::Logarithmic);
+}
+
 TEST_F(LibrarySoundTest, TheTableFormReadsFloatsOnlyAndUnknownEffectsWarn) {
     manager->PlaySoundEffect("hit", {{HashParamSE::Volume, std::string("loud")}, {HashParamSE::Pitch, 1.0f}});
     Step(1);

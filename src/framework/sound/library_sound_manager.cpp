@@ -312,7 +312,6 @@ yk::Observable<yk::Ref<SoundEffectPlayer>> SoundEffectPool::RentAsync() {
     yk::GameObject* object = _template.Instantiate(_parent.Get());
     auto* player = object ? object->GetComponent<SoundEffectPlayer>() : nullptr;
     if (!player) return yk::Return(yk::Ref<SoundEffectPlayer>());
-    object->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     return yk::Return(yk::Ref<SoundEffectPlayer>(player));
 }
 
@@ -438,8 +437,8 @@ SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName,
 }
 
 SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName, float volume, float delay, float pitch,
-                                                 bool isLoopInfinity, std::int32_t loopCount, float, float, bool,
-                                                 glm::vec3 soundPosition, yk::GameObject* chaseObject,
+                                                 bool isLoopInfinity, std::int32_t loopCount, float, float,
+                                                 bool is3dSound, glm::vec3 soundPosition, yk::GameObject* chaseObject,
                                                  std::function<void()> onStartBefore, std::function<void()> onStart,
                                                  std::function<void()> onComplete,
                                                  std::function<void()> onCompleteAfter) {
@@ -452,7 +451,6 @@ SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName, f
     auto clip = found->second;
     yk::Ref<yk::GameObject> chase(chaseObject);
     yk::Ref<SoundManager> self(this);
-    // Positions are kept, but this build mixes every sound flat: there is no distance roll-off.
     _soundEffectPool->RentAsync().Subscribe([=](const yk::Ref<SoundEffectPlayer>& rented) {
         auto* player = rented.Get();
         if (!player || !self) return;
@@ -461,6 +459,11 @@ SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName, f
         player->Clip = clip;
         player->Pitch = pitch;
         player->GetTransform().SetPosition(soundPosition);
+        if (auto* source = player->Source.Get()) {
+            // A 3D effect is heard from where it plays and fades out evenly by its max distance.
+            source->SetSpatialBlend(is3dSound ? 1.0f : 0.0f);
+            source->SetRolloffMode(is3dSound ? audio::AudioRolloffMode::Linear : audio::AudioRolloffMode::Logarithmic);
+        }
         player->ChaseObject = chase;
         player->LoopCount = loopCount;
         player->Delay = delay;

@@ -155,7 +155,9 @@ AudioDevice::AudioDevice(AudioOutput output) : _output(output), _impl(std::make_
         alcCloseDevice(impl.loopback);
         throw std::runtime_error("cannot mix on OpenAL Soft's loopback device");
     }
+    // Each source picks its own distance model: none for a flat one, its roll-off for one placed in space.
     alDistanceModel(AL_NONE);
+    alEnable(AL_SOURCE_DISTANCE_MODEL);
     g_current = this;
 
     if (_output == AudioOutput::Automatic) {
@@ -230,8 +232,15 @@ void AudioDevice::Attach(yk::Runtime& runtime) {
 void AudioDevice::ApplyCommands() {
     if (_output == AudioOutput::Silent || _impl->lost) CatchUpSilently();
     auto lock = LockMixing();
+    alListener3f(AL_POSITION, _listener.x, _listener.y, _listener.z);
     for (auto* source : _sources) source->Apply();
     CollectBuffers();
+}
+
+void AudioDevice::SetListenerPosition(glm::vec3 position) {
+    if (position == _listener) return;
+    _listener = position;
+    for (auto* source : _sources) source->ListenerMoved();
 }
 
 std::vector<float> AudioDevice::Render(int frames) {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 namespace yk {
 class Runtime;
 }
@@ -63,6 +65,11 @@ public:
     /// Manual output: mixes the next `frames` sample frames and returns them, left and right interleaved, in [-1, 1].
     std::vector<float> Render(int frames);
 
+    /// Where the sources placed in space are heard from, in world units; the origin until set. Facing the screen,
+    /// with +x to the right.
+    glm::vec3 ListenerPosition() const { return _listener; }
+    void SetListenerPosition(glm::vec3 position);
+
     /// Sources that hold a voice now (playing, paused or waiting for their start).
     std::size_t VoiceCount() const;
 
@@ -110,6 +117,7 @@ private:
     yk::Runtime* _runtime = nullptr;
     int _hook = 0;
     double _silentStart = 0;  // yk::Clock steady seconds when the silent clock started
+    glm::vec3 _listener{0};
 };
 
 }  // namespace audio

@@ -12,6 +12,10 @@ void AudioSource::Describe(yk::Type<AudioSource>& type) {
     type.Field("pitch", &AudioSource::_pitch);
     type.Field("loop", &AudioSource::_loop);
     type.Field("playOnAwake", &AudioSource::_playOnAwake);
+    type.Field("spatialBlend", &AudioSource::_spatialBlend);
+    type.Field("rolloffMode", &AudioSource::_rolloff);
+    type.Field("minDistance", &AudioSource::_minDistance);
+    type.Field("maxDistance", &AudioSource::_maxDistance);
     type.Method("Play", &AudioSource::Play);
     type.Method("Pause", &AudioSource::Pause);
     type.Method("UnPause", &AudioSource::UnPause);
@@ -27,6 +31,11 @@ SoundSource* AudioSource::Source() {
     _source->SetPitch(_pitch);
     _source->SetLoop(_loop);
     _source->SetLoopStart(_loopStart);
+    _source->SetSpatialBlend(_spatialBlend);
+    _source->SetRolloffMode(_rolloff);
+    _source->SetMinDistance(_minDistance);
+    _source->SetMaxDistance(_maxDistance);
+    _source->SetPosition(GetTransform().Position());
     return _source.get();
 }
 
@@ -63,8 +72,31 @@ void AudioSource::SetLoopStart(std::int64_t sample) {
     if (auto* source = Source()) source->SetLoopStart(sample);
 }
 
+void AudioSource::SetSpatialBlend(float blend) {
+    _spatialBlend = std::clamp(blend, 0.0f, 1.0f);
+    if (auto* source = Source()) source->SetSpatialBlend(_spatialBlend);
+}
+
+void AudioSource::SetRolloffMode(AudioRolloffMode mode) {
+    _rolloff = mode;
+    if (auto* source = Source()) source->SetRolloffMode(mode);
+}
+
+void AudioSource::SetMinDistance(float distance) {
+    _minDistance = distance;
+    if (auto* source = Source()) source->SetMinDistance(distance);
+}
+
+void AudioSource::SetMaxDistance(float distance) {
+    _maxDistance = distance;
+    if (auto* source = Source()) source->SetMaxDistance(distance);
+}
+
 void AudioSource::Play() {
-    if (auto* source = Source()) source->Play();
+    if (auto* source = Source()) {
+        source->SetPosition(GetTransform().Position());
+        source->Play();
+    }
 }
 
 void AudioSource::PlayScheduled(double dspTime) {
@@ -101,6 +133,11 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
+}
+
+void AudioSource::LateUpdate() {
+    // Where its object went this frame, before the frame's sound commands.
+    if (_spatialBlend > 0 && _source) _source->SetPosition(GetTransform().Position());
 }
 
 void AudioSource::OnDestroy() {

@@ -9,7 +9,8 @@
 
 namespace audio {
 
-/// A SoundSource that templates can set up: "clip" (an address), "volume", "pitch", "loop" and "playOnAwake", and
+/// A SoundSource that templates can set up: "clip" (an address), "volume", "pitch", "loop", "playOnAwake",
+/// "spatialBlend", "rolloffMode" (Logarithmic or Linear), "minDistance" and "maxDistance", and
 /// the methods Play, Pause, UnPause and Stop for events. It plays whenever it is enabled if it plays on awake, and
 /// stops when it is disabled or its object leaves the active hierarchy. Without an open audio device it is silent and
 /// never playing.
@@ -29,6 +30,16 @@ public:
     void SetLoopStart(std::int64_t sample);
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
+    /// Placement in space (SoundSource): a source with a spatial blend above 0 sounds from its object's position,
+    /// followed once a frame.
+    float SpatialBlend() const { return _spatialBlend; }
+    void SetSpatialBlend(float blend);
+    AudioRolloffMode RolloffMode() const { return _rolloff; }
+    void SetRolloffMode(AudioRolloffMode mode);
+    float MinDistance() const { return _minDistance; }
+    void SetMinDistance(float distance);
+    float MaxDistance() const { return _maxDistance; }
+    void SetMaxDistance(float distance);
 
     void Play();
     void PlayScheduled(double dspTime);
@@ -46,6 +57,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     /// The source, made on the current device with this component's settings; nullptr without a device.
@@ -58,6 +70,10 @@ private:
     bool _loop = false;
     std::int64_t _loopStart = 0;
     bool _playOnAwake = false;
+    float _spatialBlend = 0;
+    AudioRolloffMode _rolloff = AudioRolloffMode::Logarithmic;
+    float _minDistance = 1;
+    float _maxDistance = 500;
 };
 
 }  // namespace audio

@@ -60,6 +60,37 @@ void SoundSource::SetLoop(bool loop) {
     Changed();
 }
 
+void SoundSource::SetSpatialBlend(float blend) {
+    _spatialBlend = std::clamp(blend, 0.0f, 1.0f);
+    _settingsChanged = true;
+    Changed();
+}
+
+void SoundSource::SetRolloffMode(AudioRolloffMode mode) {
+    _rolloff = mode;
+    _settingsChanged = true;
+    Changed();
+}
+
+void SoundSource::SetMinDistance(float distance) {
+    _minDistance = std::max(distance, 0.0f);
+    _settingsChanged = true;
+    Changed();
+}
+
+void SoundSource::SetMaxDistance(float distance) {
+    _maxDistance = std::max(distance, 0.0f);
+    _settingsChanged = true;
+    Changed();
+}
+
+void SoundSource::SetPosition(glm::vec3 position) {
+    if (position == _position) return;
+    _position = position;
+    _settingsChanged = true;
+    Changed();
+}
+
 void SoundSource::SetLoopStart(std::int64_t sample) {
     _loopStart = std::max<std::int64_t>(sample, 0);
 }
@@ -239,6 +270,37 @@ void SoundSource::PushSettings() const {
     // A stream loops by queueing its clip again; its voice plays on to the end of what is queued.
     alSourcei(_voice, AL_LOOPING, _loop && !_streaming ? AL_TRUE : AL_FALSE);
     if (_streaming) _device->SetStreamLoop(_voice, _loop);
+    PushPlacement();
+}
+
+void SoundSource::PushPlacement() const {
+    if (_spatialBlend <= 0) {
+        // Flat: beside the listener, every channel straight to its speaker, at any distance.
+        alSourcei(_voice, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(_voice, AL_POSITION, 0, 0, 0);
+        alSourcei(_voice, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        alSourcei(_voice, AL_SOURCE_SPATIALIZE_SOFT, AL_AUTO_SOFT);
+        alSourcei(_voice, AL_DISTANCE_MODEL, AL_NONE);
+        return;
+    }
+    // A stereo clip is folded down and placed like a mono one. The listener faces the screen (-z), +x to its right.
+    const glm::vec3 listener = _device->ListenerPosition();
+    const glm::vec3 heard = listener + (_position - listener) * _spatialBlend;
+    alSourcei(_voice, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSource3f(_voice, AL_POSITION, heard.x, heard.y, heard.z);
+    alSourcei(_voice, AL_DIRECT_CHANNELS_SOFT, AL_FALSE);
+    alSourcei(_voice, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+    alSourcei(_voice, AL_DISTANCE_MODEL,
+              _rolloff == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+    alSourcef(_voice, AL_REFERENCE_DISTANCE, _minDistance);
+    alSourcef(_voice, AL_MAX_DISTANCE, std::max(_maxDistance, _minDistance));
+    alSourcef(_voice, AL_ROLLOFF_FACTOR, 1);
+}
+
+void SoundSource::ListenerMoved() {
+    if (_spatialBlend <= 0) return;
+    _settingsChanged = true;
+    Changed();
 }
 
 void SoundSource::Detach() {

@@ -4,11 +4,28 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
+
+#include <glm/vec3.hpp>
 
 namespace audio {
 
 class AudioClip;
 class AudioDevice;
+
+/// How a source placed in space fades with its distance from the listener, beyond its min distance d0.
+enum class AudioRolloffMode : std::uint8_t {
+    Logarithmic,  // d0 / d of its volume at distance d, as sound fades in the open
+    Linear,       // falling evenly from its volume at d0 to silence at the max distance
+};
+
+/// Names of the roll-off modes as data writes them.
+inline std::span<const std::pair<AudioRolloffMode, const char*>> EnumNames(AudioRolloffMode) {
+    static constexpr std::pair<AudioRolloffMode, const char*> names[] = {{AudioRolloffMode::Logarithmic, "Logarithmic"},
+                                                                         {AudioRolloffMode::Linear, "Linear"}};
+    return names;
+}
 
 /// Plays one clip at a time: volume, pitch, loop, position, play, pause, stop and a start at a given instant on the
 /// audio clock. A source costs nothing while stopped, so there may be any number of them; only those that sound (or
@@ -44,6 +61,23 @@ public:
     std::int64_t LoopStart() const { return _loopStart; }
     void SetLoopStart(std::int64_t sample);
 
+    /// How far the source is placed in space: 0 sounds flat, the same on both sides at any distance (the default);
+    /// 1 at its position, panned and fading with its distance from the listener; between, at that share of the way
+    /// from the listener to its position.
+    float SpatialBlend() const { return _spatialBlend; }
+    void SetSpatialBlend(float blend);  // clamped to [0, 1]
+    AudioRolloffMode RolloffMode() const { return _rolloff; }
+    void SetRolloffMode(AudioRolloffMode mode);
+    /// Within the min distance a placed source sounds at its volume; beyond the max distance it fades no more
+    /// (silent there when linear). In world units.
+    float MinDistance() const { return _minDistance; }
+    void SetMinDistance(float distance);
+    float MaxDistance() const { return _maxDistance; }
+    void SetMaxDistance(float distance);
+    /// Where the source is in the world; heard only with a spatial blend above 0.
+    glm::vec3 Position() const { return _position; }
+    void SetPosition(glm::vec3 position);
+
     /// Starts the clip from the position set while stopped, or from its beginning; restarts a playing or paused one.
     void Play();
     /// As Play, but the first sample sounds exactly at `dspTime` seconds of the audio clock (at once if that is past).
@@ -74,6 +108,9 @@ private:
     void StartVoice();
     void DropVoice();
     void PushSettings() const;
+    void PushPlacement() const;
+    /// The device's listener has moved: a source placed part of the way to it is placed again.
+    void ListenerMoved();
     void Changed();
     std::int64_t ClampToClip(std::int64_t sample) const;
     /// Where the voice starts in its buffer: a stream's first piece already begins at the clip's position.
@@ -85,6 +122,11 @@ private:
     float _pitch = 1;
     bool _loop = false;
     std::int64_t _loopStart = 0;
+    float _spatialBlend = 0;
+    AudioRolloffMode _rolloff = AudioRolloffMode::Logarithmic;
+    float _minDistance = 1;
+    float _maxDistance = 500;
+    glm::vec3 _position{0};
 
     // As asked for.
     State _state = State::Stopped;

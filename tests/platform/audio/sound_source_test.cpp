@@ -247,3 +247,81 @@ TEST(AutomaticDevice, FallsBackToSilenceWithoutASoundDevice) {
 
 }  // namespace
 }  // namespace audio
+
+namespace audio {
+namespace {
+
+/// A source placed in space, as the listener hears it: the mean level of each channel once the mixer's gain has
+/// settled.
+struct Heard {
+    float left = 0, right = 0;
+};
+
+class PlacedSourceTest : public ManualDeviceTest {
+protected:
+    Heard Hear(float blend, AudioRolloffMode mode, glm::vec3 at, float maxDistance = 500) {
+        SoundSource source(device);
+        source.SetClip(_clip);
+        source.SetLoop(true);
+        source.SetSpatialBlend(blend);
+        source.SetRolloffMode(mode);
+        source.SetMaxDistance(maxDistance);
+        source.SetPosition(at);
+        source.Play();
+        device.ApplyCommands();
+        const auto stereo = device.Render(4096);
+        Heard heard;
+        for (std::size_t i = 4096; i < stereo.size(); i += 2) {
+            heard.left += std::abs(stereo[i]) / 2048;
+            heard.right += std::abs(stereo[i + 1]) / 2048;
+        }
+        source.Stop();
+        device.ApplyCommands();
+        return heard;
+    }
+
+private:
+    std::shared_ptr<AudioClip> _clip =
+        std::make_shared<AudioClip>("level", 1, AudioDevice::kSampleRate, std::vector<std::int16_t>(8192, 8192));
+};
+
+TEST_F(PlacedSourceTest, AFlatSourceIgnoresItsPlaceAndAPlacedOneIsPannedAndFades) {
+    const Heard flat = Hear(0, AudioRolloffMode::Logarithmic, {0, 0, 0});
+    const Heard flatFar = Hear(0, AudioRolloffMode::Linear, {40, 0, 0}, 10);
+    EXPECT_NEAR(flat.left, 0.25f, 0.01f);
+    EXPECT_NEAR(flat.right, flat.left, 1e-4f);
+    EXPECT_NEAR(flatFar.left, flat.left, 1e-4f) << "no distance, no side";
+    EXPECT_NEAR(flatFar.right, flat.right, 1e-4f);
+
+    // To the right at two and four units: on the right only, and at four half as loud as at two (min distance 1).
+    const Heard two = Hear(1, AudioRolloffMode::Logarithmic, {2, 0, 0});
+    const Heard four = Hear(1, AudioRolloffMode::Logarithmic, {4, 0, 0});
+    EXPECT_GT(two.right, 0.1f);
+    EXPECT_LT(two.left, 0.1f * two.right);
+    EXPECT_NEAR(four.right / two.right, 0.5f, 0.03f);
+
+    // Linear: evenly down to silence at the max distance, and silent beyond it.
+    const Heard linearTwo = Hear(1, AudioRolloffMode::Linear, {2, 0, 0}, 8);
+    const Heard linearFive = Hear(1, AudioRolloffMode::Linear, {5, 0, 0}, 8);
+    EXPECT_NEAR(linearFive.right / linearTwo.right, (1 - 4.0f / 7) / (1 - 1.0f / 7), 0.03f);
+    EXPECT_LT(Hear(1, AudioRolloffMode::Linear, {9, 0, 0}, 8).right, 1e-4f);
+
+    // Half blended: heard half way between the listener and its place.
+    const Heard half = Hear(0.5f, AudioRolloffMode::Logarithmic, {4, 0, 0});
+    EXPECT_NEAR(half.right, two.right, 0.01f);
+    EXPECT_NEAR(half.left, two.left, 0.01f);
+}
+
+TEST_F(PlacedSourceTest, TheListenerCarriesTheSceneWithIt) {
+    const Heard two = Hear(1, AudioRolloffMode::Logarithmic, {2, 0, 0});
+    device.SetListenerPosition({10, 0, 0});
+    const Heard moved = Hear(1, AudioRolloffMode::Logarithmic, {12, 0, 0});
+    EXPECT_NEAR(moved.right, two.right, 0.01f);
+    EXPECT_NEAR(moved.left, two.left, 0.01f);
+    const Heard left = Hear(1, AudioRolloffMode::Logarithmic, {8, 0, 0});
+    EXPECT_GT(left.left, 0.1f) << "now the source at 8 is on the listener's left";
+    EXPECT_LT(left.right, 0.1f * left.left);
+}
+
+}  // namespace
+}  // namespace audio
