@@ -1,5 +1,6 @@
 #include "app/installers.h"
 
+#include "app/debug_lines.h"
 #include "app/game_host.h"
 #include "app/service_installer.h"
 #include "framework/debug.h"
@@ -60,6 +61,8 @@ void InstallGame(GameHost& host) {
     render::RegisterContentLoaders();
     InstallSound(host);
     InstallWorld(host);
+    // The game's debug lines are drawn in a debug build only, as Debug passes them on only then.
+    if (host.Options().debug) host.Keep(std::make_unique<DebugLines>(host.Rt()));
     InstallUi(host);
     InstallServices(host);
 }

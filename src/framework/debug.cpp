@@ -92,6 +92,9 @@ void Debug::LogException(const std::exception_ptr& exception, const yk::Object& 
 void Debug::LogAssertion(std::string_view) {
     isDebugBuild();
 }
+void Debug::LogAssertion(std::string_view, const yk::Object&) {
+    isDebugBuild();
+}
 void Debug::Assert(bool, std::string_view) {
     isDebugBuild();
 }

@@ -36,17 +36,31 @@ public:
     static void LogFormat(fmt::format_string<A...> format, A&&... args) {
         if (isDebugBuild()) Log(fmt::format(format, std::forward<A>(args)...));
     }
+    /// The line points to `context`: it carries the path of the object.
+    template <class... A>
+    static void LogFormat(const yk::Object& context, fmt::format_string<A...> format, A&&... args) {
+        if (isDebugBuild()) Log(fmt::format(format, std::forward<A>(args)...), context);
+    }
     template <class... A>
     static void LogWarningFormat(fmt::format_string<A...> format, A&&... args) {
         if (isDebugBuild()) LogWarning(fmt::format(format, std::forward<A>(args)...));
     }
     template <class... A>
+    static void LogWarningFormat(const yk::Object& context, fmt::format_string<A...> format, A&&... args) {
+        if (isDebugBuild()) LogWarning(fmt::format(format, std::forward<A>(args)...), context);
+    }
+    template <class... A>
     static void LogErrorFormat(fmt::format_string<A...> format, A&&... args) {
         if (isDebugBuild()) LogError(fmt::format(format, std::forward<A>(args)...));
+    }
+    template <class... A>
+    static void LogErrorFormat(const yk::Object& context, fmt::format_string<A...> format, A&&... args) {
+        if (isDebugBuild()) LogError(fmt::format(format, std::forward<A>(args)...), context);
     }
 
     /// Assertions write nothing in any build; they only read the flag.
     static void LogAssertion(std::string_view message);
+    static void LogAssertion(std::string_view message, const yk::Object& context);
     template <class... A>
     static void LogAssertionFormat(fmt::format_string<A...>, A&&...) {
         isDebugBuild();
