@@ -36,8 +36,10 @@ public:
     }
     void Reload() override {}
     void Start() override { ++starts; }
+    void OnReleasePictures() override { releasedPictures = true; }
 
     std::string label;
+    bool releasedPictures = false;
     int starts = 0;
     int startsBeforeEnter = -1;
 
@@ -148,19 +150,31 @@ TEST_F(SceneManagementTest, StartSceneThenTransitionWithTheDefaultHistory) {
     EXPECT_FALSE(Manager().TransitionTarget());
 }
 
-TEST_F(SceneManagementTest, TheSceneLeftGoesBeforeTheNextLoadsWhichStaysHiddenUntilPrepared) {
+TEST_F(SceneManagementTest, TheSceneLeftStaysHiddenWithoutItsPicturesUntilTheNextHasPrepared) {
     Register();
-    bool homeVisibleDuringPrepare = true;
+    bool homeVisibleDuringPrepare = true, titleVisibleDuringPrepare = true, titleReleasedItsPictures = false;
     int scenesDuringPrepare = 0;
     Manager().OnPrepareAsObservable().Subscribe([&](const SceneArgument&) {
+        if (scenesDuringPrepare > 0) return;  // the first transition's
         homeVisibleDuringPrepare = Root("Home")->Owner().ActiveInHierarchy();
+        ASSERT_NE(Root("Title"), nullptr);
+        titleVisibleDuringPrepare = Root("Title")->Owner().ActiveInHierarchy();
+        titleReleasedItsPictures = Root("Title")->releasedPictures;
         scenesDuringPrepare = SceneCount();
     });
     Manager().Transition(ToScene(Scenes::Home));
     Settle();
     EXPECT_FALSE(homeVisibleDuringPrepare);
-    EXPECT_EQ(scenesDuringPrepare, 1);  // the title went first, with what it held
+    EXPECT_EQ(scenesDuringPrepare, 2) << "the title is still loaded while Home prepares";
+    EXPECT_FALSE(titleVisibleDuringPrepare);
+    EXPECT_TRUE(titleReleasedItsPictures);
     EXPECT_EQ(SceneCount(), 1);
+    EXPECT_FALSE(Root("Home")->releasedPictures);
+
+    // A scene that stays (the target itself) keeps its pictures.
+    Manager().Transition(ToScene(Scenes::Home));
+    Settle();
+    EXPECT_FALSE(Root("Home")->releasedPictures);
 }
 
 TEST_F(SceneManagementTest, ATransitionDuringAnotherIsDroppedAndAForcedOneWins) {

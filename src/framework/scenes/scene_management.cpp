@@ -201,11 +201,11 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     const std::string sceneName = fmt::format("{}", fmt::join(addresses, "|"));
     const render::ContentAhead ahead = render::LookAhead(addresses);
     auto& store = render::PictureStore::Instance();
-    // The scene left goes before the load rather than after the target is prepared, unless it stays (cached, or the
-    // target itself): its pictures are let go of before the target's reach their textures.
-    const bool leaveFirst = prev && !(prevArgument && prevArgument->Cache()) &&
-                            (mode == yk::LoadSceneMode::Single || FindLoaded(*identifier) != prev);
-    std::shared_ptr<void> uploadHold = leaveFirst ? store.HoldUploads() : nullptr;
+    // The scene left stays loaded, hidden, until the target has prepared. Unless it stays for good (cached, or the
+    // target itself), it lets go of its pictures once it has left, before the target's reach their textures.
+    const bool releasePrev = prev && !(prevArgument && prevArgument->Cache()) &&
+                             (mode == yk::LoadSceneMode::Single || FindLoaded(*identifier) != prev);
+    std::shared_ptr<void> uploadHold = releasePrev ? store.HoldUploads() : nullptr;
     std::shared_ptr<render::PictureBatch> pictures = store.ReadAhead(ahead.pictures, sceneName);
     _scenePictures = pictures;
     // Its sounds decode on a worker likewise, held here until the load has taken them.
@@ -243,9 +243,9 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
         }
     }
 
-    if (leaveFirst) {
-        co_await yk::Await(UnloadScene(prev, true));
-        CleanUp();  // what the scene left had loaded, and nobody holds now, goes with it
+    if (releasePrev) {
+        if (yk::Scene* scene = prev->GetScene()) scene->ReleasePictures();
+        CleanUp();  // what the scene left had loaded, and nobody holds now, goes with its pictures
     }
     uploadHold.reset();
     if (!pictures->Done()) co_await yk::WaitUntil{[pictures] { return pictures->Done(); }};
@@ -286,7 +286,7 @@ yk::Routine SceneManagementCore::TransitionCore(SceneArgument sceneArgument, yk:
     Raise(_onPrepareComplete, _currentSceneArgument);
     diagnostics.Finish(Measure::Prepare);
 
-    if (!leaveFirst && !(prevArgument && prevArgument->Cache()) && prev != next) co_await yk::Await(UnloadScene(prev));
+    if (!(prevArgument && prevArgument->Cache()) && prev != next) co_await yk::Await(UnloadScene(prev));
     CleanUp();
     if (!_waitEntityIds.empty()) co_await yk::WaitUntil{[this] { return _waitEntityIds.empty(); }};
 
@@ -448,25 +448,24 @@ void SceneManagementCore::SavePreferences() {
 
 // ---- unloading ----
 
-yk::Observable<yk::Unit> SceneManagementCore::UnloadScene(const InstancePtr& record, bool evenTheLast) {
+yk::Observable<yk::Unit> SceneManagementCore::UnloadScene(const InstancePtr& record) {
     if (!record || !record->Identifier()) return yk::Return(yk::Unit{});
     Scenes identifier = *record->Identifier();
     if (auto it = _unloadingScenes.find(identifier); it != _unloadingScenes.end()) return it->second;
-    auto stream = yk::ShareReplayLast(
-        yk::FromCoroutine([this, record, evenTheLast] { return UnloadSceneCore(record, evenTheLast); }));
+    auto stream = yk::ShareReplayLast(yk::FromCoroutine([this, record] { return UnloadSceneCore(record); }));
     _unloadingScenes.emplace(identifier, stream);
     return stream;
 }
 
-yk::Routine SceneManagementCore::UnloadSceneCore(InstancePtr record, bool evenTheLast) {
+yk::Routine SceneManagementCore::UnloadSceneCore(InstancePtr record) {
     std::weak_ptr<bool> alive = _alive;
     Scenes identifier = *record->Identifier();
     AtEnd forget{[this, alive, identifier] {
         if (!alive.expired()) _unloadingScenes.erase(identifier);
     }};
     yk::Scene* scene = record->GetScene();
-    // The last scene stays, but for one that a transition replaces.
-    if (!scene || !scene->IsLoaded() || (GameScenes().size() <= 1 && !evenTheLast)) co_return;
+    // The last loaded scene is never unloaded.
+    if (!scene || !scene->IsLoaded() || GameScenes().size() <= 1) co_return;
 
     co_await WaitSceneEvents(scene->RootObjects(), false);
     scene = record->GetScene();

@@ -172,9 +172,8 @@ private:
     yk::Observable<InstancePtr> LoadScene(Scenes identifier, yk::LoadSceneMode mode, bool fresh);
     yk::Routine LoadSceneCore(yk::Observer<InstancePtr> observer, Scenes identifier, yk::LoadSceneMode mode,
                               bool fresh);
-    /// `evenTheLast`: the scene goes although no other is loaded, as a transition that loads one next asks.
-    yk::Observable<yk::Unit> UnloadScene(const InstancePtr& record, bool evenTheLast = false);
-    yk::Routine UnloadSceneCore(InstancePtr record, bool evenTheLast);
+    yk::Observable<yk::Unit> UnloadScene(const InstancePtr& record);
+    yk::Routine UnloadSceneCore(InstancePtr record);
     yk::Routine WaitSceneEvents(std::vector<yk::GameObject*> roots, bool load);
     yk::Routine RegisterCurrentSceneCore();
     yk::Routine AppendCore(yk::Observer<InstancePtr> observer, std::optional<Scenes> identifier, bool activeOnLoad);

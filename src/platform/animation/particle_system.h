@@ -73,6 +73,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void OnReleasePictures() override { _sprite.reset(); }
 
 private:
     void Step(float delta);

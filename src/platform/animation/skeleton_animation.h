@@ -64,6 +64,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    /// The attachments' sprites; they load again if it is drawn again.
+    void OnReleasePictures() override { _sprites.clear(); }
 
 private:
     void EnsureBuilt();

@@ -58,6 +58,9 @@ public:
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    /// The component's scene has been left for good and only waits to be unloaded: it will never be shown again. A
+    /// component that draws lets go of its pictures here, so that their memory is free for the scene to come.
+    virtual void OnReleasePictures() {}
 
     /// Changes whenever the component's object leaves the active hierarchy; routines started before are over.
     std::uint32_t ActivationEpoch() const { return _epoch; }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/objects/component.h"
+#include "platform/objects/game_object_impl.h"
+#include "platform/objects/runtime.h"
+
 namespace yk {
 
 Scene::Scene(std::string name, std::string path, int handle, Container* parentServices)
@@ -18,6 +22,13 @@ std::vector<GameObject*> Scene::RootObjects() const {
     for (auto& root : _roots)
         if (!root->_destroyed) roots.push_back(root.get());
     return roots;
+}
+
+void Scene::ReleasePictures() {
+    ForEachObject([](GameObject& object) {
+        for (auto& component : object.Components())
+            Runtime::Guard(*component, "releasing pictures", [&] { component->OnReleasePictures(); });
+    });
 }
 
 std::unique_ptr<GameObject> Scene::Take(GameObject& root) {

@@ -32,6 +32,9 @@ public:
         for (auto& root : std::vector<GameObject*>(RootObjects())) root->ForEachInTree(visit);
     }
 
+    /// Tells every component of the scene, active or not, to let go of its pictures (Component::OnReleasePictures).
+    void ReleasePictures();
+
 private:
     friend class Runtime;
     friend class GameObject;

@@ -34,6 +34,7 @@ public:
     void Draw(render::DrawList& list) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnReleasePictures() override { _sprite.reset(); }
 
 private:
     std::shared_ptr<render::Sprite> _sprite;

@@ -36,6 +36,7 @@ public:
     void Draw(render::DrawList& list) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnReleasePictures() override { SetPictures(nullptr, nullptr); }
 
 private:
     TerrainMesh _mesh;

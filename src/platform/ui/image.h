@@ -56,6 +56,7 @@ public:
     float PreferredWidth() const override;
     float PreferredHeight() const override;
     const render::Texture* MainTexture() const override;
+    void OnReleasePictures() override { SetSprite(nullptr); }
 
 protected:
     void PopulateMesh(UiMesh& mesh) override;
@@ -90,6 +91,7 @@ public:
     void SetNativeSize();
 
     const render::Texture* MainTexture() const override { return _texture.get(); }
+    void OnReleasePictures() override { SetTexture(nullptr); }
 
 protected:
     void PopulateMesh(UiMesh& mesh) override;

@@ -78,6 +78,11 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
 
+    void OnReleasePictures() override {
+        _normalSprite.reset();
+        _sprites = {};
+    }
+
 protected:
     void ApplyState(SelectionState state);
 
