@@ -42,6 +42,8 @@ render::Camera Camera::View() const {
     view.clearColor = {_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a};
     view.position = GetTransform().Position();
     view.orthographicSize = _orthographicSize;
+    view.nearClip = _nearClipPlane;
+    view.target = _targetTexture.get();
     view.effects = _effects;
     return view;
 }

@@ -1,6 +1,7 @@
 // The orthographic camera that films the world.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     void SetClearColor(glm::vec4 color) { _clearColor = color; }
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size; }
+    float NearClipPlane() const { return _nearClipPlane; }
+    void SetNearClipPlane(float distance) { _nearClipPlane = distance; }
+    /// Where it draws: the screen when none.
+    const std::shared_ptr<render::RenderTexture>& TargetTexture() const { return _targetTexture; }
+    void SetTargetTexture(std::shared_ptr<render::RenderTexture> texture) { _targetTexture = std::move(texture); }
 
     /// Width over height of what it shows.
     float Aspect() const;
@@ -71,6 +77,8 @@ private:
     render::ClearMode _clearMode = render::ClearMode::Color;
     glm::vec4 _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     float _orthographicSize = 5.0f;
+    float _nearClipPlane = 0.3f;
+    std::shared_ptr<render::RenderTexture> _targetTexture;
     std::vector<render::ImageEffect*> _effects;
 };
 

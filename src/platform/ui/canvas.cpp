@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/objects/runtime.h"
+#include "platform/render/texture.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
@@ -69,11 +70,17 @@ void Canvas::UpdatePlacement(glm::vec2 screenSize) {
     float worldPerPixel = 1;
     if (_renderMode == RenderMode::ScreenSpaceCamera) {
         if (auto view = CameraView()) {
-            pixels = screenSize * glm::vec2(view->viewport.width, view->viewport.height);
+            // A camera that draws into a texture covers that texture, not the screen.
+            const glm::vec2 target =
+                view->target ? glm::vec2(view->target->Width(), view->target->Height()) : screenSize;
+            pixels = target * glm::vec2(view->viewport.width, view->viewport.height);
             const float aspect = pixels.y > 0 ? pixels.x / pixels.y : 1;
             const render::Rect seen = view->ViewRect(aspect);
             worldPerPixel = pixels.y > 0 ? seen.height / pixels.y : 1;
             centre = {seen.Center(), view->position.z + _planeDistance};
+            // That centre is a world point: a canvas below another object is placed in its parent's space.
+            if (const GameObject* parent = Owner().Parent())
+                centre = parent->GetTransform().InverseTransformPoint(centre);
         }
     }
     const glm::vec2 size = pixels / _scaleFactor;

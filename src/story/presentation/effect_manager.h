@@ -23,10 +23,13 @@ class Page;
 /// Finds the object an effect works on.
 class EffectManager : public yk::Component {
 public:
+    /// What an effect command's target names; its rows are read where the commands are.
+    using TargetTypes = EffectTargetTypes;
+
     AdvEngine* Engine();
     /// The target of the command's type and name, or none.
     yk::GameObject* FindTarget(const CommandEffectBase& command);
-    yk::GameObject* FindTarget(EffectTargetTypes targetType, const std::string& targetName);
+    yk::GameObject* FindTarget(TargetTypes targetType, const std::string& targetName);
     std::shared_ptr<render::Texture> FindRuleTexture(const std::string& name) const;
     /// The rule textures of rule fades, each by its name; empty unless the scene sets some.
     std::vector<std::pair<std::string, std::shared_ptr<render::Texture>>>& RuleTextureList() {

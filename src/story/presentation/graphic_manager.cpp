@@ -10,6 +10,7 @@
 #include "story/presentation/graphic_object.h"
 #include "story/presentation/novel_camera.h"
 #include "story/presentation/page.h"
+#include "story/presentation/render_texture_space.h"
 #include "story/presentation/video_manager.h"
 #include "story/scenario/adv_engine.h"
 
@@ -388,13 +389,26 @@ void GraphicManager::Clear() {
     for (auto& group : _groups) group->Clear();
 }
 
-VideoManager& GraphicManager::GetVideoManager() {
-    yk::GameObject* parent = Owner().Parent() ? Owner().Parent() : &Owner();
+namespace {
+
+/// The manager `T` among the children of the graphic manager's parent, made there under `name` when missing.
+template <class T>
+T& SiblingCreateIfMissing(yk::GameObject& owner, const char* name) {
+    yk::GameObject* parent = owner.Parent() ? owner.Parent() : &owner;
     for (const auto& child : parent->Children()) {
-        if (auto* found = child->GetComponent<VideoManager>()) return *found;
+        if (auto* found = child->GetComponent<T>()) return *found;
     }
-    auto& object = yk::Runtime::Current().CreateObject("VideoManager", parent);
-    return object.AddComponent<VideoManager>();
+    return yk::Runtime::Current().CreateObject(name, parent).AddComponent<T>();
+}
+
+}  // namespace
+
+VideoManager& GraphicManager::GetVideoManager() {
+    return SiblingCreateIfMissing<VideoManager>(Owner(), "VideoManager");
+}
+
+GraphicRenderTextureManager& GraphicManager::RenderTextureManager() {
+    return SiblingCreateIfMissing<GraphicRenderTextureManager>(Owner(), "GraphicRenderTextureManager");
 }
 
 YK_COMPONENT(GraphicLayer)

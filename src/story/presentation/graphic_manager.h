@@ -20,6 +20,7 @@ namespace story {
 class AdvEngine;
 class GraphicManager;
 class VideoManager;
+class GraphicRenderTextureManager;
 using LayerTypes = LayerSettingData::LayerTypes;
 
 /// One draw request.
@@ -131,6 +132,8 @@ public:
     bool IsLoading() const;
     void Clear();
     VideoManager& GetVideoManager();
+    /// Made on first use beside the manager.
+    GraphicRenderTextureManager& RenderTextureManager();
 
 private:
     AdvEngine* _engine = nullptr;

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/objects/runtime.h"
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "resources/asset_file_manager.h"
 #include "story/presentation/canvas_transition.h"
 #include "story/presentation/effect_manager.h"
 #include "story/presentation/graphic_manager.h"
+#include "story/presentation/image_effects.h"
 #include "story/presentation/lib/not_implemented.h"
 #include "story/scenario/adv_engine.h"
 #include "story/scenario/external_resources_file.h"
@@ -179,6 +181,7 @@ void GraphicObjectRawImage::ChangeResourceOnDraw(const std::shared_ptr<GraphicIn
     GraphicObject* parent = ParentObject();
     yk::ui::RawImage* image = _rawImage.Get();
     if (!parent || !image) return;
+    image->SetMaterial(graphic->GetRenderTextureSetting().GetRenderMaterialIfEnable(image->Material()));
     const bool crossFade = parent->LastResource() && EnableCrossFade(*graphic);
     if (crossFade) {
         StartCrossFadeImage(fadeTime);
@@ -199,7 +202,7 @@ void GraphicObjectRawImage::StartCrossFadeImage(float time) {
     ReleaseCrossFadeReference();
     auto& reference = Owner().AddComponent<AssetFileReference>();
     reference.Init(previous);
-    _crossFadeReference = yk::Ref<yk::Component>(&reference);
+    crossFadeReference = yk::Ref<yk::Component>(&reference);
     auto* fade = GetComponent<CanvasCrossFadeRawImage>();
     if (!fade) fade = &Owner().AddComponent<CanvasCrossFadeRawImage>();
     const yk::Ref<GraphicObjectRawImage> self(this);
@@ -212,12 +215,56 @@ void GraphicObjectRawImage::StartCrossFadeImage(float time) {
 }
 
 void GraphicObjectRawImage::ReleaseCrossFadeReference() {
-    if (auto* reference = _crossFadeReference.Get()) yk::Runtime::Current().DestroyImmediate(*reference);
-    _crossFadeReference = {};
+    if (auto* reference = crossFadeReference.Get()) yk::Runtime::Current().DestroyImmediate(*reference);
+    crossFadeReference = {};
 }
 
 void GraphicObjectRawImage::OnEffectColorsChange(const EffectColor& color) {
     if (auto* image = _rawImage.Get()) image->SetColor(color.MulColor());
+}
+
+void GraphicObjectRenderTextureImage::Init(RenderTextureSpace& renderTextureSpace) {
+    _renderTextureSpace = yk::Ref<RenderTextureSpace>(&renderTextureSpace);
+    auto* image = GetComponent<yk::ui::RawImage>();
+    if (!image) image = &Owner().AddComponent<yk::ui::RawImage>();
+    _rawImage = yk::Ref<yk::ui::RawImage>(image);
+    if (renderTextureSpace.RenderTextureType() == RenderTextureTypes::Image) {
+        if (auto shader = ShaderManager::DrawByRenderTexture())
+            image->SetMaterial(std::make_shared<render::Material>(std::move(shader)));
+    }
+    image->SetTexture(renderTextureSpace.RenderTexture());
+    image->SetNativeSize();
+    GetTransform().SetLocalScale({1, 1, 1});
+}
+
+void GraphicObjectRenderTextureImage::AddGraphicComponentOnInit() {
+    throw NotImplementedError();
+}
+
+bool GraphicObjectRenderTextureImage::CheckFailedCrossFade(const GraphicInfo& /*graphic*/) const {
+    throw NotImplementedError();
+}
+
+void GraphicObjectRenderTextureImage::ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& /*graphic*/,
+                                                           float /*fadeTime*/) {
+    throw NotImplementedError();
+}
+
+void GraphicObjectRenderTextureImage::Scale(const GraphicInfo& /*graphic*/) {
+    throw NotImplementedError();
+}
+
+void GraphicObjectRenderTextureImage::Alignment(Alignments /*alignment*/, const GraphicInfo& /*graphic*/) {
+    throw NotImplementedError();
+}
+
+std::shared_ptr<render::Material> GraphicObjectRenderTextureImage::Material() const {
+    const auto* image = _rawImage.Get();
+    return image ? image->Material() : nullptr;
+}
+
+void GraphicObjectRenderTextureImage::SetMaterial(std::shared_ptr<render::Material> material) {
+    if (auto* image = _rawImage.Get()) image->SetMaterial(std::move(material));
 }
 
 // Diced pictures.
@@ -226,20 +273,20 @@ void GraphicObjectDicing::AddGraphicComponentOnInit() {
     auto* image = GetComponent<DicingImage>();
     if (!image) image = &Owner().AddComponent<DicingImage>();
     image->SetRaycastTarget(false);
-    _dicingImage = yk::Ref<DicingImage>(image);
+    dicingImage = yk::Ref<DicingImage>(image);
 }
 
 std::shared_ptr<render::Material> GraphicObjectDicing::Material() const {
-    const auto* image = _dicingImage.Get();
+    const auto* image = dicingImage.Get();
     return image ? image->Material() : nullptr;
 }
 
 void GraphicObjectDicing::SetMaterial(std::shared_ptr<render::Material> material) {
-    if (auto* image = _dicingImage.Get()) image->SetMaterial(std::move(material));
+    if (auto* image = dicingImage.Get()) image->SetMaterial(std::move(material));
 }
 
 void GraphicObjectDicing::ChangePattern(const std::string& pattern) {
-    if (auto* image = _dicingImage.Get()) image->SetPatternName(pattern);
+    if (auto* image = dicingImage.Get()) image->SetPatternName(pattern);
 }
 
 std::shared_ptr<DicingTexture> GraphicObjectDicing::DicingTextureOf(const GraphicInfo& graphic) {
@@ -255,7 +302,7 @@ std::shared_ptr<DicingTexture> GraphicObjectDicing::DicingTextureOf(const Graphi
 }
 
 bool GraphicObjectDicing::EnableCrossFade(const GraphicInfo& graphic) const {
-    const DicingImage* image = _dicingImage.Get();
+    const DicingImage* image = dicingImage.Get();
     if (!image) return false;
     const DicingSourceData* next = image->GetPatternData(graphic.SubFileName());
     const DicingSourceData* current = image->Current();
@@ -273,19 +320,20 @@ bool GraphicObjectDicing::TryCreateCrossFadeImage(const GraphicInfo& graphic) {
     ReleaseCrossFadeReference();
     auto& reference = Owner().AddComponent<AssetFileReference>();
     reference.Init(previous);
-    _crossFadeReference = yk::Ref<yk::Component>(&reference);
+    crossFadeReference = yk::Ref<yk::Component>(&reference);
     return true;
 }
 
 void GraphicObjectDicing::ReleaseCrossFadeReference() {
-    if (auto* reference = _crossFadeReference.Get()) yk::Runtime::Current().DestroyImmediate(*reference);
-    _crossFadeReference = {};
+    if (auto* reference = crossFadeReference.Get()) yk::Runtime::Current().DestroyImmediate(*reference);
+    crossFadeReference = {};
 }
 
 void GraphicObjectDicing::ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) {
     GraphicObject* parent = ParentObject();
-    DicingImage* image = _dicingImage.Get();
+    DicingImage* image = dicingImage.Get();
     if (!parent || !image) return;
+    image->SetMaterial(graphic->GetRenderTextureSetting().GetRenderMaterialIfEnable(image->Material()));
     const bool crossFade = TryCreateCrossFadeImage(*graphic);
     if (crossFade) image->SetCrossFadeTime(fadeTime);
     image->SetCrossFade(crossFade);
@@ -366,24 +414,26 @@ bool GraphicObject::Init(GraphicLayer& layer, const std::shared_ptr<GraphicInfo>
         rect->sizeDelta = {0, 0};
         rect->MarkDirty();
     }
-    const GraphicObjectKind kind = graphic->GetComponentType();
-    if (graphic->GetRenderTextureSetting().EnableRenderTexture() ||
-        (kind != GraphicObjectKind::RawImage && kind != GraphicObjectKind::Dicing)) {
-        // Only pictures are drawn: render-texture rows and the template, video, particle and custom kinds have
-        // nothing to show.
+    const auto cannotDraw = [&graphic] {
         LogError(graphic->RowData() ? graphic->RowData()->ToErrorString("This graphic type cannot be drawn")
                                     : std::string("This graphic type cannot be drawn"));
         return false;
+    };
+    if (graphic->GetRenderTextureSetting().EnableRenderTexture()) {
+        // The render-texture image cannot take a row: the space is made, the image fails, nothing is kept.
+        if (!InitRenderTexture(graphic)) return cannotDraw();
     }
-    auto& child = yk::Runtime::Current().CreateObject(graphic->Key(), &Owner(), true);
-    child.SetLayer(Owner().Layer());
-    GraphicBase* target = nullptr;
-    if (kind == GraphicObjectKind::Dicing)
-        target = &child.AddComponent<GraphicObjectDicing>();
-    else
-        target = &child.AddComponent<GraphicObjectRawImage>();
+    const GraphicComponentType kind = graphic->GetComponentType();
+    // The kinds that show nothing offer no graphic operations: such a row is not drawn.
+    if (!kind.IsGraphic || !kind.Type || kind.Type->abstract) return cannotDraw();
+    RenderTextureSpace* space = _renderTextureSpace.Get();
+    yk::GameObject* parent = space && space->RenderRoot() ? space->RenderRoot() : &Owner();
+    auto& child = yk::Runtime::Current().CreateObject(graphic->Key(), parent, true);
+    child.SetLayer(parent->Layer());
+    auto* target = dynamic_cast<GraphicBase*>(&child.AddComponent(*kind.Type));
+    if (!target) return cannotDraw();
     _targetObject = yk::Ref<GraphicBase>(target);
-    _renderObject = _targetObject;
+    if (!_renderObject) _renderObject = _targetObject;
     target->Init(*this);
     // A mouth that moves with the text moves while this character's own page is still being sent.
     if (auto* lipSynch = child.GetComponentInChildren<LipSynchBase>(true)) {
@@ -404,16 +454,46 @@ bool GraphicObject::Init(GraphicLayer& layer, const std::shared_ptr<GraphicInfo>
     return true;
 }
 
+bool GraphicObject::InitRenderTexture(const std::shared_ptr<GraphicInfo>& graphic) {
+    GraphicLayer* layer = _layer.Get();
+    GraphicManager* manager = layer ? layer->Manager() : nullptr;
+    if (!manager) return false;
+    RenderTextureSpace& space = manager->RenderTextureManager().CreateSpace();
+    _renderTextureSpace = yk::Ref<RenderTextureSpace>(&space);
+    space.Init(*graphic, manager->PixelsToUnits());
+    auto& child = yk::Runtime::Current().CreateObject(graphic->Key(), &Owner(), true);
+    child.SetLayer(Owner().Layer());
+    auto& image = child.AddComponent<GraphicObjectRenderTextureImage>();
+    _renderObject = yk::Ref<GraphicBase>(&image);
+    image.Init(space);
+    try {
+        image.Init(*this);
+    } catch (const NotImplementedError&) {
+        // Nothing stays of a row that cannot be drawn, its space included.
+        _renderObject = {};
+        _renderTextureSpace = {};
+        yk::Runtime::Current().DestroyImmediate(space.Owner());
+        return false;
+    }
+    return true;
+}
+
 void GraphicObject::Draw(const GraphicOperationArg& arg, float fadeTime) {
     GraphicBase* target = _targetObject.Get();
     if (!target) return;
     const auto& graphic = arg.Graphic;
+    GraphicBase* render = _renderObject.Get() ? _renderObject.Get() : target;
     target->Owner().SetName(graphic->FileName());
     target->ChangeResourceOnDraw(graphic, fadeTime);
-    target->Scale(*graphic);
+    if (render != target) {
+        render->ChangeResourceOnDraw(graphic, fadeTime);
+        if (graphic->IsCanvasComponentType()) render->Scale(*graphic);
+    } else {
+        target->Scale(*graphic);
+    }
     const auto& layerSetting = _layer ? _layer->SettingData() : nullptr;
-    target->Alignment(layerSetting ? layerSetting->Alignment : Alignments::None, *graphic);
-    if (layerSetting) target->Flip(layerSetting->FlipX, layerSetting->FlipY);
+    render->Alignment(layerSetting ? layerSetting->Alignment : Alignments::None, *graphic);
+    if (layerSetting) render->Flip(layerSetting->FlipX, layerSetting->FlipY);
     _lastResource = graphic;
 }
 
@@ -500,6 +580,13 @@ void GraphicObject::RemoveFromLayer() {
 YK_COMPONENT(EffectColor)
 YK_COMPONENT(GraphicObjectRawImage)
 YK_COMPONENT(GraphicObjectDicing)
+YK_COMPONENT(GraphicObjectRenderTextureImage)
+YK_COMPONENT(GraphicObject2DPrefab)
+YK_COMPONENT(GraphicObject3DPrefab)
+YK_COMPONENT(GraphicObjectAvatar)
+YK_COMPONENT(GraphicObjectParticle)
+YK_COMPONENT(GraphicObjectVideo)
+YK_COMPONENT(GraphicObjectCustom)
 YK_COMPONENT(AdvClickEvent)
 YK_COMPONENT(LipSynchBase)
 YK_COMPONENT(GraphicLoader)

@@ -17,6 +17,7 @@
 #include "story/presentation/lib/parser_utility.h"
 #include "story/presentation/lib/story_event.h"
 #include "story/presentation/lib/timer.h"
+#include "story/presentation/render_texture_space.h"
 #include "story/scenario/command_base.h"
 #include "story/scenario/graphic_info.h"
 
@@ -26,6 +27,10 @@ class AdvEngine;
 class GraphicLayer;
 struct GraphicOperationArg;
 struct TransitionArgs;
+class EffectColor;
+
+/// Raised with the colour component after every change of it.
+using EventEffectColor = StoryEvent<EffectColor&>;
 
 /// The four colours and the fade alpha of an object, multiplied together.
 class EffectColor : public yk::Component, public yk::anim::IAnimatedProperties {
@@ -44,7 +49,7 @@ public:
     void SetFadeAlpha(float alpha);
     /// The product of the colours, its alpha times the fade alpha.
     render::Color MulColor() const;
-    StoryEvent<EffectColor&>& OnValueChanged() { return _onValueChanged; }
+    EventEffectColor& OnValueChanged() { return _onValueChanged; }
     void ChangedValue() { _onValueChanged.Invoke(*this); }
 
 private:
@@ -53,7 +58,7 @@ private:
     render::Color _scriptColor = render::Color::White();
     render::Color _customColor = render::Color::White();
     float _fadeAlpha = 1;
-    StoryEvent<EffectColor&> _onValueChanged;
+    EventEffectColor _onValueChanged;
 };
 
 class GraphicObject;
@@ -125,13 +130,50 @@ private:
     void ReleaseCrossFadeReference();
 
     yk::Ref<yk::ui::RawImage> _rawImage;
-    yk::Ref<yk::Component> _crossFadeReference;
+    yk::Ref<yk::Component> crossFadeReference;
 };
+
+/// Shows a render space's texture on the layer. It cannot draw a row: its graphic operations are not carried out.
+class GraphicObjectRenderTextureImage : public GraphicObjectCanvasBase {
+public:
+    using GraphicObjectCanvasBase::Init;
+    void Init(RenderTextureSpace& renderTextureSpace);
+    RenderTextureSpace* GetRenderTextureSpace() const { return _renderTextureSpace.Get(); }
+    yk::ui::RawImage* RawImage() const { return _rawImage.Get(); }
+
+    bool CheckFailedCrossFade(const GraphicInfo& graphic) const override;
+    void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
+    void Scale(const GraphicInfo& graphic) override;
+    void Alignment(Alignments alignment, const GraphicInfo& graphic) override;
+    std::shared_ptr<render::Material> Material() const override;
+    void SetMaterial(std::shared_ptr<render::Material> material) override;
+
+protected:
+    void AddGraphicComponentOnInit() override;
+
+private:
+    yk::Ref<yk::ui::RawImage> _rawImage;
+    yk::Ref<RenderTextureSpace> _renderTextureSpace;
+};
+
+/// What the kinds of file type that show nothing share: only empty start and per-frame hooks, none of the graphic
+/// operations, so a row of one of these types is not drawn.
+class GraphicObjectPlaceholder : public yk::Component {
+public:
+    void Start() override {}
+    void Update() override {}
+};
+class GraphicObject2DPrefab final : public GraphicObjectPlaceholder {};
+class GraphicObject3DPrefab final : public GraphicObjectPlaceholder {};
+class GraphicObjectAvatar final : public GraphicObjectPlaceholder {};
+class GraphicObjectParticle final : public GraphicObjectPlaceholder {};
+class GraphicObjectVideo final : public GraphicObjectPlaceholder {};
+class GraphicObjectCustom final : public GraphicObjectPlaceholder {};
 
 /// One pattern of a diced texture (the row's sub-file name), cross-fading between patterns of equal size.
 class GraphicObjectDicing : public GraphicObjectCanvasBase {
 public:
-    DicingImage* GetDicingImage() const { return _dicingImage.Get(); }
+    DicingImage* GetDicingImage() const { return dicingImage.Get(); }
     bool CheckFailedCrossFade(const GraphicInfo& graphic) const override { return !EnableCrossFade(graphic); }
     void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
     void ChangePattern(const std::string& pattern) override;
@@ -149,8 +191,8 @@ private:
     bool TryCreateCrossFadeImage(const GraphicInfo& graphic);
     void ReleaseCrossFadeReference();
 
-    yk::Ref<DicingImage> _dicingImage;
-    yk::Ref<yk::Component> _crossFadeReference;
+    yk::Ref<DicingImage> dicingImage;
+    yk::Ref<yk::Component> crossFadeReference;
 };
 
 /// The hook through which a character's mouth animation asks whether the text now shown is its own.
@@ -186,8 +228,18 @@ private:
     AssetFile _file;
 };
 
+/// What fades an object in and out.
+class IFade {
+public:
+    virtual ~IFade() = default;
+    virtual void FadeIn(float fadeTime, std::function<void()> onComplete) = 0;
+    virtual void FadeOut(float time, std::function<void()> onComplete) = 0;
+    virtual void RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) = 0;
+    virtual void RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) = 0;
+};
+
 /// The object itself, stretched over its layer. Drawn by its layer once its loader has the file.
-class GraphicObject : public yk::Component {
+class GraphicObject : public yk::Component, public IFade {
 public:
     GraphicLayer* Layer() const;
     GraphicLoader& Loader();
@@ -195,20 +247,22 @@ public:
     GraphicBase* TargetObject() const { return _targetObject.Get(); }
     GraphicBase* RenderObject() const { return _renderObject.Get(); }
     const std::shared_ptr<GraphicInfo>& LastResource() const { return _lastResource; }
+    /// The render space of a render-texture row, else none.
+    RenderTextureSpace* GetRenderTextureSpace() const { return _renderTextureSpace.Get(); }
     AdvEngine* Engine() const;
     /// The file of the row drawn last, or none.
     AssetFile LastFile() const;
 
-    /// False when the row's kind cannot be drawn: nothing was made.
+    /// False when the row's kind cannot be drawn: nothing is kept.
     bool Init(GraphicLayer& layer, const std::shared_ptr<GraphicInfo>& graphic);
     void Draw(const GraphicOperationArg& arg, float fadeTime);
     /// Moves the object by the command's Arg4 (x) and Arg5 (y) cells, each only when it parses.
     void SetCommandPostion(const CommandBase& command);
-    void FadeIn(float fadeTime, std::function<void()> onComplete);
-    void FadeOut(float time, std::function<void()> onComplete);
+    void FadeIn(float fadeTime, std::function<void()> onComplete) override;
+    void FadeOut(float time, std::function<void()> onComplete) override;
     /// Not carried out: the kinds' own rule fades are reached through `TargetObject`.
-    void RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete);
-    void RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete);
+    void RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) override;
+    void RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) override;
     /// Fades out, then destroys itself.
     void FadeOut(float time);
     /// Destroys the object at once.
@@ -219,6 +273,8 @@ public:
     void SetRetired() { _retired = true; }
 
 private:
+    bool InitRenderTexture(const std::shared_ptr<GraphicInfo>& graphic);
+
     yk::Ref<GraphicLayer> _layer;
     yk::Ref<GraphicLoader> _loader;
     yk::Ref<story::EffectColor> _effectColor;
@@ -226,6 +282,7 @@ private:
     yk::Ref<GraphicBase> _targetObject;
     yk::Ref<GraphicBase> _renderObject;
     std::shared_ptr<GraphicInfo> _lastResource;
+    yk::Ref<RenderTextureSpace> _renderTextureSpace;
     int _colorListener = -1;
     bool _retired = false;
 };

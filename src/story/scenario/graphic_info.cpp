@@ -1,5 +1,8 @@
 #include "story/scenario/graphic_info.h"
 
+#include "platform/render/material.h"
+#include "story/presentation/graphic_object.h"
+#include "story/presentation/image_effects.h"
 #include "story/scenario/setting_data_manager.h"
 
 namespace story {
@@ -30,6 +33,15 @@ void RenderTextureSetting::Parse(const StringGridRow& row) {
     }
     RenderTextureOffset = {-rect[0], -rect[1], kRenderTextureDepth};
     RenderTextureSize = {rect[2], rect[3]};
+}
+
+std::shared_ptr<render::Material> RenderTextureSetting::GetRenderMaterialIfEnable(
+    std::shared_ptr<render::Material> material) const {
+    if (!EnableRenderTexture()) return material;
+    auto shader = ShaderManager::RenderTexture();
+    // Without a renderer there is no shader to draw with: the material stays.
+    if (!shader || (material && material->GetShader() == shader)) return material;
+    return std::make_shared<render::Material>(std::move(shader));
 }
 
 GraphicInfo::GraphicInfo(std::string_view dataType, int index, std::string key, std::shared_ptr<StringGridRow> row,
@@ -70,20 +82,23 @@ bool GraphicInfo::CheckConditionalExpression() const {
     return expression(_conditionalExpression);
 }
 
-GraphicObjectKind GraphicInfo::GetComponentType() const {
-    if (_fileType == FileTypeDicing) return GraphicObjectKind::Dicing;
-    if (_fileType == FileTypeAvatar) return GraphicObjectKind::Avatar;
-    if (_fileType == FileType2DPrefab) return GraphicObjectKind::Prefab2D;
-    if (_fileType == FileType3D || _fileType == FileType3DPrefab) return GraphicObjectKind::Prefab3D;
-    if (_fileType == FileTypeVideo) return GraphicObjectKind::Video;
-    if (_fileType == FileTypeParticle) return GraphicObjectKind::Particle;
-    if (_fileType == FileTypeCustom) return GraphicObjectKind::Custom;
-    return GraphicObjectKind::RawImage;
+GraphicComponentType GraphicInfo::GetComponentType() const {
+    if (CallbackCreateCustom) {
+        if (auto custom = CallbackCreateCustom(_fileType)) return *custom;
+    }
+    if (_fileType == FileTypeDicing) return GraphicComponentType::Of<GraphicObjectDicing>();
+    if (_fileType == FileTypeAvatar) return GraphicComponentType::Of<GraphicObjectAvatar>();
+    if (_fileType == FileType2DPrefab) return GraphicComponentType::Of<GraphicObject2DPrefab>();
+    if (_fileType == FileType3D || _fileType == FileType3DPrefab)
+        return GraphicComponentType::Of<GraphicObject3DPrefab>();
+    if (_fileType == FileTypeVideo) return GraphicComponentType::Of<GraphicObjectVideo>();
+    if (_fileType == FileTypeParticle) return GraphicComponentType::Of<GraphicObjectParticle>();
+    if (_fileType == FileTypeCustom) return GraphicComponentType::Of<GraphicObjectCustom>();
+    return GraphicComponentType::Of<GraphicObjectRawImage>();
 }
 
 bool GraphicInfo::IsCanvasComponentType() const {
-    const auto kind = GetComponentType();
-    return kind == GraphicObjectKind::RawImage || kind == GraphicObjectKind::Dicing;
+    return GetComponentType().IsCanvas;
 }
 
 void GraphicInfo::BootInit(const FileNameToPath& toPath, SettingDataManager& manager) {

@@ -4,15 +4,25 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/objects/type.h"
 #include "story/scenario/setting_base.h"
 
+namespace render {
+class Material;
+}
+
 namespace story {
+
+class GraphicBase;
+class GraphicObjectCanvasBase;
 
 enum class RenderTextureTypes { None, Image, DefaultShader, Cusotm };
 
@@ -26,8 +36,21 @@ struct EnumTable<RenderTextureTypes> {
     };
 };
 
-/// The component kinds that draw a graphic, chosen by its file type.
-enum class GraphicObjectKind { RawImage, Dicing, Avatar, Prefab2D, Prefab3D, Video, Particle, Custom };
+/// A component kind that a graphic's object carries, and what it can do there.
+struct GraphicComponentType {
+    const yk::ComponentType* Type = nullptr;
+    /// It draws into its layer's canvas.
+    bool IsCanvas = false;
+    /// It offers the graphic operations, so that a row of its kind can be drawn.
+    bool IsGraphic = false;
+
+    template <class T>
+    static GraphicComponentType Of() {
+        return {&yk::ComponentType::Of<T>(), std::is_base_of_v<GraphicObjectCanvasBase, T>,
+                std::is_base_of_v<GraphicBase, T>};
+    }
+    bool operator==(const GraphicComponentType& other) const { return Type == other.Type; }
+};
 
 struct RenderTextureSetting {
     RenderTextureTypes RenderTextureType = RenderTextureTypes::None;
@@ -37,6 +60,9 @@ struct RenderTextureSetting {
     /// Reads `RenderTexture` and, unless it is None, the `RenderRect` "left,top,width,height".
     void Parse(const StringGridRow& row);
     bool EnableRenderTexture() const { return RenderTextureType != RenderTextureTypes::None; }
+    /// The material to draw with: the given one unless the setting is on and the material does not already use
+    /// the render-texture shader, in which case a new material with that shader.
+    std::shared_ptr<render::Material> GetRenderMaterialIfEnable(std::shared_ptr<render::Material> material) const;
 };
 
 class GraphicInfo : public IAssetFileSettingData, public std::enable_shared_from_this<GraphicInfo> {
@@ -63,6 +89,11 @@ public:
     using Expression = std::function<bool(std::string_view condition)>;
     /// The path of a file name for a file type.
     using FileNameToPath = std::function<std::string(std::string_view fileName, std::string_view fileType)>;
+    /// Names the component kind of a file type ahead of the built-in table; none leaves it to the table.
+    using CreateCustom = std::function<std::optional<GraphicComponentType>(std::string_view fileType)>;
+
+    /// Unset in the game: every file type goes by the table.
+    static inline CreateCustom CallbackCreateCustom;
 
     GraphicInfo(std::string_view dataType, int index, std::string key, std::shared_ptr<StringGridRow> row,
                 const SettingDictinoayItemBase* settingData);
@@ -85,7 +116,7 @@ public:
 
     /// The condition through the installed evaluator; false (logged) when none is installed.
     bool CheckConditionalExpression() const;
-    GraphicObjectKind GetComponentType() const;
+    GraphicComponentType GetComponentType() const;
     bool IsCanvasComponentType() const;
     /// Works out the file's path and registers the file with the manager's file registry, this row attached.
     void BootInit(const FileNameToPath& toPath, SettingDataManager& manager);

@@ -2,6 +2,7 @@
 
 #include "platform/objects/type.h"
 #include "story/log_capture.h"
+#include "story/presentation/graphic_object.h"
 #include "story/scenario/setting_data_manager.h"
 #include "story/scenario/sheet_file.h"
 
@@ -123,7 +124,7 @@ TEST_F(SettingTablesTest, GraphicRowsReadDrawingSettings) {
     EXPECT_EQ(a->Position(), glm::vec3(10, 0, 0));
     EXPECT_EQ(a->GetRenderTextureSetting().RenderTextureOffset, glm::vec3(-10, -20, 1000));
     EXPECT_EQ(a->GetRenderTextureSetting().RenderTextureSize, glm::vec2(300, 400));
-    EXPECT_EQ(a->GetComponentType(), GraphicObjectKind::RawImage);
+    EXPECT_EQ(a->GetComponentType(), GraphicComponentType::Of<GraphicObjectRawImage>());
     EXPECT_TRUE(a->IsCanvasComponentType());
 
     const auto b = settings.GetTextureSetting().LabelToGraphic("b")->Main();
@@ -133,9 +134,57 @@ TEST_F(SettingTablesTest, GraphicRowsReadDrawingSettings) {
     EXPECT_EQ(b->Scale(), glm::vec3(0, 0, 0));
     EXPECT_EQ(b->GetRenderTextureSetting().RenderTextureType, RenderTextureTypes::Image);
     EXPECT_EQ(b->GetRenderTextureSetting().RenderTextureSize, glm::vec2(0, 0));
-    EXPECT_EQ(b->GetComponentType(), GraphicObjectKind::RawImage);
+    EXPECT_EQ(b->GetComponentType(), GraphicComponentType::Of<GraphicObjectRawImage>());
     EXPECT_FALSE(b->CheckConditionalExpression());
     EXPECT_TRUE(log.HasError("GraphicInfo CallbackExpression is nul"));
+}
+
+TEST_F(SettingTablesTest, FileTypesChooseTheirDrawingKindAndAHookMayChooseFirst) {
+    const auto rows = Sheet("Texture.tsv",
+                            "FileName\tFileType\na\t2D\na\t\na\t2d\na\tSprite\na\tOtherObject\na\tDicing\na\tAvatar\n"
+                            "a\t2DPrefab\na\t3D\na\t3DPrefab\na\tVideo\na\tParticle\na\tCustom\n");
+    struct Case {
+        std::string_view fileType;
+        GraphicComponentType kind;
+    };
+    const auto raw = GraphicComponentType::Of<GraphicObjectRawImage>();
+    const Case cases[] = {
+        {"2D", raw},
+        {"", raw},
+        {"2d", raw},
+        {"Sprite", raw},
+        {"OtherObject", raw},
+        {"Dicing", GraphicComponentType::Of<GraphicObjectDicing>()},
+        {"Avatar", GraphicComponentType::Of<GraphicObjectAvatar>()},
+        {"2DPrefab", GraphicComponentType::Of<GraphicObject2DPrefab>()},
+        {"3D", GraphicComponentType::Of<GraphicObject3DPrefab>()},
+        {"3DPrefab", GraphicComponentType::Of<GraphicObject3DPrefab>()},
+        {"Video", GraphicComponentType::Of<GraphicObjectVideo>()},
+        {"Particle", GraphicComponentType::Of<GraphicObjectParticle>()},
+        {"Custom", GraphicComponentType::Of<GraphicObjectCustom>()},
+    };
+    std::vector<GraphicInfo> infos;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        GraphicInfo info("Texture", 0, "k", rows->Rows()[i + 1], nullptr);
+        ASSERT_EQ(info.FileType(), cases[i].fileType);
+        const auto kind = info.GetComponentType();
+        EXPECT_EQ(kind.Type->shortName, cases[i].kind.Type->shortName) << cases[i].fileType;
+        // Only the picture kinds draw into the layer's canvas and carry the graphic operations.
+        const bool picture = kind == raw || kind == GraphicComponentType::Of<GraphicObjectDicing>();
+        EXPECT_EQ(info.IsCanvasComponentType(), picture) << cases[i].fileType;
+        EXPECT_EQ(kind.IsGraphic, picture) << cases[i].fileType;
+        infos.push_back(info);
+    }
+    // A hook names a kind ahead of the table, and leaves the rest to it.
+    GraphicInfo::CallbackCreateCustom = [](std::string_view fileType) -> std::optional<GraphicComponentType> {
+        if (fileType == "Custom") return GraphicComponentType::Of<GraphicObjectDicing>();
+        return std::nullopt;
+    };
+    EXPECT_EQ(infos[12].GetComponentType(), GraphicComponentType::Of<GraphicObjectDicing>());
+    EXPECT_TRUE(infos[12].IsCanvasComponentType());
+    EXPECT_EQ(infos[10].GetComponentType(), GraphicComponentType::Of<GraphicObjectVideo>());
+    GraphicInfo::CallbackCreateCustom = nullptr;
+    EXPECT_EQ(infos[12].GetComponentType(), GraphicComponentType::Of<GraphicObjectCustom>());
 }
 
 TEST_F(SettingTablesTest, ConditionsPickAmongAlternatives) {
