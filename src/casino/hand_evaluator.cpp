@@ -45,11 +45,12 @@ CardType TypeAt(int position) {
 
 /// The types that make a group of n, highest first. With jokers allowed, a smaller group that the jokers left can fill
 /// is taken too, and uses them up. A group larger than n is not taken.
-TypeList TypesWithNCards(const TypeCounts& types, int n, int jokers) {
+TypeList GetTypesWithNCards(const HandCounts& counts, int n, bool useJoker) {
+    int jokers = useJoker ? counts.jokers : 0;
     casino::DebugLog("①ジョーカーの枚数:{}", jokers);
     TypeList taken;
     for (int type = highestType; type >= 0; --type) {
-        const int count = types[type];
+        const int count = counts.types[type];
         if (count == n) {
             taken.push_back(static_cast<CardType>(type));
         } else if (jokers > 0 && count < n && count + jokers >= n) {
@@ -62,7 +63,7 @@ TypeList TypesWithNCards(const TypeCounts& types, int n, int jokers) {
 
 /// The highest run of five, an ace also counting low, with the jokers filling gaps. Searching from the top means a
 /// joker extends a four-card run at its upper end.
-std::optional<TypeList> StraightCards(const TypeCounts& types, int jokers) {
+std::optional<TypeList> GetStraightCards(const TypeCounts& types, int jokers) {
     casino::DebugLog("③ジョーカーの枚数{}", jokers);
     const auto holds = [&](int position) { return types[position == aceLowPosition ? highestType : position] > 0; };
     for (int top = highestType; top >= lowestStraightTop; --top) {
@@ -78,14 +79,14 @@ std::optional<TypeList> StraightCards(const TypeCounts& types, int jokers) {
 }
 
 /// Only natural cards of one suit make a straight flush: the joker belongs to no suit.
-std::optional<TypeList> StraightFlushCards(const HandCounts& counts) {
+std::optional<TypeList> GetStraightFlushCards(const HandCounts& counts) {
     for (int suit = 0; suit < 4; ++suit) {
         if (counts.suits[suit] < 5) continue;
         TypeCounts suited{};
         for (const Card card : counts.naturals) {
             if (static_cast<int>(card.Suit()) == suit) ++suited[static_cast<int>(card.Type())];
         }
-        if (auto straight = StraightCards(suited, counts.jokers)) return straight;
+        if (auto straight = GetStraightCards(suited, counts.jokers)) return straight;
     }
     return std::nullopt;
 }
@@ -119,7 +120,7 @@ std::optional<BestHand> FlushHand(const HandCounts& counts) {
         std::ranges::any_of(counts.suits, [&](int count) { return count >= 5 || (count >= 4 && counts.jokers > 0); });
     if (!anyFlush) return std::nullopt;
 
-    if (const auto straight = StraightFlushCards(counts)) {
+    if (const auto straight = GetStraightFlushCards(counts)) {
         const bool royal = std::ranges::all_of(
             std::array{CardType::Ten, CardType::Jack, CardType::Queen, CardType::King, CardType::Ace},
             [&](CardType type) { return counts.types[static_cast<int>(type)] == 1; });
@@ -146,13 +147,13 @@ std::optional<BestHand> FlushHand(const HandCounts& counts) {
 }
 
 BestHand Rate(const HandCounts& counts) {
-    if (const TypeList fives = TypesWithNCards(counts.types, 5, counts.jokers); fives.size() == 1) {
+    if (const TypeList fives = GetTypesWithNCards(counts, 5, true); fives.size() == 1) {
         return Hand(HandRankType::FiveOfAKind, TypeList(5, fives[0]));
     }
 
     if (auto flush = FlushHand(counts)) return *flush;
 
-    if (const TypeList fours = TypesWithNCards(counts.types, 4, counts.jokers); fours.size() == 1) {
+    if (const TypeList fours = GetTypesWithNCards(counts, 4, true); fours.size() == 1) {
         const CardType quad = fours[0];
         TypeList cards(4, quad);
         const TypeList kickers = SortedTypes(counts, [&](Card card) { return card.Type() != quad; });
@@ -160,12 +161,12 @@ BestHand Rate(const HandCounts& counts) {
         return Hand(HandRankType::FourOfAKind, cards);
     }
 
-    if (const auto straight = StraightCards(counts.types, counts.jokers)) {
+    if (const auto straight = GetStraightCards(counts.types, counts.jokers)) {
         return Hand(HandRankType::Straight, *straight);
     }
 
-    const TypeList threes = TypesWithNCards(counts.types, 3, 0);
-    const TypeList pairs = TypesWithNCards(counts.types, 2, 0);
+    const TypeList threes = GetTypesWithNCards(counts, 3, false);
+    const TypeList pairs = GetTypesWithNCards(counts, 2, false);
 
     if ((!pairs.empty() && !threes.empty()) || threes.size() >= 2) {
         TypeList cards(3, threes[0]);
@@ -181,7 +182,7 @@ BestHand Rate(const HandCounts& counts) {
         return Hand(HandRankType::FullHouse, cards);
     }
 
-    if (const TypeList three = TypesWithNCards(counts.types, 3, counts.jokers); three.size() == 1) {
+    if (const TypeList three = GetTypesWithNCards(counts, 3, true); three.size() == 1) {
         TypeList cards = Highest(SortedTypes(counts, [&](Card card) { return card.Type() != three[0]; }), 2);
         Append(cards, three[0], 3);
         return Hand(HandRankType::ThreeOfAKind, cards);
