@@ -1,5 +1,8 @@
 #include "outgame/sortie/notices/mission_popup.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "framework/debug.h"
 #include "outgame/sortie/notices/paging.h"
 #include "outgame/sortie/screen_helpers.h"
@@ -9,7 +12,19 @@
 YK_COMPONENT(Popup::MissionPopup::Presentation::View::MissionPopupView)
 YK_COMPONENT(Popup::MissionPopup::Presentation::View::MissionNodeView)
 YK_COMPONENT(Popup::MissionPopup::Application::Installer::MissionPopupInstaller)
+YK_COMPONENT(MissionNode)
+YK_COMPONENT(MissionParent)
 YK_COMPONENT(MissionPopup)
+
+namespace Constants {
+
+std::span<const std::pair<MissionType, const char*>> EnumNames(MissionType) {
+    static constexpr std::pair<MissionType, const char*> names[] = {
+        {MissionType::Permanent, "Permanent"}, {MissionType::Daily, "Daily"}, {MissionType::Limited, "Limited"}};
+    return names;
+}
+
+}  // namespace Constants
 
 namespace Popup::MissionPopup {
 
@@ -48,6 +63,15 @@ std::string MissionProgressText(const master::MissionDetails& row, const userdat
         case MissionCountType::MedalGetNum: return Ratio(NonNegative(counts.MedalGetNum()), row.Arg1);
         default: return "";
     }
+}
+
+std::vector<master::MissionDetails> FirstOfEachCount(const std::vector<master::MissionDetails>& rows) {
+    std::vector<master::MissionDetails> firsts;
+    for (const auto& row : rows) {
+        const bool counted = std::ranges::any_of(firsts, [&](const auto& first) { return first.Type == row.Type; });
+        if (!counted) firsts.push_back(row);
+    }
+    return firsts;
 }
 
 namespace Domain::Entity {
@@ -308,10 +332,64 @@ void MissionPopupInstaller::Awake() {
 
 }  // namespace Popup::MissionPopup
 
+void MissionNode::Describe(yk::Type<MissionNode>& type) {
+    type.Field("_txtTitle", &MissionNode::_txtTitle)
+        .Field("_txtOrb", &MissionNode::_txtOrb)
+        .Field("_timeLimit", &MissionNode::_timeLimit);
+}
+
+void MissionNode::SetMission(const master::MissionDetails& row, Constants::MissionType kind) {
+    if (_txtTitle) _txtTitle->SetText(row.Title.Str());
+    if (_txtOrb) _txtOrb->SetText("X " + std::to_string(row.Orb));
+    if (_timeLimit) _timeLimit->SetActive(kind != Constants::MissionType::Permanent);
+}
+
+void MissionParent::Describe(yk::Type<MissionParent>& type) {
+    type.Field("_missionType", &MissionParent::_missionType)
+        .Field("_nodes", &MissionParent::_nodes)
+        .Field("_txtPage", &MissionParent::_txtPage);
+}
+
+void MissionParent::SetMissionDetailDatas(const std::vector<master::MissionDetails>& rows) {
+    _shown = Popup::MissionPopup::FirstOfEachCount(rows);
+    _pageCount = static_cast<std::int32_t>((_shown.size() + NodePerPage - 1) / NodePerPage);
+    RefreshMissionList();
+}
+
+void MissionParent::RefreshMissionList() {
+    if (_txtPage) _txtPage->SetText(sortie::PageText(_currentPage + 1, _pageCount));
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        if (!_nodes[i]) continue;
+        const std::size_t index = static_cast<std::size_t>(_currentPage) * NodePerPage + i;
+        const bool filled = i < NodePerPage && index < _shown.size();
+        _nodes[i]->Owner().SetActive(filled);
+        if (filled) _nodes[i]->SetMission(_shown[index], _missionType);
+    }
+}
+
 void MissionPopup::Describe(yk::Type<MissionPopup>& type) {
     type.Base<OrvLib::UI::Window>()
+        .Field("_missionParents", &MissionPopup::_missionParents)
         .Inject(&MissionPopup::_missionCounts)
+        .Inject(&MissionPopup::_masterDbEntity)
         .Method("OnTapClose", &MissionPopup::OnTapClose);
+}
+
+void MissionPopup::Start() {
+    const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
+    if (!db || _missionParents.empty()) return;
+    const auto& missions = db->MissionTable().Rows();
+    const auto& details = db->MissionDetailsTable().Rows();
+    for (const auto& parent : _missionParents) {
+        if (!parent) continue;
+        const auto kind = static_cast<std::uint8_t>(parent->MissionType());
+        const auto mission = std::ranges::find(missions, kind, &master::Mission::Type);
+        std::vector<master::MissionDetails> rows;
+        if (mission != missions.end())
+            std::ranges::copy_if(details, std::back_inserter(rows),
+                                 [&](const auto& row) { return row.MissionMasterID == mission->ID; });
+        parent->SetMissionDetailDatas(rows);
+    }
 }
 
 yk::Observable<yk::Unit> MissionPopup::OnOpen() {

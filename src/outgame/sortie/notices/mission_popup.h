@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/popups/window.h"
@@ -18,6 +20,14 @@
 #include "platform/ui/text.h"
 #include "service/userdata/progress_entities.h"
 #include "service/userdata/user_entities.h"
+
+namespace Constants {
+
+/// The kinds of the compact mission list, numbered as the `Mission` rows' `Type`.
+enum class MissionType : std::int32_t { Permanent = 1, Daily = 2, Limited = 3 };
+std::span<const std::pair<MissionType, const char*>> EnumNames(MissionType);
+
+}  // namespace Constants
 
 namespace Popup::MissionPopup {
 
@@ -50,6 +60,10 @@ std::string MissionProgressText(const master::MissionDetails& row, const userdat
                                 std::uint32_t friendNum);
 
 inline constexpr std::size_t kRowsPerPage = 5;
+
+/// The first row of each group of rows that count the same thing (the same `Type`), the groups in the order in
+/// which their first row comes.
+std::vector<master::MissionDetails> FirstOfEachCount(const std::vector<master::MissionDetails>& rows);
 
 namespace Domain::Entity {
 
@@ -225,11 +239,49 @@ private:
 
 }  // namespace Popup::MissionPopup
 
+/// One row of the compact list: a mission's title and its orb reward. Its count text stays as the template has it.
+class MissionNode : public yk::Component {
+public:
+    static void Describe(yk::Type<MissionNode>& type);
+    /// The row's time limit shows for every kind of list but the permanent one.
+    void SetMission(const master::MissionDetails& row, Constants::MissionType kind);
+
+private:
+    yk::Ref<yk::ui::Text> _txtTitle;
+    yk::Ref<yk::ui::Text> _txtOrb;
+    yk::Ref<yk::GameObject> _timeLimit;
+};
+
+/// The compact list of one kind of mission: one row for each thing that its missions count, five to a page, from
+/// the first page. A row the page does not fill is hidden.
+class MissionParent : public yk::Component {
+public:
+    static constexpr std::size_t NodePerPage = 5;
+
+    static void Describe(yk::Type<MissionParent>& type);
+
+    Constants::MissionType MissionType() const { return _missionType; }
+    void SetMissionDetailDatas(const std::vector<master::MissionDetails>& rows);
+    /// Draws the page on show again.
+    void RefreshMissionList();
+
+private:
+    Constants::MissionType _missionType = Constants::MissionType::Permanent;
+    std::vector<yk::Ref<MissionNode>> _nodes;
+    yk::Ref<yk::ui::Text> _txtPage;
+    std::vector<master::MissionDetails> _shown;
+    std::int32_t _currentPage = 0;
+    std::int32_t _pageCount = 0;
+};
+
 /// The window around the mission list. Opening it fetches the user's mission counters and redraws the list with
 /// them; it is deleted when closed.
 class MissionPopup : public OrvLib::UI::Window {
 public:
     static void Describe(yk::Type<MissionPopup>& type);
+    /// Fills the compact lists that the template carries, each with the missions of the first `Mission` row of its
+    /// kind; a kind without a row gets none.
+    void Start() override;
     void OnTapClose();
 
 protected:
@@ -238,4 +290,6 @@ protected:
 private:
     yk::Task<> RefreshCounts();
     std::shared_ptr<userdata::MissionCountEntity> _missionCounts;
+    std::shared_ptr<master::IMasterDbEntity> _masterDbEntity;
+    std::vector<yk::Ref<MissionParent>> _missionParents;
 };
