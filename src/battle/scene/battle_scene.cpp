@@ -137,7 +137,7 @@ yk::Observable<yk::Unit> BattleScene::Prepare(bool) {
     if (_bgRenderer && !stage.StageBgName.View().empty())
         _bgRenderer->SetSprite(
             yk::Resources::Load<render::Sprite>(Constants::StageSkyAddress(stage.StageBgName.View())));
-    LoadCharacterWF();
+    LoadCharactrerWF();
     return yk::Return(yk::Unit{});
 }
 
@@ -161,7 +161,7 @@ const userdata::UserEquipmentEntity* BattleScene::FindEquipment(const std::optio
     return nullptr;
 }
 
-void BattleScene::LoadCharacterWF() {
+void BattleScene::LoadCharactrerWF() {
     const auto slots = CurrentParty().CharacterIDs();
     const auto hidden = HiddenSwapButtons(slots);
     for (std::size_t i = 0; i < hidden.size() && i < _subCharacter.size(); ++i)

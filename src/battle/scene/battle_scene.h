@@ -76,7 +76,7 @@ public:
     bool IsEventStage() const { return _event; }
 
 private:
-    void LoadCharacterWF();
+    void LoadCharactrerWF();
     void LoadCharacters();
     void LoadCharacterSkin(TorvaneEngine::GamePlay::Player& player, const userdata::UserCharacterEntity& character);
     static std::string GetCharacterPrefabPath(std::uint32_t characterID);
