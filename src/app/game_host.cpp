@@ -144,10 +144,9 @@ GameHost::~GameHost() {
 }
 
 void GameHost::Teardown() {
-    // Objects go first, while the systems they talk to in their last callbacks are still there.
-    if (_runtime)
-        for (const auto& scene : _runtime->Scenes())
-            for (GameObject* root : scene->RootObjects()) _runtime->DestroyImmediate(*root);
+    // The run ends first, objects, routines and waiting tasks alike, while the systems they talk to in their last
+    // callbacks and destructors are still there.
+    if (_runtime) _runtime->Shutdown();
     while (!_parts.empty()) _parts.pop_back();
     _pump.reset();
     _input.reset();

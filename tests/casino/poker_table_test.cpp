@@ -143,6 +143,16 @@ TEST_F(CasinoJourneyTest, TheTenthDoubleUpWonShowsTheCongratulationTurning) {
     EXPECT_GT(std::abs(rays->LocalEulerAngles().z - before), 30) << "the rays turn";
 }
 
+TEST_F(CasinoJourneyTest, QuittingWhileTheCardsAreDealtEndsTheGameCleanly) {
+    OpenCasino();
+    SitAtTable();
+    Script({C(CardType::Ace, CardSuit::Spade), C(CardType::Two, CardSuit::Heart), C(CardType::Five, CardSuit::Club),
+            C(CardType::Seven, CardSuit::Diamond), C(CardType::Nine, CardSuit::Spade)});
+    ASSERT_TRUE(Run("tap \"スタート\"\nframes 3"));  // the cards fly to their places
+    // Their tweens' routines end with the run, while the scheduler and what they reach still stand.
+    EXPECT_NO_THROW(Drive().EndGame());
+}
+
 TEST(PorkerManagerTest, CreditStopsAtTheLargestValue) {
     EXPECT_EQ(OrvPoker::PorkerManager::AddCredit(1000, 2000), 3000);
     EXPECT_EQ(OrvPoker::PorkerManager::AddCredit(1'536'000'000, 1'536'000'000), 2'147'483'647);

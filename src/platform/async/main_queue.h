@@ -16,6 +16,9 @@ public:
     /// Runs everything queued so far on the calling (main) thread.
     void Drain();
     bool Empty();
+    /// Drops what is queued, outside the lock, so that work posted by what it held is taken too. Whether any was.
+    bool Discard();
+    /// Drops what is queued and all that comes later.
     void Close();
 
 private:

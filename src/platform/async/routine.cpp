@@ -102,8 +102,30 @@ Routine::~Routine() {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& entry : _routines)
-        if (entry->handle && !entry->running) entry->handle.destroy();
+    EndAll();
+}
+
+bool RoutineScheduler::EndAll() {
+    bool ended = false;
+    for (;;) {
+        // The list is emptied before any frame goes, so that a frame's locals find it whole, as in a sweep.
+        std::vector<std::unique_ptr<Entry>> ending;
+        std::vector<std::unique_ptr<Entry>> running;
+        for (auto& entry : _routines) {
+            if (entry->running) {
+                entry->stopped = true;
+                running.push_back(std::move(entry));
+            } else {
+                ending.push_back(std::move(entry));
+            }
+        }
+        _routines = std::move(running);
+        if (ending.empty()) return ended;
+        ended = true;
+        for (auto& entry : ending)
+            if (entry->handle) entry->handle.destroy();
+        // Routines started meanwhile come after the running ones, so the list stays sorted by id.
+    }
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {

@@ -152,6 +152,10 @@ public:
     void Stop(const RoutineHandle& handle);
     void StopAll(const Component& owner);
     bool IsRunning(const RoutineHandle& handle) const;
+    /// Ends every routine now and frees its frame, for the run's end: while the frames' locals go, the scheduler
+    /// and what they reach are still there. Routines that they start or stop on the way end too; one that is
+    /// running (the caller's own) is only stopped. Returns whether any frame went.
+    bool EndAll();
 
     /// Resumes the routines whose wait of this phase has ended. `delta` is the scaled time of the step.
     void Step(WaitPhase phase, std::int64_t frame, float delta, float unscaledDelta);

@@ -56,10 +56,25 @@ bool MainQueue::Empty() {
     return _work.empty();
 }
 
+bool MainQueue::Discard() {
+    bool any = false;
+    for (;;) {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(_mutex);
+            work.swap(_work);
+        }
+        if (work.empty()) return any;
+        any = true;
+    }
+}
+
 void MainQueue::Close() {
-    std::lock_guard lock(_mutex);
-    _closed = true;
-    _work.clear();
+    {
+        std::lock_guard lock(_mutex);
+        _closed = true;
+    }
+    Discard();
 }
 
 Task<> Delay(double seconds) {

@@ -14,6 +14,7 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr double kStepEpsilon = 1e-7;  // a step is due when the accumulator is within this of 0.02
 constexpr int kMaxStartRounds = 16;
+constexpr int kMaxShutdownRounds = 16;
 
 Runtime* g_current = nullptr;
 
@@ -40,11 +41,52 @@ Runtime::Runtime() : _hooks(static_cast<std::size_t>(Phase::Destroy) + 1), _queu
 }
 
 Runtime::~Runtime() {
-    _tearingDown = true;
-    for (auto& scene : _scenes)
-        for (auto* root : scene->RootObjects()) DestroyImmediate(*root);
-    for (auto& dormant : _dormant) DestroyImmediate(*dormant);
+    Shutdown();
     _queue->Close();
+    // Memory now: the last owners of what the objects held may still reach the services and the scheduler.
+    _scenes.clear();
+    _dormant.clear();
+    _persistent = _active = nullptr;
+    Shutdown();
+    _services.reset();
+    Shutdown();
+    _routines.reset();
+    g_current = nullptr;
+    g_queue.reset();
+}
+
+void Runtime::Shutdown() {
+    _tearingDown = true;
+    // Each round may leave more behind: an OnDestroy that makes an object, a frame whose locals post work.
+    for (int round = 0; round < kMaxShutdownRounds; ++round)
+        if (!ShutdownRound()) return;
+    Log::Error("the run did not come to rest in {} rounds of its end", kMaxShutdownRounds);
+}
+
+bool Runtime::ShutdownRound() {
+    bool found = false;
+    std::vector<GameObject*> roots;
+    for (auto& scene : _scenes) std::ranges::copy(scene->RootObjects(), std::back_inserter(roots));
+    for (auto& dormant : _dormant) roots.push_back(dormant.get());
+    for (GameObject* root : roots)
+        if (!root->_destroyed) {
+            DestroyImmediate(*root);
+            found = true;
+        }
+    _destroyObjects.clear();
+    _destroyComponents.clear();
+    _starts.clear();
+    found = _routines->EndAll() || found;
+    auto timers = std::move(_timers);
+    _timers.clear();
+    found = found || !timers.empty();
+    timers.clear();
+    for (auto& phase : _hooks) {
+        auto hooks = std::move(phase);
+        phase.clear();
+        found = found || !hooks.empty();
+    }
+    found = _queue->Discard() || found;
     auto steps = std::move(TeardownSteps());
     TeardownSteps().clear();
     for (auto& step : steps) {
@@ -54,14 +96,12 @@ Runtime::~Runtime() {
             Log::Exception(std::current_exception(), "teardown");
         }
     }
-    _routines.reset();
-    _scenes.clear();
-    _dormant.clear();
-    _graveyard.clear();
-    _componentGraveyard.clear();
-    _services.reset();
-    g_current = nullptr;
-    g_queue.reset();
+    found = found || !steps.empty();
+    steps.clear();
+    found = found || !_graveyard.empty() || !_componentGraveyard.empty() || !_retiredScenes.empty();
+    CollectGarbage();
+    _retiredScenes.clear();
+    return found;
 }
 
 Runtime& Runtime::Current() {

@@ -65,6 +65,12 @@ public:
     /// run forget their state here, so that the next run starts afresh.
     static void AtTeardown(std::function<void()> step);
 
+    /// Ends the run: destroys every object, ends every routine, timer, frame step and posted work (the coroutine
+    /// frames that wait on them go with them), runs the teardown steps and frees what was destroyed, until nothing
+    /// is left. It is done while everything they reach still stands, so the owner of the systems that the game talks
+    /// to calls it before taking them down; the destructor calls it again for what came since. No frame runs after.
+    void Shutdown();
+
     /// A new object, active, under the parent or as a root of the active scene. Components added to it wake at once.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool rect = false);
     /// An object made in construction mode: nothing wakes until `FinishConstruction` (used by templates).
@@ -168,6 +174,8 @@ private:
     void RunStarts();
     void RunPosted();
     void CollectGarbage();
+    /// One round of the shutdown; whether it found anything to end.
+    bool ShutdownRound();
 
     std::vector<Component*> CandidatesFor(std::type_index type, const std::function<bool(Component*)>& is);
 

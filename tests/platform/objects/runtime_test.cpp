@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/async/routine.h"
+#include "platform/async/task.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
@@ -306,6 +310,70 @@ TEST_F(RuntimeTest, RoutinesThatEndTogetherGoWithTheChildrenOfStoppedOnes) {
     EXPECT_EQ(s.restarted, 1);
     Frames(1);
     EXPECT_EQ(Rt().Routines().Count(), 2u);  // the one between and the one started as the parent went
+}
+
+/// What the run's services hold and the last steps of a game's coroutines reach: the light they go out by.
+struct Lamp {
+    bool lit = true;
+};
+
+/// Waits long in every way a game does, each frame keeping a local that talks to the run as it goes (a tween's
+/// subscription stopping its routine, a block lifted through a service).
+class Lingerer : public Component {
+public:
+    std::vector<std::string>* said = nullptr;
+    std::optional<TaskSource<>> posted;
+
+    AtExit Farewell(std::string who) {
+        return {[said = said, who] {
+            auto& runtime = Runtime::Current();  // throws once the run has gone
+            runtime.Routines().Stop(RoutineHandle());
+            said->push_back(who + (runtime.Services().Resolve<Lamp>()->lit ? " in the light" : " in the dark"));
+        }};
+    }
+    Routine Linger() {
+        const AtExit farewell = Farewell("routine");
+        co_await WaitForSeconds{100};
+    }
+    Task<> WaitSeconds() {
+        const AtExit farewell = Farewell("timer");
+        co_await Delay(100);
+    }
+    Task<> WaitFrames() {
+        const AtExit farewell = Farewell("frame count");
+        co_await DelayFrames(1000);
+    }
+    Task<> WaitPosted() {
+        const AtExit farewell = Farewell("posted work");
+        posted.emplace();
+        Runtime::Current().Post([source = *posted] {});  // an answer from another thread, not yet taken
+        co_await posted->GetTask();
+    }
+};
+
+TEST_F(RuntimeTest, TheEndOfARunEndsItsRoutinesAndWaitingTasksWhileTheRunStillStands) {
+    Rt().Services().BindInstance(std::make_shared<Lamp>());
+    Lingerer* active = nullptr;
+    for (const char* name : {"Active", "Destroyed"}) {
+        auto& lingerer = Rt().CreateObject(name).AddComponent<Lingerer>();
+        lingerer.said = &calls;
+        lingerer.StartRoutine(lingerer.Linger());
+        lingerer.WaitSeconds();
+        lingerer.WaitFrames();
+        if (!active)
+            active = &lingerer;
+        else
+            Rt().DestroyImmediate(lingerer.Owner());  // its tasks wait on, never to be resumed
+    }
+    Frames(2);
+    EXPECT_EQ(calls, (Calls{"routine in the light"})) << "the destroyed one's routine ended with it";
+    active->WaitPosted();
+    active->posted.reset();
+    _runtime.reset();
+    std::ranges::sort(calls);
+    EXPECT_EQ(calls,
+              (Calls{"frame count in the light", "frame count in the light", "posted work in the light",
+                     "routine in the light", "routine in the light", "timer in the light", "timer in the light"}));
 }
 
 TEST_F(RuntimeTest, RoutinesEndWithTheirObject) {
