@@ -190,12 +190,23 @@ protected:
         return {std::move(atTheClear), std::move(beforeTheKill)};
     }
 
+    /// A game in this process, which ends as it goes, and must end cleanly.
+    struct Game {
+        explicit Game(std::unique_ptr<drive::Driver> game) : driver(std::move(game)) {}
+        Game(Game&&) = default;
+        ~Game() {
+            if (driver) EXPECT_TRUE(EndOn(*driver));
+        }
+        drive::Driver& operator*() const { return *driver; }
+        std::unique_ptr<drive::Driver> driver;
+    };
+
     /// The game started again on the same data folder, up to home, with the day's login bonus (which would add its
     /// gold) left unclaimed.
-    std::unique_ptr<drive::Driver> Restart() {
+    Game Restart() {
         drive::DriverOptions options;
         options.game.dataDir = _dataDir;
-        auto game = std::make_unique<drive::Driver>(options, _out);
+        Game game(std::make_unique<drive::Driver>(options, _out));
         EXPECT_TRUE(RunOn(*game, std::string(kBackToHome) + "wait-gone Cover"));
         return game;
     }

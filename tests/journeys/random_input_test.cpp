@@ -1,5 +1,5 @@
-// Seeded random input started in each scene of the game ends with no logged error, and the same seed and script
-// give the same state.
+// Seeded random input started in each scene of the game ends with no logged error, and with a clean end of the game
+// wherever the input leaves it; the same seed and script give the same state.
 //
 // The runs are short here. A longer one is asked for by hand: YOIAKARI_MONKEY_FRAMES sets the frames of random
 // input after each start and YOIAKARI_MONKEY_SEED the seed, e.g. a million frames started in the last boss:
@@ -119,8 +119,9 @@ TEST_P(RandomInputTest, LeavesNoErrorBehind) {
         if (GameManager::Instance()->DB()->StageTable().TryFindByID(start.stage)) PlayTheRoadTo(start.stage);
         ASSERT_NO_FATAL_FAILURE(EnterStage(start.stage));
     }
+    // The game ends as the input stops, whatever is under way (the test's end checks how the end went).
     if (!start.stage) {
-        ASSERT_TRUE(Run("monkey " + std::to_string(frames) + "\nframes 60"));
+        ASSERT_TRUE(Run("monkey " + std::to_string(frames)));
         return;
     }
     for (std::uint64_t done = 0; done < frames; done += kBattleStretch) {
@@ -129,7 +130,6 @@ TEST_P(RandomInputTest, LeavesNoErrorBehind) {
         ASSERT_TRUE(Run("frames 120"));  // a transition under way ends
         if (!InBattle()) ASSERT_NO_FATAL_FAILURE(EnterStage(start.stage));
     }
-    ASSERT_TRUE(Run("frames 60"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RandomInputTest, ::testing::ValuesIn(kStarts),

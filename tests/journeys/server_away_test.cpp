@@ -63,6 +63,7 @@ TEST_F(ServerAwayTest, AClearMadeWhileTheServerIsAwayIsKeptOnceItIsBack) {
     ASSERT_TRUE(RunOn(device, "restart"));
     ASSERT_TRUE(StartToHome(device));
     EXPECT_EQ(device.Rt().Services().Resolve<userdata::UserEntity>()->CurrentExp(), 10u);
+    EXPECT_TRUE(EndOn(device));
 }
 
 TEST_F(ServerAwayTest, APurchaseGivenUpAtTheRetryQuestionEndsQuietlyAtTheTitle) {

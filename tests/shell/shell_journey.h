@@ -30,6 +30,16 @@ inline ::testing::AssertionResult RunOn(drive::Driver& driver, std::string_view 
     return ::testing::AssertionSuccess();
 }
 
+/// Ends the device's game as quitting does; fails when an error is logged on the way.
+inline ::testing::AssertionResult EndOn(drive::Driver& driver) {
+    try {
+        driver.EndGame();
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << e.what();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// A later start: the tap, the download question, and home, with the day's login bonus closed if it greets.
 inline ::testing::AssertionResult StartToHome(drive::Driver& driver) {
     auto reached = RunOn(driver, std::string(kBackToHome) + "wait-gone Cover");

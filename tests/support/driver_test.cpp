@@ -21,12 +21,19 @@ DriverTest::DriverTest() {
 }
 
 DriverTest::~DriverTest() {
-    if (_driver) {
-        EXPECT_EQ(_driver->ErrorCount(), _expectedErrors) << "errors were logged";
-        _driver.reset();
-    }
+    _driver.reset();
     std::error_code ignored;
     std::filesystem::remove_all(_dataDir, ignored);
+}
+
+void DriverTest::TearDown() {
+    if (!_driver) return;
+    try {
+        _driver->EndGame();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(_driver->ErrorCount(), _expectedErrors) << "errors were logged";
 }
 
 drive::Driver& DriverTest::Drive() {

@@ -21,11 +21,13 @@ using namespace drive::routes;
 
 /// Each test gets its own run of the game, in a data folder of its own, started on first use so that a test may
 /// change `options` before. Commands that fail fail the test with their line; any error that the game logs fails
-/// it too, unless the test says it expects it.
+/// it too, unless the test says it expects it. Every test ends by ending the game, as quitting does: an error that
+/// the end logs fails it, and a crash on the way ends the test program.
 class DriverTest : public ::testing::Test {
 protected:
     DriverTest();
     ~DriverTest() override;
+    void TearDown() override;
 
     drive::Driver& Drive();
     /// Runs commands, one a line, stopping at the first that fails.

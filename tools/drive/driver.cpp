@@ -190,10 +190,19 @@ int Driver::ErrorCount() const {
     return Log::ErrorCount() - _errorsBefore;
 }
 
-void Driver::CheckErrors() {
+void Driver::CheckErrors(std::string_view when) {
     if (ErrorCount() <= _errorsReported) return;
     _errorsReported = ErrorCount();
-    throw DriveError(fmt::format("an error was logged: {}", _lastError));
+    throw DriveError(fmt::format("an error was logged{}: {}", when, _lastError));
+}
+
+void Driver::EndGame() {
+    if (!_host) return;
+    // Errors of the commands were theirs; only what the end itself logs fails it.
+    _errorsReported = ErrorCount();
+    _screen.reset();
+    _host.reset();
+    CheckErrors(" while the game ended");
 }
 
 void Driver::RunFrames(int count) {
@@ -422,6 +431,7 @@ void Driver::Execute(std::string_view line) {
     const auto words = SplitCommand(line);
     if (words.empty()) return;
     const std::string& command = words[0];
+    if (!_host && command != "restart") throw DriveError("the game has ended");
     auto target = [&](std::size_t i) -> std::string_view { return words.at(i); };
 
     if (command == "wait-scene") {
@@ -500,6 +510,12 @@ int Driver::RunScript(std::istream& script, std::string_view name) {
             code = 1;
             break;
         }
+    }
+    try {
+        EndGame();
+    } catch (const std::exception& e) {
+        _out << fmt::format("{}: at its end: {}\n", name, e.what());
+        code = 1;
     }
     _out << fmt::format("frames {}, errors {}\n", _frames, ErrorCount());
     _out.flush();

@@ -47,7 +47,7 @@ struct DriverOptions {
 ///     key NAME [FRAMES]   key-down NAME   key-up NAME   expect TARGET   shot FILE.png   dump   state-hash
 ///     memory   monkey FRAMES [AVOID...]   restart   advance-clock SECONDS
 /// A target is an object's name or path ("Menu/Start"), or a text that shows, in double quotes. A command fails
-/// with DriveError; so does any error logged while it ran.
+/// with DriveError; so does any error logged while it ran, or while the game ends.
 class Driver {
 public:
     explicit Driver(DriverOptions options, std::ostream& out);
@@ -57,9 +57,14 @@ public:
 
     /// Runs one command line.
     void Execute(std::string_view line);
-    /// Runs a script until its end or its first failure, which is printed with its line. The last line printed is
-    /// "frames N, errors N". Returns the exit code.
+    /// Runs a script until its end or its first failure, which is printed with its line, and then ends the game.
+    /// The last line printed is "frames N, errors N". Returns the exit code: 0 only when every command did what it
+    /// said and the game ended cleanly.
     int RunScript(std::istream& script, std::string_view name);
+    /// Ends the game as quitting it does, tearing the host down; fails when an error is logged on the way. A command
+    /// after it fails, `restart` apart. Nothing once ended.
+    void EndGame();
+    bool Ended() const { return !_host; }
 
     /// Game frames run since the driver started; errors logged since then.
     std::int64_t FrameCount() const { return _frames; }
@@ -97,7 +102,7 @@ private:
     std::vector<GameObject*> Matches(std::string_view target) const;
     /// A pointer at the object's centre reaches it or a part of it.
     bool Uncovered(GameObject& object) const;
-    void CheckErrors();
+    void CheckErrors(std::string_view when = "");
     input::EventPump& Pump() { return _host->Pump(); }
 
     DriverOptions _options;

@@ -105,6 +105,7 @@ TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsN
         userId = Service<userdata::AccountEntity>(first)->Account().UserID.value_or("");
         token = Service<userdata::UserEntity>(first)->AccountConnectionToken().value_or("");
         ASSERT_FALSE(token.empty());
+        EXPECT_TRUE(EndOn(first));
     }
     drive::Driver second(Device("second"), _out);
     ASSERT_TRUE(RunOn(
@@ -123,6 +124,7 @@ TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsN
     // The next tap logs in as that user: the download question, not the terms.
     ASSERT_TRUE(RunOn(second, "tap Tap\nwait Yes\ntap Yes\nwait-scene Home\nwait-gone Cover"));
     EXPECT_EQ(Service<userdata::UserEntity>(second)->ID(), userId);
+    EXPECT_TRUE(EndOn(second));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace yk::drive {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// Watches the player's devices the way game code does: polled each frame.
 class Watcher : public Component {
@@ -46,12 +47,19 @@ public:
     glm::vec2 dragEnd{0};
 };
 
-/// Complains in the log when pressed, as a game fault would.
+/// Complains in the log when pressed, as a game fault would; once G is pressed, it complains as the game ends.
 class Faulty : public Component {
 public:
     void Update() override {
         if (input::Input::Get().GetKeyDown(input::Key::F)) Log::Error("the lantern went out");
+        if (input::Input::Get().GetKeyDown(input::Key::G)) smokes = true;
     }
+    void OnDestroy() override {
+        if (smokes) Log::Error("the lantern smoked as it went out");
+    }
+
+private:
+    bool smokes = false;
 };
 
 GameObject& MakeRect(Runtime& runtime, std::string name, glm::vec2 at, glm::vec2 size, GameObject* parent = nullptr) {
@@ -132,6 +140,25 @@ TEST_F(DriverCommandsTest, ScriptEndsAtTheFailingLineAndSumsUp) {
     const std::string output = TakeOutput();
     EXPECT_THAT(output, HasSubstr("door.txt:4: expect Door: nothing shows as Door\n"));
     EXPECT_THAT(output, ::testing::EndsWith(fmt::format("frames {}, errors 0\n", Drive().FrameCount())));
+}
+
+TEST_F(DriverCommandsTest, AScriptEndsTheGameAndFailsWhenItsEndLogsAnError) {
+    std::istringstream clean("wait-scene Tiny\nkey F\n");
+    EXPECT_EQ(Drive().RunScript(clean, "clean.txt"), 1) << "an error in a command";
+    EXPECT_THAT(TakeOutput(), Not(HasSubstr("at its end")));
+    EXPECT_TRUE(Drive().Ended());
+    EXPECT_THAT(Run("frames 1").message(), HasSubstr("the game has ended"));
+
+    std::istringstream smoky("restart\nwait-scene Tiny\nkey G\nframes 10\n");
+    EXPECT_EQ(Drive().RunScript(smoky, "smoke.txt"), 1);
+    const std::string output = TakeOutput();
+    EXPECT_THAT(output, HasSubstr("smoke.txt: at its end: an error was logged while the game ended: the lantern "
+                                  "smoked as it went out\n"));
+    EXPECT_THAT(output, ::testing::EndsWith(fmt::format("frames {}, errors 2\n", Drive().FrameCount())));
+    ExpectErrors(2);
+
+    std::istringstream quiet("restart\nwait-scene Tiny\nframes 10\n");
+    EXPECT_EQ(Drive().RunScript(quiet, "quiet.txt"), 0) << TakeOutput();
 }
 
 TEST_F(DriverCommandsTest, TheSameSeedAndScriptGiveTheSameRunAfterARestart) {
