@@ -11,6 +11,9 @@
 namespace TorvaneEngine {
 namespace {
 
+// The stage is a side view: up is the world's y.
+constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+
 yk::stage::BlendStyle ToRig(CinemaBlend style) {
     // The rig has no custom curves; a custom blend eases both ways.
     if (style == CinemaBlend::Custom) return yk::stage::BlendStyle::EaseInOut;
@@ -40,10 +43,13 @@ yk::Routine PlayerCamera::ShakeRoutine(float range, float duration) {
     _shakeRotoutine = {};
 }
 
-void PlayerCamera::TransistionToCamera(yk::stage::RigCamera& toCam, float) {
+void PlayerCamera::TransistionToCamera(yk::stage::RigCamera& toCam, float deltaTime) {
     yk::stage::RigCamera* live = _camera ? _camera->ActiveVirtualCamera() : nullptr;
     if (live == &toCam) return;
-    if (live) live->Owner().SetActive(false);
+    if (live) {
+        toCam.OnTransitionFromCamera(live, kWorldUp, deltaTime);
+        live->Owner().SetActive(false);
+    }
     toCam.Owner().SetActive(true);
 }
 

@@ -60,6 +60,8 @@ public:
     /// Stops a running shake, then shakes by `range` for `duration` seconds of engine time.
     void Shake(float range, float duration);
     void ShakeCamera(float range, float duration) { Shake(range, duration); }
+    /// Switches the rig to `toCam`, which is told that it takes over from the live camera (world up, `deltaTime`:
+    /// below 0 it starts afresh); nothing when `toCam` is live already.
     void TransistionToCamera(yk::stage::RigCamera& toCam, float deltaTime);
     void SetScene(yk::Scene& scene);
 

@@ -57,7 +57,17 @@ Collider2D* RigCamera::Confiner() const {
 
 void RigCamera::OnEnable() {
     _activation = ++g_activations;
-    _state.reset();
+    _state = std::exchange(_takeOver, std::nullopt);
+}
+
+void RigCamera::OnTransitionFromCamera(const RigCamera* from, glm::vec3 /*worldUp*/, float deltaTime) {
+    std::optional<glm::vec2> start;
+    if (from && from != this && deltaTime >= 0.0f) start = from->_state;
+    // Switched on already, it goes on from there at once; otherwise from its activation.
+    if (IsActiveAndEnabled())
+        _state = start;
+    else
+        _takeOver = start;
 }
 
 void RigCamera::OnDisable() {

@@ -64,6 +64,11 @@ public:
 
     /// Jumps to the target at the next update instead of closing in.
     void Snap() { _state.reset(); }
+    /// Told, as it is switched to, that it takes over from `from`: its shot starts where that camera's stood (shake
+    /// left out) and closes in on its own target with its damping, rather than jumping there. A `deltaTime` below 0
+    /// has no earlier frame to go on from, and the shot jumps as on any activation. `worldUp` is the world's up,
+    /// of which a side view has one, +y.
+    void OnTransitionFromCamera(const RigCamera* from, glm::vec3 worldUp, float deltaTime);
     /// The shot as of the last update, shake included.
     ShotState State() const { return _shot; }
     /// Which activation this is: the live camera has the highest.
@@ -86,7 +91,8 @@ private:
     Ref<Collider2D> _confiner;
     float _shakeRange = 0.0f;
 
-    std::optional<glm::vec2> _state;  // followed and confined, before the shake
+    std::optional<glm::vec2> _state;     // followed and confined, before the shake
+    std::optional<glm::vec2> _takeOver;  // where the next activation starts from
     ShotState _shot;
     std::uint64_t _activation = 0;
 };

@@ -46,6 +46,33 @@ children:
     EXPECT_EQ(rig->DefaultBlend().style, yk::stage::BlendStyle::Linear);
 }
 
+TEST_F(Cameras, ThePlayerCameraHandsTheViewOverFromTheLiveCamera) {
+    TestPlayer& player = Player({0, 0});
+    cinema().SetTrackingTarget(&player.GetTransform());
+    Frames(2);
+    auto& live = rigShot();
+    ASSERT_EQ(cinema().Camera()->Camera()->ActiveVirtualCamera(), &live);
+    const glm::vec2 stood = live.State().position;
+
+    yk::GameObject& far = Rt().CreateObject("Far");
+    far.GetTransform().SetPosition({30, 0, 0});
+    yk::GameObject& closeUp = Rt().CreateObject("CloseUp");
+    closeUp.SetActive(false);
+    auto& next = closeUp.AddComponent<yk::stage::RigCamera>();
+    next.SetFollow(&far.GetTransform());
+    next.SetDamping({1, 1});
+    cinema().Camera()->TransistionToCamera(next, 1.0f / 60);
+    EXPECT_FALSE(live.Owner().ActiveSelf());
+    EXPECT_TRUE(closeUp.ActiveSelf());
+    Frames(1);
+    EXPECT_EQ(cinema().Camera()->Camera()->ActiveVirtualCamera(), &next);
+    EXPECT_LT(next.State().position.x, stood.x + 3) << "it goes on from where the live camera stood";
+
+    cinema().Camera()->TransistionToCamera(next, -1);  // live already: nothing
+    Frames(1);
+    EXPECT_LT(next.State().position.x, stood.x + 6);
+}
+
 TEST_F(Cameras, ANewShakeEndsTheOldOneEarly) {
     auto& camera = *cinema().Camera();
     auto& shaker = *hub->GetTransform().Find("Cinema/Shot")->Owner().GetComponent<CameraShake>();

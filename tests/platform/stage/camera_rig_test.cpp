@@ -1,6 +1,8 @@
 // The camera, virtual cameras and the rig, through frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../physics/scene_fixture.h"
 #include "platform/os/random.h"
 #include "platform/stage/camera.h"
@@ -78,6 +80,38 @@ TEST_F(CameraRigs, TheLastActivatedIsLiveAndTheSwitchBlendsOverTheDefaultTime) {
     EXPECT_EQ(rig->ActiveVirtualCamera(), &first);
     EXPECT_EQ(CameraAt(), glm::vec2(-10.0f, 0.0f));
     EXPECT_EQ(camera->ViewRect().height, 24.0f);
+}
+
+TEST_F(CameraRigs, ACameraTakingOverStartsWhereTheOtherStoodUnlessThereIsNoFrameToGoOnFrom) {
+    rig->SetDefaultBlend({BlendStyle::Cut, 0.0f});
+    GameObject& left = Object("Left", {-10.0f, 0.0f});
+    GameObject& right = Object("Right", {10.0f, 0.0f});
+    auto& first = Shot("First", &left.GetTransform());
+    GameObject& secondObject = Object("Second", {0.0f, 0.0f});
+    secondObject.SetActive(false);
+    auto& second = secondObject.AddComponent<stage::RigCamera>();
+    second.SetFollow(&right.GetTransform());
+    second.SetOrthographicSize(12.0f);
+    second.SetDamping({0.5f, 0.0f});
+    // One frame of a half-second damping closes 1 - e^(-4.6 / 30) of the 20 units between them.
+    const struct {
+        float deltaTime;
+        float startsAt;
+    } cases[] = {{1.0f / 60.0f, -10.0f + 20.0f * (1.0f - std::exp(-4.6051702f / 30.0f))}, {-1.0f, 10.0f}};
+    for (const auto& c : cases) {
+        first.Owner().SetActive(true);
+        secondObject.SetActive(false);
+        Frames(1);
+        ASSERT_EQ(CameraAt().x, -10.0f);
+        second.OnTransitionFromCamera(&first, {0.0f, 1.0f, 0.0f}, c.deltaTime);
+        first.Owner().SetActive(false);
+        secondObject.SetActive(true);
+        Frames(1);
+        EXPECT_EQ(rig->ActiveVirtualCamera(), &second);
+        EXPECT_NEAR(CameraAt().x, c.startsAt, 1e-3f) << c.deltaTime;
+        Frames(29);
+        EXPECT_NEAR(CameraAt().x, 10.0f, 0.25f) << "it closes in on its own target";
+    }
 }
 
 TEST_F(CameraRigs, FollowingIsDampedConfinedToTheBoundsAndShakenAfterwards) {
