@@ -1,10 +1,16 @@
 // Tables keyed by an enumeration, and the stage's tuning tables reached by their type.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/world/gameplay_system.h"
@@ -13,38 +19,108 @@
 
 namespace TorvaneEngine {
 
-/// One element per value of an enumeration that ends with a count marker: values 0 to the marker less one.
-template <class TEnum, class TValue>
-class EnumList {
+/// How many values a table keyed by `TEnum` holds: one per member below its count marker `_Count`.
+template <class TEnum>
+inline constexpr std::size_t kEnumCount = static_cast<std::size_t>(TEnum::_Count);
+
+template <class TEnum, class TValue = void>
+class EnumElement;
+
+/// An element of a table keyed by an enumeration: the value it stands for.
+template <class TEnum>
+class EnumElement<TEnum, void> {
 public:
-    static constexpr int kCount = static_cast<int>(TEnum::_Count);
-    static TEnum ToEnum(int value) { return static_cast<TEnum>(value); }
+    EnumElement() = default;
+    explicit EnumElement(TEnum name) : _name(name) {}
+    TEnum Name() const { return _name; }
+    void SetName(TEnum name) { _name = name; }
 
-    struct Element {
-        TEnum _name{};
-        TValue _value{};
-    };
+protected:
+    TEnum _name{};
+};
 
-    EnumList() {
-        for (int i = 0; i < kCount; ++i) m_list.push_back({ToEnum(i), TValue{}});
+/// An element with its payload.
+template <class TEnum, class TValue>
+class EnumElement : public EnumElement<TEnum> {
+public:
+    using EnumElement<TEnum>::EnumElement;
+    const TValue& value() const { return _value; }
+    TValue& value() { return _value; }
+
+protected:
+    TValue _value{};
+};
+
+/// A table with one element per value of `TEnum`, in order, each named by its value. `EnumList<>` makes and mends
+/// such lists; `EnumList<TEnum, TValue>` holds plain elements; `EnumList<TEnum, TElement, TValue>` holds elements of
+/// a type of their own, an `EnumElement<TEnum, TValue>` that can be made without arguments.
+template <class TEnum = void, class TElement = void, class TValue = void>
+class EnumList;
+
+template <>
+class EnumList<void, void, void> {
+public:
+    template <class T>
+    static T ToEnum(int value) {
+        return static_cast<T>(value);
     }
-    /// A list cut or padded to the count, each element named by its index.
-    static std::vector<Element> UpdateListCount(std::vector<Element> list) {
-        list.resize(static_cast<std::size_t>(kCount));
-        for (int i = 0; i < kCount; ++i) list[static_cast<std::size_t>(i)]._name = ToEnum(i);
+
+    /// The list cut, or padded with new elements, to one per value, and every element renamed by its index.
+    template <class TEnum, class T>
+    static std::vector<T> UpdateListCount(std::vector<T> list) {
+        list.resize(kEnumCount<TEnum>);
+        AlignListElementTypeToEnums<TEnum>(list);
         return list;
     }
+    /// The array cut, or padded with new elements, to one per value; the elements keep their names.
+    template <class TEnum, class T, std::size_t N>
+    static std::array<T, kEnumCount<TEnum>> UpdateListCount(const std::array<T, N>& array) {
+        std::array<T, kEnumCount<TEnum>> updated{};
+        std::copy_n(array.begin(), std::min(N, updated.size()), updated.begin());
+        return updated;
+    }
+    /// Element i of a list or an array is named by value i.
+    template <class TEnum, class Elements>
+    static void AlignListElementTypeToEnums(Elements& elements) {
+        for (std::size_t i = 0; i < std::size(elements); ++i) elements[i].SetName(ToEnum<TEnum>(static_cast<int>(i)));
+    }
+};
+
+template <class TEnum, class TElement, class TValue>
+class EnumList {
+    static_assert(std::is_base_of_v<EnumElement<TEnum, TValue>, TElement> && std::is_default_constructible_v<TElement>,
+                  "an element of its own is an EnumElement<TEnum, TValue> made without arguments");
+
+public:
+    EnumList() {
+        m_list.reserve(kEnumCount<TEnum>);
+        for (std::size_t i = 0; i < kEnumCount<TEnum>; ++i) {
+            TElement element;
+            element.SetName(EnumList<>::ToEnum<TEnum>(static_cast<int>(i)));
+            m_list.push_back(std::move(element));
+        }
+    }
+    /// The payloads, in the values' order.
     std::vector<TValue> ToList() const {
         std::vector<TValue> values;
-        for (const auto& element : m_list) values.push_back(element._value);
+        values.reserve(m_list.size());
+        for (const auto& element : m_list) values.push_back(element.value());
         return values;
     }
-    TValue& operator[](TEnum name) { return m_list.at(static_cast<std::size_t>(name))._value; }
-    const std::vector<Element>& Elements() const { return m_list; }
+    std::array<TValue, kEnumCount<TEnum>> ToArray() const {
+        std::array<TValue, kEnumCount<TEnum>> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = m_list[i].value();
+        return values;
+    }
+    TValue& operator[](TEnum name) { return m_list.at(static_cast<std::size_t>(name)).value(); }
+    const std::vector<TElement>& Elements() const { return m_list; }
 
-private:
-    std::vector<Element> m_list;
+protected:
+    std::vector<TElement> m_list;
 };
+
+template <class TEnum, class TValue>
+class EnumList<TEnum, TValue, void> : public EnumList<TEnum, EnumElement<TEnum, TValue>, TValue> {};
 
 /// The base of every tuning table held by a database component.
 class ScriptableDatabase {
