@@ -67,8 +67,9 @@ drive::Driver& DriverTest::Drive() {
 }
 
 ::testing::AssertionResult DriverTest::CloseAnyTutorial(int frames) {
-    if (!Drive().Find("Tutorial/Right")) return ::testing::AssertionSuccess();
-    return Run(fmt::format("{}wait-gone Tutorial/Close\nframes {}", kTutorialPages, frames));
+    const std::string after = fmt::format("frames {}", frames);
+    if (!Drive().Find("Tutorial/Right")) return Run(after);
+    return Run(fmt::format("{}wait-gone Tutorial/Close\n{}", kTutorialPages, after));
 }
 
 void DriverTest::GiveNewAccounts(std::string_view settings) {

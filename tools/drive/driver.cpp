@@ -266,18 +266,44 @@ ScreenRect Driver::RectOf(std::string_view target) const {
 
 void Driver::Tap(std::string_view target) {
     GameObject* object = Find(target);
-    const glm::vec2 point = RectOf(target).Center();
-    // What the pointer reaches must be the target, a part of it, or what holds it (a label's button).
-    GameObject* top = _screen->TopAt(point);
-    if (top && !OnOneBranch(*top, *object)) throw DriveError(fmt::format("{} is covered by {}", target, top->Path()));
-    if (!top && _screen->KnowsPointerTargets())
-        throw DriveError(
-            fmt::format("the pointer reaches nothing at the centre of {} (clipped, or not a target)", target));
+    glm::vec2 point = RectOf(target).Center();
+    if (_screen->KnowsPointerTargets()) {
+        // Of several, the one whose own handler a tap reaches, as the player would pick it out.
+        std::optional<std::string> problem = TapProblem(target, *object, point);
+        for (GameObject* other : Matches(target)) {
+            if (!problem) break;
+            const auto rect = _screen->RectOf(*other);
+            if (other == object || !rect || TapProblem(target, *other, rect->Center())) continue;
+            object = other;
+            point = rect->Center();
+            problem.reset();
+        }
+        if (problem) throw DriveError(*problem);
+    }
     Pump().PushMouseMove(point);
     Pump().PushMouseButton(input::MouseButton::Left, true, point);
     RunFrames(1);
     Pump().PushMouseButton(input::MouseButton::Left, false, point);
     RunFrames(1);
+}
+
+std::optional<std::string> Driver::TapProblem(std::string_view target, GameObject& object, glm::vec2 point) const {
+    // The click must reach the target's own handler: a label's button, but not the panel behind a part that takes
+    // no pointer.
+    const TapReach reach = _screen->TapAt(point);
+    if (!reach.hit)
+        return fmt::format("the pointer reaches nothing at the centre of {} (clipped, or not a target)", target);
+    GameObject* own = _screen->HandlerOf(object);
+    if (own && reach.press == own && !reach.lostClick) return std::nullopt;
+    const std::string takes = reach.press ? fmt::format("the tap goes to {}", reach.press->Path()) : "nothing takes it";
+    if (!OnOneBranch(*reach.hit, object))
+        return fmt::format("{} is covered by {}, and {}", target, reach.hit->Path(), takes);
+    if (!own) return fmt::format("{} answers no tap: nothing on it or above it takes a pointer", target);
+    if (reach.press == own)
+        return fmt::format("the press on {} goes to {}, but the click is lost: it belongs to {}", target, own->Path(),
+                           reach.lostClick->Path());
+    return fmt::format("the pointer at {} lands on {} and {}, not to {}", target, reach.hit->Path(), takes,
+                       own->Path());
 }
 
 void Driver::Drag(std::string_view from, std::string_view to) {

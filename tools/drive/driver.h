@@ -102,6 +102,9 @@ private:
     std::vector<GameObject*> Matches(std::string_view target) const;
     /// A pointer at the object's centre reaches it or a part of it.
     bool Uncovered(GameObject& object) const;
+    /// Why a tap at the point would not give its press and its click to the handler that answers for the object;
+    /// none when it would.
+    std::optional<std::string> TapProblem(std::string_view target, GameObject& object, glm::vec2 point) const;
     void CheckErrors(std::string_view when = "");
     input::EventPump& Pump() { return _host->Pump(); }
 

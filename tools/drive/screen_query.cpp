@@ -38,6 +38,8 @@ public:
         return Bounds(rect->WorldCorners(), [](glm::vec3 corner) { return std::optional(glm::vec2(corner)); });
     }
     GameObject* TopAt(glm::vec2) const override { return nullptr; }
+    TapReach TapAt(glm::vec2) const override { return {}; }
+    GameObject* HandlerOf(GameObject&) const override { return nullptr; }
     bool KnowsPointerTargets() const override { return false; }
     std::vector<VisibleText> Texts() const override { return {}; }
     bool Tappable(GameObject&) const override { return false; }
@@ -58,6 +60,22 @@ public:
     }
 
     GameObject* TopAt(glm::vec2 point) const override { return _system.Events().TopObjectAt(point); }
+
+    TapReach TapAt(glm::vec2 point) const override {
+        TapReach reach;
+        reach.hit = TopAt(point);
+        reach.press = ui::FindHandler<ui::IPointerDownHandler>(reach.hit);
+        if (!reach.press) reach.press = ui::FindHandler<ui::IPointerClickHandler>(reach.hit);
+        GameObject* click = ui::FindHandler<ui::IPointerClickHandler>(reach.hit);
+        if (click && click != reach.press) reach.lostClick = click;
+        return reach;
+    }
+
+    GameObject* HandlerOf(GameObject& object) const override {
+        for (GameObject* o = &object; o; o = o->Parent())
+            if (ui::HasHandler<ui::IPointerDownHandler>(o) || ui::HasHandler<ui::IPointerClickHandler>(o)) return o;
+        return nullptr;
+    }
     bool KnowsPointerTargets() const override { return true; }
 
     std::vector<VisibleText> Texts() const override {

@@ -22,6 +22,18 @@ struct ScreenRect {
     glm::vec2 Center() const { return (min + max) * 0.5f; }
 };
 
+/// What a press and release at a point reach, as the event system hands them out: the press goes to the nearest
+/// press handler above what the pointer hits, or else to the nearest click handler, and the click follows only
+/// where the nearest click handler above the hit is that same object.
+struct TapReach {
+    /// What the pointer hits; none when nothing would take it.
+    GameObject* hit = nullptr;
+    /// The object whose handler takes the press; none when nothing above the hit answers a pointer.
+    GameObject* press = nullptr;
+    /// The nearest click handler above the hit, where it is not the press's object: the click goes to nobody.
+    GameObject* lostClick = nullptr;
+};
+
 struct VisibleText {
     GameObject* object = nullptr;
     std::string text;
@@ -37,6 +49,11 @@ public:
     virtual std::optional<ScreenRect> RectOf(GameObject& object) const = 0;
     /// The object that a pointer at this point would reach first; none when nothing would.
     virtual GameObject* TopAt(glm::vec2 point) const = 0;
+    /// What a tap at this point reaches.
+    virtual TapReach TapAt(glm::vec2 point) const = 0;
+    /// The object whose handler answers a tap meant for this one: the object itself when it has a press or click
+    /// handler, else the nearest one above it that has; none when nothing does.
+    virtual GameObject* HandlerOf(GameObject& object) const = 0;
     /// Whether TopAt knows what the pointer reaches (without the UI toolkit nothing is known to).
     virtual bool KnowsPointerTargets() const = 0;
     /// Texts that show.

@@ -1,6 +1,6 @@
 // The driver against canvases of the real UI: targets by name and by visible text, covers, a name that a covered and
-// an uncovered button share, greyed buttons, a list that scrolls when dragged and a text field that takes Japanese
-// through the IME.
+// an uncovered button share, greyed buttons, taps whose click would reach another handler, a list that scrolls when
+// dragged and a text field that takes Japanese through the IME.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -26,7 +26,7 @@ namespace {
 using ::testing::HasSubstr;
 
 struct Clicks {
-    int start = 0, hidden = 0, locked = 0;
+    int start = 0, hidden = 0, locked = 0, panel = 0, entry = 0, holder = 0, part = 0;
     std::array<int, 2> twins{};  // covered, uncovered
     std::array<int, 10> rows{};
 };
@@ -46,14 +46,23 @@ ui::Button& MakeButton(Runtime& runtime, GameObject& parent, std::string name, g
     return button;
 }
 
-// A menu of a labelled button, buttons under a cover (one named like an uncovered one), a greyed one and a text
-// field.
+/// Counts the clicks that reach its object, and takes no press.
+class ClickCounter : public Component, public ui::IPointerClickHandler {
+public:
+    void OnPointerClick(ui::PointerEventData&) override { ++*clicks; }
+    int* clicks = nullptr;
+};
+
+// A menu of a labelled button under a heading of the same text, buttons under a cover (one named like an uncovered
+// one), a greyed one and a text field.
 void BuildMenu(Runtime& runtime, Clicks& clicks) {
     runtime.SetActiveScene(runtime.CreateScene("Menu"));
     GameObject& canvas = runtime.CreateObject("Canvas", nullptr, true);
     canvas.AddComponent<ui::Canvas>();
     canvas.AddComponent<ui::CanvasScaler>();
 
+    // A heading that shows the start button's text and takes no tap.
+    MakeRect(runtime, canvas, "Heading", {-300, 100}, {240, 40}).AddComponent<ui::Text>().SetText("はじめる");
     ui::Button& start = MakeButton(runtime, canvas, "Start", {-300, 0}, clicks.start);
     auto& label = MakeRect(runtime, start.Owner(), "Label", {0, 0}, {220, 60}).AddComponent<ui::Text>();
     label.SetText("はじめる");
@@ -64,6 +73,18 @@ void BuildMenu(Runtime& runtime, Clicks& clicks) {
     MakeRect(runtime, canvas, "Cover", {300, 0}, {400, 200}).AddComponent<ui::Image>();
     MakeButton(runtime, canvas, "Two Words", {400, -200}, clicks.twins[1]);
     MakeButton(runtime, canvas, "Locked", {0, -200}, clicks.locked).SetInteractable(false);
+
+    // A panel that takes taps, holding an entry with a button of its own whose picture takes no pointer; and a
+    // button holding a part that answers clicks by itself.
+    ui::Button& panel = MakeButton(runtime, canvas, "Panel", {420, 230}, clicks.panel);
+    panel.Owner().GetRectTransform()->sizeDelta = {300, 120};
+    ui::Button& panelEntry = MakeButton(runtime, panel.Owner(), "Entry", {0, 0}, clicks.entry);
+    panelEntry.Owner().GetRectTransform()->sizeDelta = {200, 80};
+    panelEntry.GetComponent<ui::Image>()->SetRaycastTarget(false);
+    ui::Button& holder = MakeButton(runtime, canvas, "Holder", {-450, 250}, clicks.holder);
+    GameObject& part = MakeRect(runtime, holder.Owner(), "Part", {0, 0}, {100, 60});
+    part.AddComponent<ui::Image>();
+    part.AddComponent<ClickCounter>().clicks = &clicks.part;
 
     // Ten rows of 50 in a view of 200 that scrolls vertically: rows 4 to 9 start out of view.
     GameObject& view = MakeRect(runtime, canvas, "List", {-400, -200}, {240, 200});
@@ -108,7 +129,7 @@ protected:
 
 TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
     ASSERT_TRUE(Run("wait-scene Menu\nwait \"はじめる\"\ntap \"はじめる\"\ntap Canvas/Start"));
-    EXPECT_EQ(clicks.start, 2);
+    EXPECT_EQ(clicks.start, 2) << "of two that show the text, the one that takes the tap";
 
     const auto covered = Run("tap Hidden");
     EXPECT_FALSE(covered);
@@ -127,6 +148,38 @@ TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
     EXPECT_THAT(dump, HasSubstr("  Canvas/Start at (340, 360) [tap]\n"));
     EXPECT_THAT(dump, HasSubstr("  Canvas/Locked at (640, 160)\n"));
     EXPECT_THAT(dump, HasSubstr("text \"はじめる\" on Canvas/Start/Label\n"));
+}
+
+TEST_F(DriverUiTest, ATapFailsAndSaysWhereItsClickGoesWhenItWouldReachAnotherHandler) {
+    ASSERT_TRUE(Run("wait-scene Menu"));
+    const struct {
+        const char* target;
+        const char* says;
+    } cases[] = {
+        {"Entry",
+         "the pointer at Entry lands on Canvas/Panel and the tap goes to Canvas/Panel, not to Canvas/Panel/Entry"},
+        {"Part",
+         "the pointer at Part lands on Canvas/Holder/Part and the tap goes to Canvas/Holder, not to "
+         "Canvas/Holder/Part"},
+        {"Holder",
+         "the press on Holder goes to Canvas/Holder, but the click is lost: it belongs to Canvas/Holder/Part"},
+        {"Cover", "Cover answers no tap"},
+    };
+    for (const auto& tap : cases) {
+        const auto result = Run(fmt::format("tap {}", tap.target));
+        EXPECT_FALSE(result) << tap.target;
+        EXPECT_THAT(result.message(), HasSubstr(tap.says));
+    }
+    ASSERT_TRUE(Run("tap Panel"));
+    EXPECT_EQ(clicks.panel, 1) << "the panel itself takes its taps";
+    EXPECT_EQ(clicks.entry + clicks.holder + clicks.part, 0);
+}
+
+TEST_F(DriverUiTest, ClosingATutorialWhereNoneShowsStillRunsItsFrames) {
+    ASSERT_TRUE(Run("wait-scene Menu"));
+    const std::int64_t before = Drive().FrameCount();
+    ASSERT_TRUE(CloseAnyTutorial(30));
+    EXPECT_EQ(Drive().FrameCount(), before + 30);
 }
 
 TEST_F(DriverUiTest, MonkeyTapsNothingThatItIsToldToAvoid) {
