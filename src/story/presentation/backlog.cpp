@@ -121,6 +121,10 @@ void CanvasBacklog::Init(const Backlog& data, AdvEngine& engine) {
         return;
     }
     if (auto* text = _text.Get()) {
+        // The text's voiced lines take the tap: the entry's button would take the press and keep the click from
+        // them.
+        if (button) button->SetEnabled(false);
+        text->SetRaycastTarget(true);
         if (!text->GetComponent<NovelTextEventTrigger>()) text->Owner().AddComponent<NovelTextEventTrigger>();
         _clickListener = text->OnClick.AddListener([this](const NovelTextHitArea& area) {
             if (area.HitEventType == CharData::HitEventTypes::Sound) OnClicked(area.Arg);

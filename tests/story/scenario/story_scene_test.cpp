@@ -6,6 +6,7 @@
 #include "platform/objects/runtime.h"
 #include "platform/render/image.h"
 #include "platform/stage/camera.h"
+#include "platform/ui/canvas.h"
 #include "shell/core/scene_args.h"
 #include "story/presentation/adv_config.h"
 #include "story/presentation/backlog.h"
@@ -14,6 +15,7 @@
 #include "story/presentation/graphic_manager.h"
 #include "story/presentation/graphic_object.h"
 #include "story/presentation/image_effects.h"
+#include "story/presentation/lib/novel_text.h"
 #include "story/presentation/page.h"
 #include "story/presentation/tween_player.h"
 #include "story/scenario/adv_engine.h"
@@ -23,6 +25,7 @@
 #include "story/scenario/scenario_player.h"
 #include "story/scenario/sheet_file.h"
 #include "story/scenario/story_scene.h"
+#include "story/scenario/string_grid.h"
 #include "support/driver_test.h"
 
 namespace story {
@@ -451,6 +454,82 @@ TEST_F(StoryDebugSceneTest, TheDebugMenuOpensTheStoryTestSceneWhichShowsItselfAn
             "tap \"main01020401\"\nframes 10\ntap \"再生\"\nwait-gone Select/Window\nwait NamePlate"));
     EXPECT_EQ(Drive().Rt().FindObjectOfType<AdvEngineStarter>()->StartScenario(), "main01020401");
     Drive().Shot(Shots() + "story_debug_play.png");
+}
+
+/// A page of two voiced lines, as the page would record it: Dovi's, then Vessa's on the next line.
+Backlog TwoVoicedLines(AdvEngine& engine) {
+    auto grid = std::make_shared<StringGrid>("two voices");
+    grid->AddRow(std::vector<std::string>{"Command", "Arg1", "Arg2", "Text", "PageCtrl", "Voice"});
+    grid->AddRow(
+        std::vector<std::string>{"", "Dovi", "smile", "灯り市だよ", "Br", "Sound/Voice/Dovi/sys_0004dovi_501.ogg"});
+    grid->AddRow(
+        std::vector<std::string>{"", "Vessa", "smile", "行こう", "", "Sound/Voice/Vessa/sys_0001vessa_501.ogg"});
+    grid->InitLink();
+    grid->ParseHeader();
+    SettingDataManager& settings = engine.DataManager().GetSettingDataManager();
+    Backlog page;
+    for (int row : {1, 2}) {
+        auto text = std::make_shared<CommandText>(grid->Rows()[row], settings);
+        page.AddData(*text, CharacterInfo::Create(*text, settings).get());
+    }
+    return page;
+}
+
+/// Where the middle of a rectangle in a text's own space shows on the screen.
+glm::vec2 ScreenCentre(const NovelText& text, const render::Rect& area) {
+    const yk::RectTransform& rect = text.Rect();
+    const glm::vec4 local = rect.Rect();
+    const glm::vec2 t = (glm::vec2(area.x + area.width / 2, area.y + area.height / 2) - glm::vec2(local.x, local.y)) /
+                        glm::vec2(local.z, local.w);
+    const auto corners = rect.WorldCorners();  // lower left first, counter-clockwise
+    const glm::vec3 world = corners[0] + t.x * (corners[1] - corners[0]) + t.y * (corners[3] - corners[0]);
+    return *text.Owner().GetComponentInParent<yk::ui::Canvas>()->WorldToScreen(world);
+}
+
+TEST_F(StoryFromStageListTest, ATapOnAVoicedBacklogEntryPlaysItsVoiceAndOnAPageOfTwoEachLinePlaysItsOwn) {
+    ASSERT_TRUE(Run(yk::testing::kRestartedAtHome));
+    ASSERT_TRUE(Run(yk::testing::kCloseBonus));
+    ASSERT_TRUE(Run("frames 30"));
+    OpenFairStory();
+    // Past the film to Dovi's voiced page, and its voice stilled before the backlog opens.
+    ASSERT_TRUE(Run("frames 150\ntap Story/Engine/UI/Background\nframes 120"));
+    auto& engine = *Drive().Rt().FindObjectOfType<AdvEngine>();
+    auto& sound = *engine.SoundManager();
+    sound.StopVoice(0);
+    ASSERT_TRUE(
+        Run("frames 10\ntap Story/Engine/UI/MessageWindowManager/MessageWindow/Root/Log\n"
+            "wait Story/Engine/UI/Backlog\nframes 30"));
+    ASSERT_FALSE(sound.IsPlayingVoice("Dovi"));
+    Drive().Shot(Shots() + "story_backlog_voice.png");
+    ASSERT_TRUE(Run("tap Content/BacklogItem\nframes 5"));
+    EXPECT_TRUE(sound.IsPlayingVoice("Dovi")) << "the entry's voice";
+
+    // A page of two voices: the entry's text takes the tap, and each voiced line plays its own voice.
+    sound.StopVoice(0);
+    ASSERT_TRUE(Run("tap \"もどる\"\nwait-gone Story/Engine/UI/Backlog\nframes 10"));
+    engine.BacklogManager().AddLog(TwoVoicedLines(engine));
+    ASSERT_TRUE(
+        Run("tap Story/Engine/UI/MessageWindowManager/MessageWindow/Root/Log\n"
+            "wait Story/Engine/UI/Backlog\nframes 30"));
+    Drive().Shot(Shots() + "story_backlog_two_voices.png");
+    NovelText* text = nullptr;
+    for (auto* entry : Drive().Rt().FindObjectsOfType<CanvasBacklog>())
+        for (auto* candidate : entry->Owner().GetComponentsInChildren<NovelText>())
+            if (candidate->TextGenerator().HitGroupLists().size() == 2) text = candidate;
+    ASSERT_NE(text, nullptr) << "an entry with two voiced lines";
+    for (const auto& [line, speaker] : {std::pair{1, "Vessa"}, std::pair{0, "Dovi"}}) {
+        const auto& area = text->TextGenerator().HitGroupLists()[line];
+        ASSERT_FALSE(area.HitAreaList.empty());
+        const glm::vec2 at = ScreenCentre(*text, area.HitAreaList.front());
+        sound.StopVoice(0);
+        auto& pump = Drive().Host().Pump();
+        pump.PushMouseMove(at);
+        pump.PushMouseButton(yk::input::MouseButton::Left, true, at);
+        Drive().RunFrames(1);
+        pump.PushMouseButton(yk::input::MouseButton::Left, false, at);
+        Drive().RunFrames(5);
+        EXPECT_TRUE(sound.IsPlayingVoice(speaker)) << speaker << "'s line";
+    }
 }
 
 }  // namespace
