@@ -59,6 +59,9 @@ struct HostSettings {
     std::filesystem::path content = ContentBesideProgram();
     std::optional<std::uint64_t> seed;  // none: from the system
     std::string firstScene = "Scenes/Title";
+    /// Real seconds that a call to the server the game hosts waits for its answer, connecting included, before it
+    /// fails; 0: it fails as soon as the connection does. A run on a virtual clock waits.
+    double hostedServerPatience = 0;
 };
 
 /// Hosts one run of the game: content, folders, run time, window, renderer and input, in that order, torn down in

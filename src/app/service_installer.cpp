@@ -44,7 +44,7 @@ service::ServiceEndpoint Endpoint(GameHost& host) {
     options.masterFile = host.Settings().content / "Master" / "Master.bin";
     options.debugServices = host.Options().debug;
     const int port = hosted.Start(Folders::Current().persistent, "127.0.0.1", 0, options);
-    return {"127.0.0.1", static_cast<std::uint16_t>(port)};
+    return {"127.0.0.1", static_cast<std::uint16_t>(port), host.Settings().hostedServerPatience};
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ namespace yk::drive {
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60.0;
+// Real seconds that work outside the main thread may take before a frame gives up on it: a call to the server the
+// game hosts waits as long for its answer, so that it is answered before the next frame however slow the machine.
+constexpr int pendingWorkSeconds = 60;
 // A drag moves in this many steps, one a frame, so that it passes the UI's drag threshold gradually.
 constexpr int dragSteps = 8;
 // Keys the monkey presses: the game's controls and the dialog keys.
@@ -178,7 +181,8 @@ void Driver::StartHost() {
                                                                    .clock = &_clock,
                                                                    .content = _options.content,
                                                                    .seed = _options.seed,
-                                                                   .firstScene = _options.firstScene});
+                                                                   .firstScene = _options.firstScene,
+                                                                   .hostedServerPatience = pendingWorkSeconds});
     _host->AddInstaller(_options.install);
     _host->Start();
     _screen = ScreenQuery::For(_host->Rt());
@@ -219,8 +223,9 @@ void Driver::WaitForPendingWork() {
     // Worker loads and server calls land in the same frame on every run: a frame starts only once they are back.
     auto start = std::chrono::steady_clock::now();
     while (PendingWork::Count() > 0) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60))
-            throw DriveError("work outside the main thread did not come back within 60 s");
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(pendingWorkSeconds))
+            throw DriveError(
+                fmt::format("work outside the main thread did not come back within {} s", pendingWorkSeconds));
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

@@ -7,6 +7,7 @@
 #include <grpcpp/support/byte_buffer.h>
 #include <grpcpp/support/channel_arguments.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -42,6 +43,7 @@ wire::Bytes Flatten(const grpc::ByteBuffer& buffer) {
 }  // namespace
 
 struct RpcChannel::Impl {
+    double patienceSeconds = 0;
     std::shared_ptr<grpc::Channel> channel;
     std::unique_ptr<grpc::GenericStub> stub;
     mutable std::mutex mutex;
@@ -60,10 +62,14 @@ bool IsPrintableAscii(std::string_view text) {
 }
 
 RpcChannel::RpcChannel(const ServiceEndpoint& endpoint) : _impl(std::make_shared<Impl>()) {
+    _impl->patienceSeconds = endpoint.patienceSeconds;
     grpc::ChannelArguments args;
     args.SetInt(GRPC_ARG_ENABLE_HTTP_PROXY, 0);
     args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, kInitialBackoffMs);
-    args.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, kInitialBackoffMs);
+    // The least time a connection attempt is given: a patient channel gives it all its patience, so that a slow
+    // machine's handshake is not cut off and retried behind a back-off.
+    args.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS,
+                endpoint.patienceSeconds > 0 ? static_cast<int>(endpoint.patienceSeconds * 1000) : kInitialBackoffMs);
     args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, kReconnectBackoffMs);
     args.SetMaxReceiveMessageSize(kMaxReplyBytes);
     _impl->channel = grpc::CreateCustomChannel(endpoint.host + ":" + std::to_string(endpoint.port),
@@ -98,6 +104,12 @@ yk::Task<wire::Bytes> RpcChannel::Unary(const std::string& method, const wire::B
     grpc::Slice slice(body.data(), body.size());
     call->request = grpc::ByteBuffer(&slice, 1);
     for (const auto& [key, value] : metadata) call->context.AddMetadata(key, value);
+    if (_impl->patienceSeconds > 0) {
+        call->context.set_wait_for_ready(true);
+        call->context.set_deadline(std::chrono::system_clock::now() +
+                                   std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                       std::chrono::duration<double>(_impl->patienceSeconds)));
+    }
     {
         std::lock_guard lock(_impl->mutex);
         _impl->live.insert(call.get());

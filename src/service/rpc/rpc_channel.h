@@ -15,6 +15,10 @@ namespace service {
 struct ServiceEndpoint {
     std::string host = "127.0.0.1";
     std::uint16_t port = 8080;
+    /// Real seconds that a call waits for the server, its connection included, before it fails; 0: a call fails as
+    /// soon as the connection does, as over a network. A run on a virtual clock waits, so that how long the server
+    /// takes in real time changes nothing that the run sees.
+    double patienceSeconds = 0;
 };
 
 /// Metadata entries of one call, in the order they are sent.
