@@ -15,6 +15,7 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,15 @@ Bytes ReadFile(const fs::path& file) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// The records the game keeps, decrypted with the game's own keys.
-void AddSaveFiles(Seeds& seeds) {
+/// The game's own keys to its records, read while the game runs.
+OrvCA::StorageSettings StorageKeys() {
     const auto storage = yk::Resources::Load<yk::DataAsset>("Settings/Storage");
-    const auto keys = OrvCA::StorageSettings::FromData(storage->data);
+    if (!storage) throw std::runtime_error("no storage settings in the content");
+    return OrvCA::StorageSettings::FromData(storage->data);
+}
+
+/// The records the game keeps, decrypted with its keys.
+void AddSaveFiles(Seeds& seeds, const OrvCA::StorageSettings& keys) {
     OrvCA::LocalData::LocalDataRepository repository(keys, yk::Folders::Current().persistent);
     const auto aes = OrvLib::Extensions::AESExtension::CreateAesManaged(keys.LocalDataKey, keys.LocalDataIv);
     for (const std::string_view name : {userdata::Account::kFileName, userdata::SystemData::kFileName}) {
@@ -127,9 +133,11 @@ int Play(const fs::path& script, const fs::path& output) {
     {
         yk::drive::Driver driver(driving, std::cout);
         clock.game = &driver.Clock();
+        // The script ends the game, so the keys are read before it runs.
+        const OrvCA::StorageSettings keys = StorageKeys();
         std::ifstream in(script);
         code = driver.RunScript(in, script.filename().string());
-        AddSaveFiles(saves);
+        AddSaveFiles(saves, keys);
         clock.game = nullptr;
     }
     server.Stop();
