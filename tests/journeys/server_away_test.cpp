@@ -11,6 +11,7 @@
 
 #include "drive/driver.h"
 #include "service/userdata/user_entities.h"
+#include "shell/core/game_manager.h"
 #include "shell/shell_journey.h"
 
 namespace yk::testing {
@@ -79,6 +80,22 @@ TEST_F(ServerAwayTest, APurchaseGivenUpAtTheRetryQuestionEndsQuietlyAtTheTitle) 
     // Every command below fails on an error in the game's log: the purchase that ends with "Retry failed" is not one.
     ASSERT_TRUE(
         RunOn(device, "tap Content/ItemBuy/Buy\nwait Content/No\ntap Content/No\nwait-scene Title\nframes 120"));
+    EXPECT_EQ(device.ErrorCount(), 0);
+}
+
+TEST_F(ServerAwayTest, APurchaseDuringMaintenanceEndsQuietlyAtTheTitle) {
+    drive::Driver device(Device("device"), _out);
+    ASSERT_TRUE(RunOn(device, kToTheFirstStory));
+    ASSERT_TRUE(RunOn(device, "restart"));
+    ASSERT_TRUE(StartToHome(device));
+    ASSERT_TRUE(RunOn(device,
+                      "tap MenuButton\nwait Menu/Grid/Shop\ntap Menu/Grid/Shop\nwait TabBattle\nframes 30\n"
+                      "tap TabBattle\nwait Content/Battle/Slot1\ntap Content/Battle/Slot1\nwait Content/ItemBuy/Buy"));
+
+    // Maintenance begins while the player is in the shop: the notice is the whole answer to the purchase.
+    GameManager::Instance()->SetIsMaintenamce(true);
+    ASSERT_TRUE(RunOn(
+        device, "tap Content/ItemBuy/Buy\nwait \"メンテナンス中です\"\ntap \"OK\"\nwait-scene Title\nframes 120"));
     EXPECT_EQ(device.ErrorCount(), 0);
 }
 

@@ -80,6 +80,8 @@ void ShowMaintenance(const std::shared_ptr<const ErrorHandlingFilter::Hooks>& ho
 
 RetryFailed::RetryFailed(std::exception_ptr inner) : CallFailed(std::string(kRetryFailed), std::move(inner)) {}
 
+MaintenanceFailed::MaintenanceFailed() : CallFailed(std::string(kMaintenanceText)) {}
+
 AddUserIdToHeaderFilter::AddUserIdToHeaderFilter(std::shared_ptr<const userdata::AccountEntity> accountEntity)
     : _accountEntity(std::move(accountEntity)) {}
 
@@ -101,7 +103,7 @@ yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, Cal
         const bool paused = hooks->battle->InBattle();
         if (paused) hooks->battle->PauseGame();
         ShowMaintenance(hooks, paused);
-        throw CallFailed(std::string(kMaintenanceText));
+        throw MaintenanceFailed();
     }
 
     for (;;) {
@@ -113,7 +115,7 @@ yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, Cal
         if (IsCancelled(outcome.error)) std::rethrow_exception(outcome.error);
         if (IsMaintenanceStatus(outcome.error)) {
             ShowMaintenance(hooks, false);
-            throw CallFailed(std::string(kMaintenanceText));
+            throw MaintenanceFailed();
         }
 
         const bool paused = hooks->battle->InBattle();

@@ -29,10 +29,10 @@ private:
 };
 
 /// The one place where server failures are handled. With the maintenance flag set the call is not sent: the
-/// maintenance popup opens and the call fails at once. Each attempt gets 25 s of steady time; a late reply is
-/// dropped. A status 99 reply opens the maintenance popup and fails the call at once. Any other failure pauses a
-/// battle and asks whether to retry: Yes sends the same bytes again, No returns to the title and fails the call
-/// with "Retry failed" around the last failure. Closing the maintenance popup returns to the title as well.
+/// maintenance popup opens and the call fails at once, quietly (MaintenanceFailed). Each attempt gets 25 s of steady
+/// time; a late reply is dropped. A status 99 reply opens the maintenance popup and fails the call at once. Any other
+/// failure pauses a battle and asks whether to retry: Yes sends the same bytes again, No returns to the title and fails
+/// the call with "Retry failed" around the last failure. Closing the maintenance popup returns to the title as well.
 /// Success in a battle resumes it. An attempt cancelled with the run that made it fails the call with that
 /// cancellation, asking nothing. Each call keeps its own state, so calls in flight together do not disturb
 /// one another, and each opens its own popups.

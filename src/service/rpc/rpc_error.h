@@ -49,6 +49,13 @@ public:
     explicit RetryFailed(std::exception_ptr inner);
 };
 
+/// "メンテナンス中です": the server is under maintenance, the player has its notice, and closing it goes back to the
+/// title. The caller's operation ends with it as quietly as with RetryFailed.
+class MaintenanceFailed : public CallFailed, public yk::HandledFailure {
+public:
+    MaintenanceFailed();
+};
+
 /// An operation that this layer declares but does not provide.
 class NotImplemented : public std::logic_error {
 public:
