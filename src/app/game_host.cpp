@@ -19,6 +19,7 @@
 #include "platform/os/random.h"
 #include "platform/physics/layers.h"
 #include "platform/render/picture_store.h"
+#include "shell/core/startup.h"
 
 namespace yk {
 
@@ -97,6 +98,9 @@ GameHost::GameHost(const GameOptions& options, HostSettings settings)
     // never shrinks: a fixed threshold hands them back to the system. It is low enough for most textures of a
     // scene (a 256x128 picture is 128 KiB), so that those a scene change lets go of leave no holes in the heap.
     mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+    // Serialisation is ready before anything is installed: the service link takes the default options when the
+    // container starts it, and the game installs its services as soon as it has a host.
+    Startup::Initialize();
     Log::SetEcho(_options.debug);
     Clock::SetCurrent(_settings.clock);
     Random::Shared().Seed(_settings.seed.value_or(SeedFromSystem()));

@@ -36,4 +36,10 @@ std::shared_ptr<const MemoryDatabase> BuildMasterDb(std::span<const std::uint8_t
     return std::make_shared<const MemoryDatabase>(blob, true);
 }
 
+std::shared_ptr<const MemoryDatabase> BuildMasterDb(std::span<const std::uint8_t> blob,
+                                                    const wire::IFormatterResolver* formatterResolver) {
+    if (blob.empty()) throw wire::DecodeError("master blob: no bytes");
+    return std::make_shared<const MemoryDatabase>(blob, true, formatterResolver);
+}
+
 }  // namespace master

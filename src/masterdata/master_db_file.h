@@ -21,5 +21,8 @@ wire::Bytes ReadMasterDbFile(const std::filesystem::path& contentFolder);
 /// The database of a fetched blob, texts interned. No bytes at all (the service may answer nil) fail like a
 /// damaged blob, with wire::DecodeError; the caller's current database is untouched either way.
 std::shared_ptr<const MemoryDatabase> BuildMasterDb(std::span<const std::uint8_t> blob);
+/// The same read as the game reads it, through `formatterResolver`, or the default options' resolver when null.
+std::shared_ptr<const MemoryDatabase> BuildMasterDb(std::span<const std::uint8_t> blob,
+                                                    const wire::IFormatterResolver* formatterResolver);
 
 }  // namespace master

@@ -7,6 +7,7 @@
 #include "masterdata/database_builder.h"
 #include "masterdata/immutable_builder.h"
 #include "wire/decode_error.h"
+#include "wire/formatters.h"
 #include "wire/lz4.h"
 #include "wire/reader.h"
 
@@ -44,17 +45,29 @@ Header ReadHeader(wire::Reader& in) {
     return header;
 }
 
+// How the rows of a table are decoded: with the forms known at compile time, or through a resolver chain.
+struct RowDecoding {
+    std::optional<wire::SerializerOptions> options;
+
+    template <MasterRecord T>
+    std::vector<T> Read(wire::Reader& in) const {
+        if (!options) return wire::Read<std::vector<T>>(in);
+        return options->FormatterOf<std::vector<T>>().Deserialize(in, *options);
+    }
+};
+
 template <MasterRecord T>
-std::vector<T> ReadRows(wire::Reader& in) {
+std::vector<T> ReadRows(wire::Reader& in, const RowDecoding& decoding) {
     if (std::optional<wire::Bytes> plain = wire::ReadLz4(in)) {
         wire::Reader unpacked(*plain);
-        return wire::Read<std::vector<T>>(unpacked);
+        return decoding.Read<T>(unpacked);
     }
-    return wire::Read<std::vector<T>>(in);
+    return decoding.Read<T>(in);
 }
 
 template <MasterRecord T>
-std::shared_ptr<const MasterTable<T>> ReadTable(const Header& header, std::span<const std::uint8_t> area) {
+std::shared_ptr<const MasterTable<T>> ReadTable(const Header& header, std::span<const std::uint8_t> area,
+                                                const RowDecoding& decoding) {
     const auto found = header.find(TableName<T>());
     if (found == header.end()) return std::make_shared<const MasterTable<T>>();
     const std::string name(TableName<T>());
@@ -66,16 +79,26 @@ std::shared_ptr<const MasterTable<T>> ReadTable(const Header& header, std::span<
     }
     wire::Reader in(area.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
     try {
-        return std::make_shared<const MasterTable<T>>(ReadRows<T>(in));
+        return std::make_shared<const MasterTable<T>>(ReadRows<T>(in, decoding));
     } catch (const wire::DecodeError& error) {
         Fail("table " + name + ": " + error.what());
     }
 }
 
 template <class... T>
-MemoryDatabase::Tables ReadTables(RecordList<T...>, const Header& header, std::span<const std::uint8_t> area) {
+MemoryDatabase::Tables ReadTables(RecordList<T...>, const Header& header, std::span<const std::uint8_t> area,
+                                  const RowDecoding& decoding) {
     // A braced list runs in order, so the first failing table in database order stops the load.
-    return MemoryDatabase::Tables{ReadTable<T>(header, area)...};
+    return MemoryDatabase::Tables{ReadTable<T>(header, area, decoding)...};
+}
+
+MemoryDatabase::Tables ReadBlob(std::span<const std::uint8_t> databaseBinary, bool internString,
+                                const RowDecoding& decoding) {
+    std::optional<FreshTexts> fresh;
+    if (!internString) fresh.emplace();
+    wire::Reader in(databaseBinary);
+    const Header header = ReadHeader(in);
+    return ReadTables(AllRecords(), header, in.Rest(), decoding);
 }
 
 template <class... T>
@@ -87,12 +110,20 @@ MemoryDatabase::Tables EmptyTables(RecordList<T...>) {
 
 MemoryDatabase::MemoryDatabase() : _tables(EmptyTables(AllRecords())) {}
 
-MemoryDatabase::MemoryDatabase(std::span<const std::uint8_t> databaseBinary, bool internString) {
-    std::optional<FreshTexts> fresh;
-    if (!internString) fresh.emplace();
-    wire::Reader in(databaseBinary);
-    const Header header = ReadHeader(in);
-    _tables = ReadTables(AllRecords(), header, in.Rest());
+MemoryDatabase::MemoryDatabase(std::span<const std::uint8_t> databaseBinary, bool internString)
+    : _tables(ReadBlob(databaseBinary, internString, RowDecoding{})) {}
+
+MemoryDatabase::MemoryDatabase(std::span<const std::uint8_t> databaseBinary, bool internString,
+                               const wire::IFormatterResolver* formatterResolver) {
+    wire::SerializerOptions options = wire::SerializerOptions::Default();
+    if (formatterResolver) options = options.WithResolver(formatterResolver);
+    // Every table is one of the LZ4 forms or plain; ReadRows unwraps the first as it meets it.
+    options = options.WithCompression(wire::Compression::Lz4Block);
+    if (!options.Resolver()) {
+        throw wire::FormatterNotFound(
+            "a master database was read through the default serializer options before the start-up set them");
+    }
+    _tables = ReadBlob(databaseBinary, internString, RowDecoding{options});
 }
 
 MemoryDatabase::MemoryDatabase(Tables tables) : _tables(std::move(tables)) {

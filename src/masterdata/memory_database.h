@@ -13,6 +13,10 @@
 #include "masterdata/table_schema.h"
 #include "masterdata/validation_report.h"
 
+namespace wire {
+class IFormatterResolver;
+}
+
 namespace master {
 
 class DatabaseBuilder;
@@ -59,7 +63,14 @@ public:
     /// the tables. A table that the header lacks is empty and a name that is not a master table is ignored. Texts
     /// are interned unless `internString` is false. Throws wire::DecodeError for a blob that does not load, and
     /// then no database exists.
+    ///
+    /// The game reads its blob through a resolver chain: the record arrays and rows come from the formatters of
+    /// `formatterResolver`, or, when it is null, of the default serializer options that the start-up installed
+    /// (wire::FormatterNotFound when it has not run). This form, without a resolver, takes the forms known at
+    /// compile time, for the server and the tools, which have no chain; both read the same bytes alike.
     explicit MemoryDatabase(std::span<const std::uint8_t> databaseBinary, bool internString = true);
+    MemoryDatabase(std::span<const std::uint8_t> databaseBinary, bool internString,
+                   const wire::IFormatterResolver* formatterResolver);
 
     /// Takes the tables as they are, without a check of their rows; a missing table throws.
     explicit MemoryDatabase(Tables tables);

@@ -7,6 +7,7 @@
 #include "masterdata/master_db_file.h"
 #include "masterdata/memory_database.h"
 #include "platform/os/files.h"
+#include "shell/core/startup.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ void BM_LoadShippedMasterBlob(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(master::BuildMasterDb(blob));
 }
 BENCHMARK(BM_LoadShippedMasterBlob)->Unit(benchmark::kMillisecond);
+
+// The same load as the game runs it: every table and row through the resolver chain of the default options.
+void BM_LoadShippedMasterBlobThroughTheChain(benchmark::State& state) {
+    Startup::Initialize();
+    auto blob = ShippedBlob();
+    for (auto _ : state) benchmark::DoNotOptimize(master::BuildMasterDb(blob, nullptr));
+}
+BENCHMARK(BM_LoadShippedMasterBlobThroughTheChain)->Unit(benchmark::kMillisecond);
 
 void BM_MasterLookup(benchmark::State& state) {
     auto db = master::BuildMasterDb(ShippedBlob());

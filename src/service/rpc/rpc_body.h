@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "wire/fields.h"
+#include "wire/formatters.h"
 
 namespace service {
 
@@ -20,21 +22,29 @@ struct Binary {
 /// The reply of an operation that answers nothing: only nil decodes into it.
 struct NoReply {};
 
+/// The body of a call with these arguments, through the options' resolver: several arguments go as their argument
+/// tuple, whose formatter only a resolver that lists the tuple has. Throws wire::FormatterNotFound when the chain
+/// lacks a formatter.
 template <class... Args>
-wire::Bytes EncodeRequest(const Args&... args) {
+wire::Bytes EncodeRequest(const wire::SerializerOptions& options, const Args&... args) {
     wire::Writer out;
     if constexpr (sizeof...(Args) == 0) {
         out.WriteNil();
     } else if constexpr (sizeof...(Args) == 1) {
-        (wire::Write(out, args), ...);
+        (options.FormatterOf<Args>().Serialize(out, args, options), ...);
     } else {
-        out.WriteArrayHeader(sizeof...(Args));
-        (wire::Write(out, args), ...);
+        options.FormatterOf<std::tuple<Args...>>().Serialize(out, std::tuple<Args...>(args...), options);
     }
     return std::move(out).Take();
 }
 
-/// Decodes a reply body; throws wire::DecodeError when it is not one value of type T.
+/// Decodes a reply body through the options' resolver; throws wire::DecodeError when it is not one value of type T.
+template <class T>
+T DecodeReply(std::span<const std::uint8_t> body, const wire::SerializerOptions& options) {
+    return wire::Deserialize<T>(body, options);
+}
+
+/// The same with the forms known at compile time, for the programs that are not the game.
 template <class T>
 T DecodeReply(std::span<const std::uint8_t> body) {
     return wire::Deserialize<T>(body);

@@ -2,10 +2,11 @@
 
 namespace service {
 
-RpcClient::RpcClient(std::shared_ptr<RpcChannel> channel, std::string service,
+RpcClient::RpcClient(std::shared_ptr<RpcChannel> channel, std::string service, wire::SerializerOptions options,
                      std::vector<std::shared_ptr<ICallFilter>> filters)
     : _chain(std::make_shared<const Chain>(Chain{std::move(channel), std::move(filters)})),
-      _service(std::move(service)) {}
+      _service(std::move(service)),
+      _options(options) {}
 
 yk::Task<Reply> RpcClient::Send(CallContext context) const {
     return Step(_chain, 0, std::move(context));

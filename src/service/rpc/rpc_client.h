@@ -39,17 +39,26 @@ public:
 /// The client of one service on the channel. An operation encodes its arguments, runs the filters in order and
 /// then the transport, which completes once the reply has arrived and decoded; a reply that does not decode as the
 /// declared type fails the attempt like a transport failure. Operations return at once; failures arrive only
-/// through the task.
+/// through the task, except that an operation whose request or reply has no formatter in the client's options
+/// throws wire::FormatterNotFound before anything is sent.
+///
+/// A client serialises with the options it was made with, whatever later happens to the defaults.
 class RpcClient {
 public:
-    RpcClient(std::shared_ptr<RpcChannel> channel, std::string service,
+    RpcClient(std::shared_ptr<RpcChannel> channel, std::string service, wire::SerializerOptions options,
               std::vector<std::shared_ptr<ICallFilter>> filters = {});
 
     template <class Result, class... Args>
     yk::Task<Result> Call(std::string_view operation, const Args&... args) const {
-        CallContext context{_service + "/" + std::string(operation), EncodeRequest(args...), {}, &DecodeAs<Result>};
+        CallContext context{_service + "/" + std::string(operation),
+                            EncodeRequest(_options, args...),
+                            {},
+                            [formatter = &_options.FormatterOf<Result>(), options = _options](
+                                std::span<const std::uint8_t> body) { return Decode(*formatter, options, body); }};
         return Unwrap<Result>(Send(std::move(context)));
     }
+
+    const wire::SerializerOptions& Options() const { return _options; }
 
 private:
     struct Chain {
@@ -58,8 +67,10 @@ private:
     };
 
     template <class Result>
-    static Reply DecodeAs(std::span<const std::uint8_t> body) {
-        return std::make_shared<Result>(DecodeReply<Result>(body));
+    static Reply Decode(const wire::IFormatter<Result>& formatter, const wire::SerializerOptions& options,
+                        std::span<const std::uint8_t> body) {
+        wire::Reader in(body);
+        return std::make_shared<Result>(formatter.Deserialize(in, options));
     }
     template <class Result>
     static yk::Task<Result> Unwrap(yk::Task<Reply> pending) {
@@ -73,6 +84,7 @@ private:
 
     std::shared_ptr<const Chain> _chain;
     std::string _service;
+    wire::SerializerOptions _options;
 };
 
 }  // namespace service

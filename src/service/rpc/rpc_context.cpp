@@ -15,8 +15,10 @@ void RpcContext::Initialize() {
     _channel = std::make_shared<RpcChannel>(_endpoint);
     std::vector<std::shared_ptr<ICallFilter>> filters{std::make_shared<AddUserIdToHeaderFilter>(_accountEntity),
                                                       std::make_shared<ErrorHandlingFilter>(_hooks)};
-    _userService.emplace(RpcClient(_channel, "IUserService", std::move(filters)));
-    _debugService.emplace(RpcClient(_channel, "IDebugService"));
+    // The clients keep the default options as they are now; a later change of the defaults does not reach them.
+    const wire::SerializerOptions options = wire::SerializerOptions::Default();
+    _userService.emplace(RpcClient(_channel, "IUserService", options, std::move(filters)));
+    _debugService.emplace(RpcClient(_channel, "IDebugService", options));
 }
 
 void RpcContext::RequireStarted() const {

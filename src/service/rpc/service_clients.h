@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "service/protocol/legacy.h"
@@ -99,10 +100,11 @@ private:
     RpcClient _client;
 };
 
-/// The client of "IAdminService". The game makes none; tools and tests do.
+/// The client of "IAdminService". The game makes none; tools and tests do, with the default options of the moment.
 class AdminServiceClient {
 public:
-    explicit AdminServiceClient(std::shared_ptr<RpcChannel> channel) : _client(std::move(channel), "IAdminService") {}
+    explicit AdminServiceClient(std::shared_ptr<RpcChannel> channel)
+        : _client(std::move(channel), "IAdminService", wire::SerializerOptions::Default()) {}
 
     yk::Task<ServerShared::UserItem> SendMail(ServerShared::MailContent content) const;
     yk::Task<NoReply> SetMaintenanceMode(bool value) const;
@@ -111,5 +113,24 @@ public:
 private:
     RpcClient _client;
 };
+
+/// Every operation of the game's two clients, in the order of their services. The formatters of the request bodies
+/// follow from their parameter lists (rpc_resolver.h), so an operation added here brings its own.
+inline constexpr auto kClientOperations = std::make_tuple(
+    &UserServiceClient::CreateUser, &UserServiceClient::Login, &UserServiceClient::GetUser,
+    &UserServiceClient::GetUserDataFromUserIdAndAccountConnectionData, &UserServiceClient::GetMissionCounts,
+    &UserServiceClient::GetLoginBonusData, &UserServiceClient::GetLoginBonus, &UserServiceClient::EnterStage,
+    &UserServiceClient::ClearStage, &UserServiceClient::Continue, &UserServiceClient::UpgradeEquipment,
+    &UserServiceClient::UpdateCharacterSkills, &UserServiceClient::UpdateCharacterWeapon,
+    &UserServiceClient::UpdateCharacterCostume, &UserServiceClient::AddCharacterLimitBreak,
+    &UserServiceClient::UpdateParty, &UserServiceClient::ReadStory, &UserServiceClient::OpenTreasure,
+    &UserServiceClient::RecoveryStamina, &UserServiceClient::BuyEquipmentByOrb, &UserServiceClient::BuyEquipmentByGold,
+    &UserServiceClient::BuyItemByOrb, &UserServiceClient::BuyItemByGold, &UserServiceClient::BuyGold,
+    &UserServiceClient::GetMails, &UserServiceClient::ReceiveUserMailItems, &UserServiceClient::OpenUserMail,
+    &UserServiceClient::UpdateTwitterData, &UserServiceClient::UpdatePlatformConnectionData,
+    &UserServiceClient::GetMasterUpdateDate, &UserServiceClient::GetMasterData, &UserServiceClient::SellEquipment,
+    &UserServiceClient::GetEventPoint, &UserServiceClient::AddEventPoint, &DebugServiceClient::AddItem,
+    &DebugServiceClient::AddEquipment, &DebugServiceClient::AddCharacter, &DebugServiceClient::AddOrb,
+    &DebugServiceClient::AddGold);
 
 }  // namespace service

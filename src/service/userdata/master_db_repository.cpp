@@ -39,7 +39,7 @@ yk::Task<DateTime> MasterDbFromLocalDataStore::GetUpdateDateAsync() {
 yk::Task<std::shared_ptr<const MemoryDatabase>> MasterDbRepository::GetAsync() {
     std::shared_ptr<IMasterDbDataStore> store = _resolver->Resolve();
     wire::Bytes blob = co_await store->GetAsync();
-    co_return BuildMasterDb(blob);
+    co_return BuildMasterDb(blob, nullptr);  // through the default options' resolver chain
 }
 
 yk::Task<DateTime> MasterDbRepository::GetUpdateDateAsync() {

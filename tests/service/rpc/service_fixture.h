@@ -17,6 +17,7 @@
 #include "service/rpc/rpc_context.h"
 #include "service/rpc/rpc_error.h"
 #include "service/userdata/account_entity.h"
+#include "shell/core/startup.h"
 #include "test_server.h"
 
 namespace servicetest {
@@ -76,7 +77,10 @@ inline wire::Bytes Hex(std::initializer_list<int> bytes) {
 
 class ServiceTest : public yk::testing::RuntimeTest {
 protected:
-    ServiceTest() { yk::Clock::SetCurrent(&clock); }
+    ServiceTest() {
+        Startup::Initialize();  // as the game's host does before anything is installed
+        yk::Clock::SetCurrent(&clock);
+    }
     ~ServiceTest() override {
         context.reset();
         dialogs->popups.clear();  // a popup left open holds the filter's hooks, and so the dialogs themselves
