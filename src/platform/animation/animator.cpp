@@ -168,6 +168,7 @@ void Animator::OnEnable() {
 
 void Animator::Rebind() {
     _state.clear();
+    _fade.reset();
     if (_controller) Enter(_controller->DefaultState(), 0);
 }
 
@@ -194,8 +195,43 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     if (!HasState(state)) return false;
     const AnimatorState* s = _controller->FindState(state);
     const float length = s->clip ? s->clip->length : 0.0f;
+    _fade.reset();
     Enter(std::string(state), normalizedTime * length);
     return true;
+}
+
+bool Animator::CrossFade(std::string_view state, float seconds) {
+    if (!HasState(state)) return false;
+    const AnimatorState* current = _controller->FindState(_state);
+    if (seconds > 0 && current && current->clip && _controller->FindState(state)->clip)
+        _fade = Fade{current->clip, _time, 0, seconds};
+    else
+        _fade.reset();
+    Enter(std::string(state), 0);
+    return true;
+}
+
+void Animator::BlendFade(const AnimationClip& to, float seconds) {
+    Fade& fade = *_fade;
+    fade.elapsed += seconds;
+    fade.fromTime += seconds * _speed;
+    const float weight = fade.elapsed / fade.duration;
+    if (weight >= 1) {
+        _fade.reset();
+        return;
+    }
+    const float fromLocal = fade.from->LocalTime(fade.fromTime);
+    const float toLocal = to.LocalTime(_time);
+    for (auto& channel : to.curves) {
+        const auto same = [&](const ClipCurve& c) {
+            return c.target.path == channel.target.path && c.target.property == channel.target.property;
+        };
+        const auto from = std::ranges::find_if(fade.from->curves, same);
+        if (from == fade.from->curves.end()) continue;
+        const float a = from->curve.Evaluate(fromLocal);
+        const float b = channel.curve.Evaluate(toLocal);
+        SetBoundFloat(Owner(), channel.target, a + (b - a) * weight);
+    }
 }
 
 float Animator::NormalizedTime() const {
@@ -260,6 +296,7 @@ void Animator::Advance(float seconds) {
     // An event may have switched the object off, destroyed it, or played another state.
     if (!self || !Owner().ActiveInHierarchy() || _state != entered) return;
     state->clip->Sample(Owner(), _time);
+    if (_fade) BlendFade(*state->clip, seconds);
 }
 
 void Animator::Update() {

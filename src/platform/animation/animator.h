@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,8 +92,11 @@ public:
     const std::string& CurrentState() const { return _state; }
     /// Time in the state over its clip's length; passes 1 for a clip that has ended.
     float NormalizedTime() const;
-    /// Changes of state are immediate, so there is never one under way.
-    bool IsInTransition() const { return false; }
+    /// Jumps to a state at time 0 and, for `seconds`, blends the channels that both clips drive from the state it
+    /// left (still running) into the new one. False (and nothing changes) for an unknown state.
+    bool CrossFade(std::string_view state, float seconds);
+    /// A cross-fade is under way; the state's own transitions are immediate.
+    bool IsInTransition() const { return _fade.has_value(); }
 
     void SetBool(std::string_view name, bool value) { SetParameter(name, value ? 1.0f : 0.0f); }
     void SetInteger(std::string_view name, int value) { SetParameter(name, static_cast<float>(value)); }
@@ -137,6 +141,8 @@ private:
     float Parameter(std::string_view name) const;
     bool Holds(const Condition& condition) const;
     void Enter(const std::string& state, float time);
+    /// Mixes the state left by a cross-fade into the pose just sampled, by the share of the fade still to run.
+    void BlendFade(const AnimationClip& to, float seconds);
 
     std::shared_ptr<DataAsset> _source;
     float _speed = 1;
@@ -148,6 +154,13 @@ private:
     float _eventTime = -1;
     bool _initialized = false;
     std::vector<std::pair<std::string, std::shared_ptr<StateMachineBehaviour>>> _behaviours;
+    struct Fade {
+        std::shared_ptr<const AnimationClip> from;
+        float fromTime = 0;
+        float elapsed = 0;
+        float duration = 0;
+    };
+    std::optional<Fade> _fade;
 };
 
 /// Plays one named clip at a time on its object; a new play replaces the running clip (the last call in a frame
@@ -161,6 +174,8 @@ public:
     const AnimationClip* FindClip(std::string_view name) const;
     /// False for an unknown clip (it is logged; before the player has woken, when it wakes).
     bool Play(std::string_view name);
+    /// A clip player has nothing to blend: the clip starts at once, as `Play`.
+    bool CrossFade(std::string_view name, float /*seconds*/) { return Play(name); }
     void Stop();
     bool IsPlaying() const;
     const std::string& CurrentClip() const { return _current; }

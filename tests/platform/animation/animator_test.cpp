@@ -119,6 +119,42 @@ TEST_F(AnimatorTest, ParametersPickStatesAndClipsDriveTheTree) {
     EXPECT_EQ(animator->GetInteger("AnimIndex"), 0) << "parameters keep their values";
 }
 
+TEST_F(AnimatorTest, ACrossFadeBlendsTheStateItLeftIntoTheNewOneAndAPlayEndsIt) {
+    animator->SetController(AnimatorController::Parse(testing::ReadYamlText(R"(
+states: {Left: {clip: Left}, Right: {clip: Right}}
+default: Left
+clips:
+  Left: {wrap: Loop, curves: [{path: Lid, property: position.x, keys: [[0, -10], [1, -10]]}]}
+  Right: {wrap: Loop, curves: [{path: Lid, property: position.x, keys: [[0, 10], [1, 10]]}]}
+)",
+                                                                            "Data/Anim/Slide.yaml")));
+    Animator& slide = *animator;
+    const auto x = [this] { return box.GetTransform().Find("Lid")->LocalPosition().x; };
+    slide.Advance(0.1f);
+    EXPECT_FLOAT_EQ(x(), -10);
+    EXPECT_FALSE(slide.CrossFade("Nowhere", 0.5f));
+    EXPECT_EQ(slide.CurrentState(), "Left");
+    ASSERT_TRUE(slide.CrossFade("Right", 0.5f));
+    EXPECT_EQ(slide.CurrentState(), "Right") << "the new state is current from the start";
+    EXPECT_TRUE(slide.IsInTransition());
+    slide.Advance(0.25f);
+    EXPECT_NEAR(x(), 0, 1e-4f) << "halfway through the fade, halfway between the two";
+    slide.Advance(0.3f);
+    EXPECT_FLOAT_EQ(x(), 10);
+    EXPECT_FALSE(slide.IsInTransition());
+
+    // Without time the change is immediate; a play during a fade ends it.
+    ASSERT_TRUE(slide.CrossFade("Left", 0));
+    EXPECT_FALSE(slide.IsInTransition());
+    slide.Advance(0);
+    EXPECT_FLOAT_EQ(x(), -10);
+    slide.CrossFade("Right", 1);
+    slide.Play("Right");
+    EXPECT_FALSE(slide.IsInTransition());
+    slide.Advance(0.1f);
+    EXPECT_FLOAT_EQ(x(), 10);
+}
+
 TEST_F(AnimatorTest, PlayByNameAtNormalisedTimeAndUnscaledMode) {
     EXPECT_TRUE(animator->HasState("Opening"));
     EXPECT_FALSE(animator->Play("Nowhere"));
