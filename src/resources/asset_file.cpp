@@ -7,6 +7,7 @@
 #include "framework/debug.h"
 #include "framework/util/path_utility.h"
 #include "platform/assets/content.h"
+#include "platform/assets/template.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/content_assets.h"
 #include "platform/render/texture.h"
@@ -28,6 +29,17 @@ std::string ToLower(std::string text) {
 }
 
 }  // namespace
+
+std::shared_ptr<const yk::TemplateNode> LoadTemplate(const std::string& address) {
+    auto& library = yk::TemplateLibrary::Instance();
+    if (!library.Exists(address)) return nullptr;
+    try {
+        return library.Get(address);
+    } catch (const std::exception& error) {
+        Debug::LogError(error.what());
+        return nullptr;
+    }
+}
 
 std::span<const std::pair<AssetFileTypes, const char*>> EnumNames(AssetFileTypes) {
     static constexpr std::pair<AssetFileTypes, const char*> names[] = {{AssetFileTypes::Text, "Text"},
@@ -223,7 +235,10 @@ bool OrvAssetFile::LoadAsset() {
             loaded = _sound != nullptr;
             break;
         case AssetFileTypes::EngineObject: {
-            if (auto data = yk::Resources::Load<yk::DataAsset>(address))
+            // A template is a data file too: it is taken as the object tree it describes.
+            if (auto found = LoadTemplate(address))
+                _engineObject = _template = std::move(found);
+            else if (auto data = yk::Resources::Load<yk::DataAsset>(address))
                 _engineObject = data;
             else if (auto video = yk::Resources::Load<render::VideoAsset>(address))
                 _engineObject = video;

@@ -24,7 +24,8 @@ class Texture;
 }
 namespace yk {
 struct TextAsset;
-}
+struct TemplateNode;
+}  // namespace yk
 
 namespace OrvLib::Modules::ExternalResources {
 
@@ -125,6 +126,9 @@ private:
     void ParseStrageType(const AssetFileManagerSettings& settings);
 };
 
+/// The resolved template at the address, or none when there is no template there (a broken one is logged).
+std::shared_ptr<const yk::TemplateNode> LoadTemplate(const std::string& address);
+
 /// A loadable file. Users are identities that are never dereferenced.
 class IAssetFile {
 public:
@@ -157,6 +161,8 @@ public:
     std::shared_ptr<render::Texture> Texture() const override { return _texture; }
     std::shared_ptr<audio::AudioClip> Sound() const override { return _sound; }
     std::shared_ptr<const void> EngineObject() const override { return _engineObject; }
+    /// The engine object when it is a template of scene objects, else none.
+    const std::shared_ptr<const yk::TemplateNode>& Template() const { return _template; }
     bool IsLoadEnd() const override { return _isLoadEnd; }
     bool IsLoadError() const { return _isLoadError; }
     const std::string& LoadErrorMsg() const override { return _loadErrorMsg; }
@@ -188,6 +194,7 @@ protected:
     std::shared_ptr<audio::AudioClip> _sound;
     std::shared_ptr<const yk::TextAsset> _text;
     std::shared_ptr<const void> _engineObject;
+    std::shared_ptr<const yk::TemplateNode> _template;
     bool _isLoadEnd = false;
     bool _isLoadError = false;
     std::string _loadErrorMsg;

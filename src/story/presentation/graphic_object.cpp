@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/motion/particle_player.h"
+#include "framework/util/engine_utility.h"
+#include "platform/assets/template.h"
 #include "platform/objects/runtime.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -343,6 +346,160 @@ void GraphicObjectDicing::ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo
     if (!crossFade) parent->FadeIn(fadeTime, nullptr);
 }
 
+// Templates.
+
+namespace {
+
+/// Places an object in its parent; a rectangle is placed by its anchored position too, or the layout moves it back.
+void SetLocalPlacement(yk::GameObject& object, glm::vec3 position) {
+    object.GetTransform().SetLocalPosition(position);
+    if (auto* rect = object.GetRectTransform()) {
+        rect->anchoredPosition = {position.x, position.y};
+        rect->MarkDirty();
+    }
+}
+
+/// The command's cell as a number, when it has one that parses.
+std::optional<float> CommandFloat(const CommandBase& command, std::string_view column) {
+    const auto& row = command.RowData();
+    const auto index = row && row->Grid() ? row->Grid()->TryGetColumnIndex(column) : std::nullopt;
+    float value = 0;
+    if (!index || !row->TryParseCellTypeOptional<float>(*index, 0, value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void GraphicObjectPrefabBase::Init(GraphicObject& parentObject) {
+    GraphicBase::Init(parentObject);
+    _animationStateName.clear();
+}
+
+void GraphicObjectPrefabBase::SetCommandArg(const CommandBase& command) {
+    const auto& row = command.RowData();
+    const std::string name = row ? row->ParseCellOptional<std::string>(ColumnNames::Arg2, "") : std::string();
+    const float fadeTime = row ? row->ParseCellOptional(ColumnNames::Arg6, 0.2f) : 0.2f;
+    ChangeAnimationState(name, fadeTime);
+}
+
+void GraphicObjectPrefabBase::ChangeAnimationState(const std::string& name, float fadeTime) {
+    _animationStateName = name;
+    if (name.empty()) return;
+    if (auto* state = animator.Get()) {
+        state->CrossFade(name, fadeTime);
+        return;
+    }
+    if (auto* clips = Owner().GetComponentInChildren<yk::anim::ClipPlayer>()) clips->CrossFade(name, fadeTime);
+}
+
+bool GraphicObjectPrefabBase::CheckFailedCrossFade(const GraphicInfo& graphic) const {
+    const GraphicObject* parent = ParentObject();
+    return !parent || parent->LastResource().get() != &graphic;
+}
+
+void GraphicObjectPrefabBase::ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) {
+    GraphicObject* parent = ParentObject();
+    if (!parent) return;
+    const bool firstDraw = !parent->LastResource();
+    if (parent->LastResource() != graphic) {
+        auto file = AssetFileManager::GetFileCreateIfMissing(graphic->FilePath());
+        const auto prefab = file ? file->Template() : nullptr;
+        if (!prefab) {
+            const std::string message = graphic->FileName() + " is not a template";
+            LogError(graphic->RowData() ? graphic->RowData()->ToErrorString(message) : message);
+            return;
+        }
+        yk::InstantiateOptions options;
+        options.parent = &Owner();
+        yk::GameObject* copy = yk::Instantiate(*prefab, options);
+        if (!copy) return;
+        OrvLib::ExtensionMethods::ChangeLayerDeep(copy, Owner().Layer());
+        copy->SetActive(true);
+        currentObject = yk::Ref<yk::GameObject>(copy);
+        animator = yk::Ref<yk::anim::Animator>(Owner().GetComponentInChildren<yk::anim::Animator>());
+        ChangeResourceOnDrawSub(*graphic);
+    }
+    if (firstDraw) parent->FadeIn(fadeTime, nullptr);
+}
+
+void GraphicObjectPrefabBase::Scale(const GraphicInfo& graphic) {
+    const GraphicObject* parent = ParentObject();
+    const GraphicLayer* layer = parent ? parent->Layer() : nullptr;
+    const float pixelsToUnits = layer && layer->Manager() ? layer->Manager()->PixelsToUnits() : 1.0f;
+    GetTransform().SetLocalScale(graphic.Scale() * pixelsToUnits);
+}
+
+void GraphicObjectPrefabBase::Alignment(Alignments /*alignment*/, const GraphicInfo& graphic) {
+    SetLocalPlacement(Owner(), graphic.Position());
+}
+
+void GraphicObjectPrefabBase::Flip(bool /*flipX*/, bool /*flipY*/) {}
+
+void GraphicObjectPrefabBase::RuleFadeIn(AdvEngine& /*engine*/, const TransitionArgs& /*data*/,
+                                         std::function<void()> onComplete) {
+    LogError(Owner().Name() + " is not support RuleFadeIn");
+    if (onComplete) onComplete();
+}
+
+void GraphicObjectPrefabBase::RuleFadeOut(AdvEngine& /*engine*/, const TransitionArgs& /*data*/,
+                                          std::function<void()> onComplete) {
+    LogError(Owner().Name() + " is not support RuleFadeOut");
+    if (onComplete) onComplete();
+}
+
+void GraphicObjectEmotion::Init(GraphicObject& parentObject) {
+    GraphicObjectPrefabBase::Init(parentObject);
+    Owner().SetActive(false);
+}
+
+void GraphicObjectEmotion::ChangeResourceOnDrawSub(const GraphicInfo& grapic) {
+    auto file = AssetFileManager::GetFileCreateIfMissing(grapic.FilePath());
+    const auto& setting = file ? file->SettingData() : nullptr;
+    if (!setting) {
+        Owner().SetActive(false);
+        return;
+    }
+    if (!instance) {
+        instance = yk::Ref<yk::GameObject>(CurrentObject());
+        if (auto* copy = instance.Get())
+            animationController = yk::Ref<OrvLib::Modules::Animation::AnimationPlayer>(
+                copy->GetComponent<OrvLib::Modules::Animation::AnimationPlayer>());
+    }
+    const std::string animation(setting->CellText(ANIMATION_ROW_NAME));
+    Owner().SetActive(!animation.empty());
+    if (animation.empty()) return;
+    if (auto* player = animationController.Get()) player->Play(animation, false).Subscribe(*this, nullptr);
+}
+
+void GraphicObjectEmotion::OnEffectColorsChange(const EffectColor& color) {
+    const float alpha = color.MulColor().a;
+    if (prevAlpha == 1 && alpha < prevAlpha) {
+        if (auto* copy = instance.Get()) copy->SetActive(false);
+    }
+    prevAlpha = alpha;
+}
+
+void GraphicObjectEmotion::SetCommandArg(const CommandBase& command) {
+    SetLocalPlacement(Owner(), {0, 0, 0});
+    GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    GetTransform().SetLocalScale({1, 1, 1});
+    const auto x = CommandFloat(command, "Arg4");
+    const auto y = CommandFloat(command, "Arg5");
+    if (!x && !y) return;
+    if (auto* copy = instance.Get()) SetLocalPlacement(*copy, {x.value_or(0), y.value_or(0), 0});
+}
+
+void GraphicObjectEmotion::SetSortingOrder(int sortingOrder, const std::string& /*sortingLayerName*/) {
+    yk::GameObject* copy = CurrentObject();
+    if (!copy) return;
+    for (auto* particles : copy->GetComponentsInChildren<OrvLib::Modules::Particle::ParticlePlayer>(true))
+        particles->SetSortingOrder(sortingOrder + particles->SortingOrder());
+    for (auto* canvas : copy->GetComponentsInChildren<yk::ui::Canvas>(true)) {
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder(sortingOrder + canvas->SortingOrder());
+    }
+}
+
 // Loading.
 
 AssetFile GraphicLoader::File(const GraphicInfo& graphic) const {
@@ -581,6 +738,7 @@ YK_COMPONENT(EffectColor)
 YK_COMPONENT(GraphicObjectRawImage)
 YK_COMPONENT(GraphicObjectDicing)
 YK_COMPONENT(GraphicObjectRenderTextureImage)
+YK_COMPONENT(GraphicObjectEmotion)
 YK_COMPONENT(GraphicObject2DPrefab)
 YK_COMPONENT(GraphicObject3DPrefab)
 YK_COMPONENT(GraphicObjectAvatar)

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "framework/motion/animation_player.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/animator.h"
 #include "platform/objects/component.h"
 #include "platform/objects/event.h"
 #include "platform/objects/type.h"
@@ -193,6 +195,71 @@ private:
 
     yk::Ref<DicingImage> dicingImage;
     yk::Ref<yk::Component> crossFadeReference;
+};
+
+/// The kinds that show a copy of the row's template (an effect, an emotion). Each draw of another row adds a copy
+/// under the kind; the first animator below the kind then plays the state that commands ask for. No file type
+/// selects these kinds: only `GraphicInfo::CallbackCreateCustom` reaches them.
+class GraphicObjectPrefabBase : public GraphicBase {
+public:
+    /// The copy made by the last draw, or none.
+    yk::GameObject* CurrentObject() const { return currentObject.Get(); }
+    yk::anim::Animator* GetAnimator() const { return animator.Get(); }
+    /// The state last asked for; empty after `Init`.
+    const std::string& AnimationStateName() const { return _animationStateName; }
+
+    void Init(GraphicObject& parentObject) override;
+    /// Changes the state to the command's Arg2 over its Arg6 seconds (0.2 when it has none).
+    void SetCommandArg(const CommandBase& command) override;
+    /// Keeps the name; unless it is empty, the animator (or, without one, the first clip player below the kind)
+    /// changes to that state.
+    void ChangeAnimationState(const std::string& name, float fadeTime);
+    /// A copy is never cross-faded: any other row is drawn anew.
+    bool CheckFailedCrossFade(const GraphicInfo& graphic) const override;
+    void ChangeResourceOnDraw(const std::shared_ptr<GraphicInfo>& graphic, float fadeTime) override;
+    /// The row's scale in pixels, so that the template is laid out in world units inside the layer.
+    void Scale(const GraphicInfo& graphic) override;
+    /// The row's position; the layer's alignment does not apply.
+    void Alignment(Alignments alignment, const GraphicInfo& graphic) override;
+    void Flip(bool flipX, bool flipY) override;
+    /// Not supported: logged, and complete at once.
+    void RuleFadeIn(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) override;
+    void RuleFadeOut(AdvEngine& engine, const TransitionArgs& data, std::function<void()> onComplete) override;
+
+protected:
+    /// What the kind does with the copy just made.
+    virtual void ChangeResourceOnDrawSub(const GraphicInfo& grapic) = 0;
+
+private:
+    yk::Ref<yk::GameObject> currentObject;
+    yk::Ref<yk::anim::Animator> animator;
+    std::string _animationStateName;
+};
+
+/// An emotion over a character: the first copy of its template, hidden until its setting row names the animation
+/// to play in "SubFileName", and hidden again as soon as a fade-out of the shown emotion begins.
+class GraphicObjectEmotion : public GraphicObjectPrefabBase {
+public:
+    static constexpr std::string_view ANIMATION_ROW_NAME = "SubFileName";
+
+    yk::GameObject* Instance() const { return instance.Get(); }
+    OrvLib::Modules::Animation::AnimationPlayer* AnimationController() const { return animationController.Get(); }
+
+    /// Starts hidden.
+    void Init(GraphicObject& parentObject) override;
+    /// Back to the kind's own place, then the copy moves to the command's Arg4 (x) and Arg5 (y) when either parses.
+    void SetCommandArg(const CommandBase& command) override;
+    void OnEffectColorsChange(const EffectColor& color) override;
+    /// Shifts every particle player and canvas below the copy by the order; the layer name is not used.
+    void SetSortingOrder(int sortingOrder, const std::string& sortingLayerName);
+
+protected:
+    void ChangeResourceOnDrawSub(const GraphicInfo& grapic) override;
+
+private:
+    yk::Ref<yk::GameObject> instance;
+    yk::Ref<OrvLib::Modules::Animation::AnimationPlayer> animationController;
+    float prevAlpha = 0;
 };
 
 /// The hook through which a character's mouth animation asks whether the text now shown is its own.

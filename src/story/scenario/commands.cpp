@@ -559,8 +559,7 @@ void CommandSlash::DoCommand(AdvEngine& engine) {
     const AssetFile file =
         _graphic ? OrvLib::Modules::ExternalResources::AssetFileManager::GetFileCreateIfMissing(_graphic->FilePath())
                  : nullptr;
-    const auto* objectFile = dynamic_cast<const ExternalResourcesEngineObjectFile*>(file.get());
-    if (!objectFile || !objectFile->IsLoadEnd() || !objectFile->Data()) {
+    if (!file || !file->IsLoadEnd() || !file->Template()) {
         LogError("[AdvCommandRunShake] DoCommand Error!! : object not setting.");
         return;
     }

@@ -81,9 +81,12 @@ yk::Routine ExternalResourcesEngineObjectFile::Load(std::shared_ptr<ExternalReso
         co_return;
     }
     co_await yk::NextFrame{};
-    // The address names one content entry: a data file or a video, never both.
+    // The address names one content entry: a template, another data file or a video.
     const std::string address = OrvLib::Extensions::Utility::PathUtility::GetPathWithoutExtension(file->_resourcesPath);
-    if (yk::Resources::Exists<yk::DataAsset>(address)) {
+    if (auto found = ER::LoadTemplate(address)) {
+        file->_template = std::move(found);
+        file->_engineObject = file->_template;
+    } else if (yk::Resources::Exists<yk::DataAsset>(address)) {
         file->_data = yk::Resources::Load<yk::DataAsset>(address);
         file->_engineObject = file->_data;
     } else if (yk::Resources::Exists<render::VideoAsset>(address)) {
@@ -101,6 +104,7 @@ yk::Routine ExternalResourcesEngineObjectFile::Load(std::shared_ptr<ExternalReso
 }
 
 void ExternalResourcesEngineObjectFile::Unload() {
+    _template.reset();
     _data.reset();
     _video.reset();
     _engineObject.reset();

@@ -62,7 +62,8 @@ protected:
     void OnLoadComplete(const std::shared_ptr<audio::AudioClip>& asset) override { _sound = asset; }
 };
 
-/// A data file or a video, loaded by address: a diced texture, or what a video row plays.
+/// A template, a data file or a video, loaded by address: the objects a template row instantiates, a diced
+/// texture, or what a video row plays.
 class ExternalResourcesEngineObjectFile : public OrvLib::Modules::ExternalResources::AssetFileBase {
 public:
     ExternalResourcesEngineObjectFile(OrvLib::Modules::ExternalResources::AssetFileManager* manager,
@@ -70,7 +71,7 @@ public:
                                       OrvLib::Modules::ExternalResources::SettingDataPtr settingData);
 
     const std::string& ResourcesPath() const { return _resourcesPath; }
-    /// The loaded data file, or none (not loaded, or a video).
+    /// The loaded data file, or none (not loaded, a template or a video).
     const std::shared_ptr<const yk::DataAsset>& Data() const { return _data; }
     /// The loaded video, or none.
     const std::shared_ptr<const render::VideoAsset>& Video() const { return _video; }

@@ -1,6 +1,8 @@
 #include "story/scenario/graphic_info.h"
 
+#include "platform/assets/template.h"
 #include "platform/render/material.h"
+#include "resources/asset_file_manager.h"
 #include "story/presentation/graphic_object.h"
 #include "story/presentation/image_effects.h"
 #include "story/scenario/setting_data_manager.h"
@@ -99,6 +101,19 @@ GraphicComponentType GraphicInfo::GetComponentType() const {
 
 bool GraphicInfo::IsCanvasComponentType() const {
     return GetComponentType().IsCanvas;
+}
+
+bool GraphicInfo::TryGetAdvGraphicObjectPrefab(std::shared_ptr<const yk::TemplateNode>& prefab) const {
+    prefab.reset();
+    if (_filePath.empty()) return false;
+    const auto file = OrvLib::Modules::ExternalResources::AssetFileManager::GetFileCreateIfMissing(_filePath);
+    if (!file || file->FileType() != OrvLib::Modules::ExternalResources::AssetFileTypes::EngineObject) return false;
+    const auto& found = file->Template();
+    const auto& graphicObject = yk::ComponentType::Of<GraphicObject>();
+    if (!found || std::ranges::none_of(found->components, [&](const auto& c) { return c.type == &graphicObject; }))
+        return false;
+    prefab = found;
+    return true;
 }
 
 void GraphicInfo::BootInit(const FileNameToPath& toPath, SettingDataManager& manager) {

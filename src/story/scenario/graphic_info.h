@@ -18,6 +18,9 @@
 namespace render {
 class Material;
 }
+namespace yk {
+struct TemplateNode;
+}
 
 namespace story {
 
@@ -118,6 +121,8 @@ public:
     bool CheckConditionalExpression() const;
     GraphicComponentType GetComponentType() const;
     bool IsCanvasComponentType() const;
+    /// The file's template, when it is one whose root carries a graphic object; false and none otherwise.
+    bool TryGetAdvGraphicObjectPrefab(std::shared_ptr<const yk::TemplateNode>& prefab) const;
     /// Works out the file's path and registers the file with the manager's file registry, this row attached.
     void BootInit(const FileNameToPath& toPath, SettingDataManager& manager);
 

@@ -1,13 +1,24 @@
 // The story scene played by the driver: the real content, the real sheets, taps and skip.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "content/yaml_reader.h"
+
+#include "framework/motion/particle_player.h"
 #include "framework/sound/novel_sound_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/assets/content.h"
+#include "platform/assets/data_io.h"
 #include "platform/assets/scene_loader.h"
+#include "platform/assets/template.h"
 #include "platform/objects/runtime.h"
 #include "platform/render/image.h"
 #include "platform/stage/camera.h"
 #include "platform/ui/canvas.h"
+#include "resources/asset_file_manager.h"
 #include "shell/core/scene_args.h"
+#include "story/log_capture.h"
 #include "story/presentation/adv_config.h"
 #include "story/presentation/backlog.h"
 #include "story/presentation/dicing.h"
@@ -530,6 +541,273 @@ TEST_F(StoryFromStageListTest, ATapOnAVoicedBacklogEntryPlaysItsVoiceAndOnAPageO
         Drive().RunFrames(5);
         EXPECT_TRUE(sound.IsPlayingVoice(speaker)) << speaker << "'s line";
     }
+}
+
+/// A template kind of the test's own: it shows each copy as it is made.
+class PlainTemplateKind : public GraphicObjectPrefabBase {
+public:
+    int copies = 0;
+
+protected:
+    void ChangeResourceOnDrawSub(const GraphicInfo& /*grapic*/) override { ++copies; }
+};
+YK_COMPONENT(PlainTemplateKind)
+
+/// The test's own templates, served ahead of the game's, and the hook that draws rows of the file types "Emotion",
+/// "Plain" and the Object sheet's through the template kinds. Both go back as they were at the end.
+class OwnTemplates {
+public:
+    explicit OwnTemplates(const std::map<std::string, std::string>& yaml) {
+        for (const auto& [address, text] : yaml)
+            _templates[yk::Content::Key(address)] = yk::content::ReadYamlText(text, address + ".yaml");
+        yk::TemplateLibrary::Instance().SetSource([this](const std::string& address) -> std::optional<yk::Data> {
+            if (auto own = _templates.find(yk::Content::Key(address)); own != _templates.end()) return own->second;
+            const yk::ContentEntry* entry = yk::Content::Find(address);
+            if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
+            return yk::DecodeData(yk::Content::Read(*entry));
+        });
+        GraphicInfo::CallbackCreateCustom = [](std::string_view fileType) -> std::optional<GraphicComponentType> {
+            if (fileType == "Emotion") return GraphicComponentType::Of<GraphicObjectEmotion>();
+            if (fileType == "Plain" || fileType == GraphicInfo::FileTypeOtherObject)
+                return GraphicComponentType::Of<PlainTemplateKind>();
+            return std::nullopt;
+        };
+    }
+    ~OwnTemplates() {
+        GraphicInfo::CallbackCreateCustom = nullptr;
+        yk::UseMountedContent();
+    }
+    OwnTemplates(const OwnTemplates&) = delete;
+    OwnTemplates& operator=(const OwnTemplates&) = delete;
+
+private:
+    std::map<std::string, yk::Data> _templates;
+};
+
+/// An emotion over its banner, which the animator's Shown state fades in. Emotions are laid out in the layer's
+/// pixels: their command puts the kind back at scale one.
+constexpr char EmotionTemplate[] = R"(
+size: [0, 0]
+components:
+  AnimationPlayer: {animatorController: Data/Anim/StageClearFade.yaml}
+children:
+  Banner:
+    size: [300, 100]
+    components:
+      CanvasGroup: {alpha: 0}
+      Image: {color: "#ff8020"}
+)";
+
+/// An emotion that shows nothing, with a canvas and a particle player below it whose orders it shifts.
+constexpr char QuietTemplate[] = R"(
+components:
+  AnimationPlayer: {animatorController: Data/Anim/StageClearFade.yaml}
+children:
+  Over: {size: [10, 10], components: {Canvas: {overrideSorting: false, sortingOrder: 5}}}
+  Sparks: {components: {ParticlePlayer: {_sortingOrder: 2}}}
+)";
+
+class StoryTemplateTest : public StorySceneTest {
+protected:
+    /// The event story open and waiting on its first line, with the test's templates served and these sheets added
+    /// to its tables.
+    AdvEngine& Start(const std::map<std::string, std::string>& templates, const std::string& characters,
+                     const std::string& objects = "") {
+        StoryScene& scene = Open("event01010101");
+        Frames(90);
+        Drive().Tap("Story/Engine/UI/Background");
+        Frames(60);
+        _templates.emplace(templates);  // the game, now started, has pointed the library at its content
+        AdvEngine& engine = *scene.Engine();
+        SettingDataManager& data = Data(engine);
+        data.GetCharacterSetting().ParseGrid(ParseSheetText("Character.tsv", characters));
+        data.GetCharacterSetting().BootInit(data);
+        if (!objects.empty()) {
+            data.OtherObjectSetting().ParseGrid(ParseSheetText("Object.tsv", objects));
+            data.OtherObjectSetting().BootInit(data);
+        }
+        return engine;
+    }
+    static SettingDataManager& Data(AdvEngine& engine) { return engine.DataManager().GetSettingDataManager(); }
+
+    std::shared_ptr<GraphicInfo> Graphic(AdvEngine& engine, const std::string& label, const std::string& pattern) {
+        auto row = Data(engine).GetCharacterSetting().GetCharacterData(label, pattern);
+        return row ? row->Graphic->Main() : nullptr;
+    }
+    /// Loads a row's file as a page loads the files of its commands before it runs them.
+    void Preload(const GraphicInfo& graphic) {
+        OrvLib::Modules::ExternalResources::AssetFileManager::Load(graphic.FilePath(), this);
+        Frames(3);
+    }
+    /// A command row of the sheet "Emotions.tsv" with the columns Command, Arg1 to Arg6.
+    std::shared_ptr<StringGridRow> Row(const std::string& cells) {
+        _sheets.push_back(ParseSheetText("Emotions.tsv", "Command\tArg1\tArg2\tArg3\tArg4\tArg5\tArg6\n" + cells));
+        return _sheets.back()->Rows().at(1);
+    }
+
+private:
+    std::vector<std::shared_ptr<StringGrid>> _sheets;
+    std::optional<OwnTemplates> _templates;
+};
+
+TEST_F(StoryTemplateTest, AnEmotionShowsItsTemplateCopyPlaysItsRowsAnimationMovesAndHidesWhenItFades) {
+    AdvEngine& engine = Start({{"Test/Story/Surprise", EmotionTemplate}, {"Test/Story/Quiet", QuietTemplate}},
+                              "CharacterName\tPattern\tFileName\tFileType\tSubFileName\n"
+                              "Surprise\tshown\tTest/Story/Surprise.prefab\tEmotion\tShown\n"
+                              "Quiet\tquiet\tTest/Story/Quiet.prefab\tEmotion\t\n");
+    SettingDataManager& data = Data(engine);
+    Preload(*Graphic(engine, "Surprise", "shown"));
+    Preload(*Graphic(engine, "Quiet", "quiet"));
+
+    CommandEmotion(Row("Emotion\tSurprise\tshown\tSprite\t\t\t0.2"), data).DoCommand(engine);
+    GraphicObject* surprise = engine.GraphicManager().FindObject("Surprise");
+    ASSERT_NE(surprise, nullptr);
+    auto* emotion = dynamic_cast<GraphicObjectEmotion*>(surprise->TargetObject());
+    ASSERT_NE(emotion, nullptr) << "the hook chose the kind";
+    yk::GameObject* copy = emotion->Instance();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, emotion->CurrentObject());
+    EXPECT_EQ(copy->Parent(), &emotion->Owner());
+    EXPECT_EQ(copy->Layer(), emotion->Owner().Layer());
+    EXPECT_TRUE(emotion->Owner().ActiveInHierarchy()) << "its row names an animation";
+    EXPECT_EQ(emotion->GetTransform().LocalScale(), glm::vec3(1)) << "the command put the kind back at scale one";
+    ASSERT_NE(emotion->AnimationController(), nullptr);
+    Frames(60);
+    auto* animator = copy->GetComponent<yk::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentState(), "Shown") << "the row's SubFileName";
+    auto* banner = copy->GetTransform().Find("Banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NEAR(banner->Owner().GetComponent<yk::ui::CanvasGroup>()->Alpha(), 1, 0.01f);
+    const std::string picture = Shots() + "template_emotion.png";
+    Drive().Shot(picture);
+    const render::Image shot = render::LoadImage(picture);
+    const render::Color32 middle = shot.At(shot.width / 2, shot.height / 2);
+    EXPECT_EQ(middle.r, 255) << "the banner is drawn in the middle of the sprite layer";
+    EXPECT_NEAR(middle.g, 128, 3);
+    EXPECT_NEAR(middle.b, 32, 3);
+
+    // The same row again with a place: the kind goes back to its own place and the copy moves; no second copy.
+    CommandEmotion(Row("Emotion\tSurprise\tshown\tSprite\t200\t-120\t0.2"), data).DoCommand(engine);
+    EXPECT_EQ(emotion->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(copy->GetTransform().LocalPosition(), glm::vec3(200, -120, 0));
+    EXPECT_EQ(emotion->GetTransform().LocalPosition(), glm::vec3(0));
+    Frames(2);
+    Drive().Shot(Shots() + "template_emotion_moved.png");
+
+    // Another emotion takes the layer: the shown one starts to fade out, which hides its copy at once.
+    const yk::Ref<GraphicObject> fading(surprise);
+    CommandEmotion(Row("Emotion\tQuiet\tquiet\tSprite\t\t\t0.5"), data).DoCommand(engine);
+    Frames(2);
+    ASSERT_TRUE(fading) << "still fading";
+    EXPECT_LT(fading->GetEffectColor().MulColor().a, 1);
+    EXPECT_FALSE(copy->ActiveSelf());
+    GraphicObject* quiet = engine.GraphicManager().FindObject("Quiet");
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(dynamic_cast<GraphicObjectEmotion*>(quiet->TargetObject()), nullptr);
+    EXPECT_FALSE(quiet->TargetObject()->Owner().ActiveSelf()) << "a row without an animation shows nothing";
+    auto& quietEmotion = dynamic_cast<GraphicObjectEmotion&>(*quiet->TargetObject());
+    quietEmotion.SetSortingOrder(10, "Ignored");
+    const auto* over = quietEmotion.CurrentObject()->GetTransform().Find("Over");
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(over->Owner().GetComponent<yk::ui::Canvas>()->OverrideSorting());
+    EXPECT_EQ(over->Owner().GetComponent<yk::ui::Canvas>()->SortingOrder(), 15);
+    const auto* sparks = quietEmotion.CurrentObject()->GetTransform().Find("Sparks");
+    EXPECT_EQ(sparks->Owner().GetComponent<OrvLib::Modules::Particle::ParticlePlayer>()->SortingOrder(), 12);
+    Frames(40);
+    EXPECT_FALSE(fading) << "faded out and gone";
+}
+
+TEST_F(StoryTemplateTest, ATemplateKindCrossFadesItsAnimatorToTheCommandsStateAndKeepsItsCopyForTheSameRow) {
+    AdvEngine& engine = Start({{"Test/Story/Floor", R"(
+size: [0, 0]
+components:
+  GraphicObject: {}
+  Animator: {_controller: Data/Anim/BoneFloor.yaml}
+children:
+  Picture: {size: [1, 1], components: {Image: {color: "#40c0ff"}}}
+)"},
+                               {"Test/Story/Surprise", EmotionTemplate}},
+                              "CharacterName\tPattern\tFileName\tFileType\tX\tY\tScale\n"
+                              "Floor\tRattle\tTest/Story/Floor.prefab\tPlain\t30\t-10\t0.5\n"
+                              "Surprise\tshown\tTest/Story/Surprise.prefab\tEmotion\n");
+    SettingDataManager& data = Data(engine);
+    const auto floor = Graphic(engine, "Floor", "Rattle");
+    const auto surprise = Graphic(engine, "Surprise", "shown");
+    std::shared_ptr<const yk::TemplateNode> prefab;
+    EXPECT_FALSE(floor->TryGetAdvGraphicObjectPrefab(prefab)) << "not loaded yet";
+    Preload(*floor);
+    Preload(*surprise);
+    EXPECT_TRUE(floor->TryGetAdvGraphicObjectPrefab(prefab));
+    EXPECT_NE(prefab, nullptr);
+    EXPECT_FALSE(surprise->TryGetAdvGraphicObjectPrefab(prefab)) << "its template carries no graphic object";
+    EXPECT_EQ(prefab, nullptr);
+    const auto village = Data(engine).GetTextureSetting().LabelToGraphic("village")->Main();
+    EXPECT_FALSE(village->TryGetAdvGraphicObjectPrefab(prefab)) << "a picture is no template";
+
+    // The pattern of an emotion row is the state the kind's animator goes to, over the row's Arg6 seconds.
+    CommandEmotion(Row("Emotion\tFloor\tRattle\tSprite\t\t\t0.3"), data).DoCommand(engine);
+    GraphicObject* object = engine.GraphicManager().FindObject("Floor");
+    ASSERT_NE(object, nullptr);
+    auto* kind = dynamic_cast<PlainTemplateKind*>(object->TargetObject());
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->copies, 1);
+    ASSERT_NE(kind->GetAnimator(), nullptr);
+    EXPECT_EQ(kind->AnimationStateName(), "Rattle");
+    EXPECT_EQ(kind->GetAnimator()->CurrentState(), "Rattle");
+    EXPECT_TRUE(kind->GetAnimator()->IsInTransition());
+    EXPECT_EQ(kind->GetTransform().LocalPosition(), glm::vec3(30, -10, 0)) << "the row's place, whatever the layer";
+    EXPECT_EQ(kind->GetTransform().LocalScale(), glm::vec3(50));
+    Frames(30);
+    EXPECT_FALSE(kind->GetAnimator()->IsInTransition());
+    EXPECT_FALSE(kind->CheckFailedCrossFade(*floor));
+    EXPECT_TRUE(kind->CheckFailedCrossFade(*surprise));
+
+    // The same row draws no second copy; an empty state only forgets the name.
+    CommandEmotion(Row("Emotion\tFloor\tRattle\tSprite"), data).DoCommand(engine);
+    EXPECT_EQ(kind->copies, 1);
+    kind->ChangeAnimationState("", 0);
+    EXPECT_EQ(kind->AnimationStateName(), "");
+    EXPECT_EQ(kind->GetAnimator()->CurrentState(), "Rattle");
+
+    testing::LogCapture log;
+    int completed = 0;
+    kind->RuleFadeIn(engine, TransitionArgs{}, [&completed] { ++completed; });
+    kind->RuleFadeOut(engine, TransitionArgs{}, [&completed] { ++completed; });
+    EXPECT_EQ(completed, 2);
+    EXPECT_TRUE(log.HasError("Test/Story/Floor.prefab is not support RuleFadeIn"));
+    EXPECT_TRUE(log.HasError("Test/Story/Floor.prefab is not support RuleFadeOut"));
+}
+
+TEST_F(StoryTemplateTest, TheSlashDrawsItsTemplateOnTheLayerPlaysItsClipAndTakesItAwayAfter) {
+    AdvEngine& engine =
+        Start({{"Test/Story/Slash", R"(
+size: [0, 0]
+components:
+  ClipPlayer: {_clips: Data/Clips/StageNode.yaml, _playOnAwake: NewStageNodeAnim}
+children:
+  Face: {size: [2, 2], components: {Image: {color: "#ffffff"}}}
+)"}},
+              "CharacterName\tPattern\tFileName\n", "Label\tFileName\neff_AdvSlash01\tTest/Story/Slash.prefab\n");
+    const auto slash = Data(engine).OtherObjectSetting().LabelToGraphic("eff_AdvSlash01");
+    Preload(*slash);
+    testing::LogCapture log;
+    CommandSlash command(Row("Slash\t\t\tSprite"), Data(engine));
+    command.DoCommand(engine);
+    EXPECT_FALSE(command.Wait(engine));
+    Frames(20);
+    GraphicObject* object = engine.GraphicManager().FindObject("eff_AdvSlash01");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->Layer()->Owner().Name(), "Sprite");
+    auto* player = object->Owner().GetComponentInChildren<yk::anim::ClipPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPlaying());
+    const std::string picture = Shots() + "template_slash.png";
+    Drive().Shot(picture);
+    Frames(60);
+    EXPECT_EQ(engine.GraphicManager().FindObject("eff_AdvSlash01"), nullptr) << "taken away once its clip ended";
+    EXPECT_NE(std::ranges::find(log.infos, "Anim End"), log.infos.end());
+    EXPECT_TRUE(log.errors.empty()) << ::testing::PrintToString(log.errors);
 }
 
 }  // namespace
