@@ -20,6 +20,15 @@ AssetFileManager::ExternalFileFactory& ExternalFactory() {
     return factory;
 }
 
+SystemUiAccess& SystemUiBinding() {
+    static SystemUiAccess access;
+    return access;
+}
+
+ISystemUi* SystemUiInstance() {
+    return SystemUiBinding().instance ? SystemUiBinding().instance() : nullptr;
+}
+
 }  // namespace
 
 AssetFileManager* AssetFileManager::_instance = nullptr;
@@ -45,6 +54,10 @@ AssetFileManager::~AssetFileManager() {
 
 void AssetFileManager::SetExternalFileFactory(ExternalFileFactory factory) {
     ExternalFactory() = std::move(factory);
+}
+
+void AssetFileManager::SetSystemUi(SystemUiAccess access) {
+    SystemUiBinding() = std::move(access);
 }
 
 AssetFileManager* AssetFileManager::GetInstance() {
@@ -227,9 +240,29 @@ void AssetFileManager::LoadNextFile() {
 }
 
 void AssetFileManager::CallbackFileLoadError(const std::shared_ptr<AssetFileBase>& file) {
-    Debug::LogError(file->LoadErrorMsg() + "\n" + file->FileName());
-    // No dialog layer exists in this game, so the file is simply tried again.
-    ReloadFileSub(file);
+    const std::string message = file->LoadErrorMsg() + "\n" + file->FileName();
+    Debug::LogError(message);
+    ISystemUi* systemUi = SystemUiInstance();
+    if (!systemUi) {
+        ReloadFileSub(file);
+        return;
+    }
+    // One dialog at a time: a file that fails while it is open is tried again once the player has answered it.
+    if (_isWaitingRetry) {
+        StartRoutine(CoWaitRetry(file));
+        return;
+    }
+    _isWaitingRetry = true;
+    systemUi->OpenDialog1Button(message, SystemUiBinding().retryText(), [self = yk::Ref<AssetFileManager>(this), file] {
+        if (!self) return;
+        self->_isWaitingRetry = false;
+        self->ReloadFileSub(file);
+    });
+}
+
+yk::Routine AssetFileManager::CoWaitRetry(std::shared_ptr<AssetFileBase> file) {
+    while (_isWaitingRetry) co_await yk::NextFrame{};
+    ReloadFileSub(std::move(file));
 }
 
 void AssetFileManager::ReloadFileSub(std::shared_ptr<AssetFileBase> file) {

@@ -23,6 +23,26 @@ struct AssetFileDummyOnLoadError {
     std::shared_ptr<const yk::TextAsset> text;
 };
 
+/// The story presentation's system dialog layer, as the manager sees it from below: the story binds how the scene's
+/// layer is found and what its retry button says (`AssetFileManager::SetSystemUi`).
+class ISystemUi {
+public:
+    /// Opens the one-button dialog with the text; pressing the button calls the callback.
+    virtual void OpenDialog1Button(std::string text, std::string buttonText1,
+                                   std::function<void()> callbackOnClickButton1) = 0;
+
+protected:
+    ~ISystemUi() = default;
+};
+
+/// How the manager reaches the system dialog layer; both are bound together. Unbound, or while `instance` gives
+/// none, the scene has no layer.
+struct SystemUiAccess {
+    std::function<ISystemUi*()> instance;
+    /// The localised caption of the retry button.
+    std::function<std::string()> retryText;
+};
+
 /// Supplies a file object for a path; the manager asks it before it makes one of its own.
 class CustomLoadManager : public yk::Component {
 public:
@@ -69,6 +89,7 @@ public:
     static bool IsEditorErrorCheck() { return _isEditorErrorCheck; }
     static void SetEditorErrorCheck(bool check) { _isEditorErrorCheck = check; }
     static void SetExternalFileFactory(ExternalFileFactory factory);
+    static void SetSystemUi(SystemUiAccess access);
 
     bool EnableResourcesLoadAsync() const { return _enableResourcesLoadAsync; }
     void SetEnableResourcesLoadAsync(bool value) { _enableResourcesLoadAsync = value; }
@@ -93,7 +114,10 @@ public:
     bool TryAddLoadingFileList(const std::shared_ptr<AssetFileBase>& file);
     void LoadNextFile();
     void ReloadFileSub(std::shared_ptr<AssetFileBase> file);
+    /// Logs the failure and asks the player to retry through the system dialog; without one it retries at once.
     void CallbackFileLoadError(const std::shared_ptr<AssetFileBase>& file);
+    /// A retry dialog is open.
+    bool IsWaitingRetry() const { return _isWaitingRetry; }
     int GetTotalOnMemoryFileCount() const;
     void UnloadUnusedFileList(int count);
 
@@ -112,6 +136,8 @@ private:
     std::shared_ptr<AssetFileBase> MakeFile(AssetFileInfo info, const SettingDataPtr& settingData);
     yk::Routine LoadAsync(std::shared_ptr<AssetFileBase> file);
     yk::Routine ReloadFileSubAsync(std::shared_ptr<AssetFileBase> file);
+    /// Reloads the file once the open retry dialog has closed.
+    yk::Routine CoWaitRetry(std::shared_ptr<AssetFileBase> file);
     void UnloadUnusedAssets(int engineObjectCount);
     void Log(std::string_view message) const;
 
@@ -129,6 +155,7 @@ private:
     std::vector<std::shared_ptr<AssetFileBase>> _loadWaitFileList;
     std::map<std::string, std::shared_ptr<AssetFileBase>> _fileTbl;
     ErrorCallback _callbackError;
+    bool _isWaitingRetry = false;
 
     static AssetFileManager* _instance;
     static bool _isEditorErrorCheck;

@@ -12,6 +12,7 @@
 #include "story/presentation/backlog.h"
 #include "story/presentation/effect_manager.h"
 #include "story/presentation/graphic_manager.h"
+#include "story/presentation/lib/system_ui.h"
 #include "story/presentation/message_window.h"
 #include "story/presentation/novel_camera.h"
 #include "story/presentation/page.h"
@@ -191,6 +192,7 @@ void AdvEngine::BootInit(const std::string& resourceDir, const std::string& asse
     SettingDataManager& settings = DataManager().GetSettingDataManager();
     settings.SetFileRegistry(&_fileRegistry);
     InstallExternalResourcesFiles();
+    InstallSystemUi();
     DataManager().BootInit(resourceDir, assetRoot);
     GraphicManager().BootInit(*this, settings.GetLayerSetting());
     _param.InitDefaultAll(settings.DefaultParam());

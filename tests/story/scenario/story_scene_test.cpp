@@ -1,6 +1,8 @@
-// The story scene played by the driver: the real content, the real sheets, taps and skip.
+// The story scene played by the driver: the real content, the real sheets, taps and skip, and the retry dialog of a
+// file that fails to load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "content/yaml_reader.h"
@@ -13,6 +15,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/assets/template.h"
 #include "platform/objects/runtime.h"
+#include "platform/os/log.h"
 #include "platform/render/image.h"
 #include "platform/stage/camera.h"
 #include "platform/ui/canvas.h"
@@ -383,6 +386,182 @@ TEST_F(StorySceneTest, TheFacadePointsTheStarterAtAProjectAndLoadsOnlyAnEngineBo
     ExpectErrors(1);
     Frames(60);
     EXPECT_EQ(completed, 1);
+}
+
+namespace ER = OrvLib::Modules::ExternalResources;
+
+constexpr std::string_view VessaNormal = "Texture/Character/001Vessa/001vessa_normal";
+constexpr std::string_view NightSky = "Texture/BG/night_sky";
+// A character row's file is named under the characters' folder and loads the address of the row's FileName cell.
+const std::string VessaFile = "Texture/Character/Texture/Character/001Vessa/001vessa_normal.png";
+const std::string VessaError = "Load Error : Texture/Character/001Vessa/001vessa_normal.png";
+const std::string VessaFailed = "Load Failed :" + VessaFile + "\n" + VessaError;
+const std::string VessaMessage = VessaError + "\n" + VessaFile;
+
+/// The story scene on a copy of the compiled content whose files a test can take away and put back, as a damaged
+/// install would leave them. The copy links to the build's files, so it copies nothing but the catalogue. The game
+/// runs as a debug build, so that the file manager's own error lines are written.
+class StoryFileRetryTest : public StorySceneTest {
+protected:
+    StoryFileRetryTest() {
+        const std::filesystem::path built = _built = options.content;
+        std::filesystem::create_directories(_content);
+        std::filesystem::copy_file(built / "catalog", _content / "catalog");
+        std::filesystem::create_directory_symlink(built / "Master", _content / "Master");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(built / "files")) {
+            const auto target = _content / std::filesystem::relative(entry.path(), built);
+            if (entry.is_directory())
+                std::filesystem::create_directories(target);
+            else
+                std::filesystem::create_symlink(entry.path(), target);
+        }
+        options.content = _content;
+        options.game.debug = true;
+        _listener = yk::Log::AddListener([this](const yk::LogEntry& entry) {
+            if (entry.type == yk::LogType::Error) errors.push_back(entry.message);
+        });
+    }
+    ~StoryFileRetryTest() override {
+        yk::Log::RemoveListener(_listener);
+        std::error_code ignored;
+        std::filesystem::remove_all(_content, ignored);
+    }
+
+    /// Takes the compiled file of an address away, or puts it back. The game starts first: it mounts the content.
+    void TakeAway(std::string_view address) {
+        Drive();
+        std::filesystem::remove(FileOf(address));
+    }
+    void PutBack(std::string_view address) {
+        std::filesystem::create_symlink(_built / std::filesystem::relative(FileOf(address), _content), FileOf(address));
+    }
+
+    /// Runs frames in which loads may fail: the errors that their failures log are expected.
+    void FramesFailing(int count) {
+        const int before = Drive().ErrorCount();
+        for (int frame = 0; frame < count; ++frame) {
+            try {
+                Drive().RunFrames(1);
+            } catch (const yk::drive::DriveError& error) {
+                if (std::string(error.what()).find("Load Error : ") == std::string::npos) throw;
+            }
+        }
+        ExpectErrors(Drive().ErrorCount() - before);
+    }
+
+    /// Reads the opened first story up to its third line, whose command brings Vessa on and asks for her picture.
+    void ReachVessasFirstLine() {
+        FramesFailing(120);
+        for (int tap = 0; tap < MaxTaps && !Requested(VessaFile); ++tap) {
+            Drive().Tap("Story/Engine/UI/Background");
+            FramesFailing(30);
+        }
+        FramesFailing(60);
+    }
+
+    /// The file of the name is in use, loaded or not.
+    static ER::AssetFileBase* Requested(const std::string& name) {
+        for (const auto& file : ER::AssetFileManager::GetInstance()->UsingFileList())
+            if (file->FileName() == name) return file.get();
+        return nullptr;
+    }
+    static bool FileLoaded(const std::string& name) { return Requested(name) && Requested(name)->IsLoadEnd(); }
+
+    /// The errors logged with exactly this text.
+    int Count(const std::string& text) const { return static_cast<int>(std::ranges::count(errors, text)); }
+
+    std::vector<std::string> errors;
+
+private:
+    std::filesystem::path FileOf(std::string_view address) const {
+        const yk::ContentEntry* entry = yk::Content::Find(address);
+        if (!entry) throw std::runtime_error("no content at " + std::string(address));
+        return _content / entry->file;
+    }
+
+    std::filesystem::path _built;
+    std::filesystem::path _content =
+        std::filesystem::path(::testing::TempDir()) /
+        fmt::format("yoiakari-content-{}-{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    ::getpid());
+    int _listener = 0;
+};
+
+TEST_F(StoryFileRetryTest, AFailedFileAsksToRetryAndEachPressTriesItAgainUntilItLoads) {
+    TakeAway(VessaNormal);
+    Open("main01010101");
+    ReachVessasFirstLine();
+    ASSERT_TRUE(Drive().Find(R"("Retry")")) << "no retry dialog";
+    EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\""));
+    Drive().Shot(Shots() + "story_retry.png");
+    EXPECT_EQ(Count(VessaFailed), 1);
+    EXPECT_EQ(Count(VessaMessage), 1);
+    EXPECT_THROW(Drive().Tap("Story/Engine/UI/Background"), yk::drive::DriveError)
+        << "the dialog's backdrop takes the story's taps";
+
+    // Nothing is tried again until the player answers; a press while the file is still gone fails it once more.
+    FramesFailing(120);
+    EXPECT_EQ(Count(VessaFailed), 1);
+    Drive().Tap(R"("Retry")");
+    FramesFailing(30);
+    EXPECT_EQ(Count(VessaFailed), 2);
+    ASSERT_TRUE(Drive().Find(R"("Retry")")) << "the dialog opens again";
+
+    PutBack(VessaNormal);
+    ASSERT_TRUE(Run(R"(tap "Retry"
+wait-gone Story/Engine/SystemUI/Dialog1Button
+wait Story/Engine/GraphicManager/CharaCenter/Vessa
+frames 60)"));
+    EXPECT_EQ(Count(VessaFailed), 2);
+    EXPECT_TRUE(FileLoaded(VessaFile));
+    EXPECT_FALSE(ER::AssetFileManager::GetInstance()->IsWaitingRetry());
+    Drive().Shot(Shots() + "story_retried.png");
+}
+
+TEST_F(StoryFileRetryTest, AFileThatFailsWhileTheDialogIsOpenWaitsForItAndIsTriedAgainWhenItCloses) {
+    TakeAway(VessaNormal);
+    TakeAway(NightSky);
+    Open("main01010101");
+    ReachVessasFirstLine();
+    ASSERT_TRUE(Drive().Find(R"("Retry")"));
+
+    // A second file fails under the open dialog: it opens none of its own and waits for the player's answer.
+    const int user = 0;
+    const auto sky = ER::AssetFileManager::Load("Texture/BG/night_sky.png", &user);
+    const std::string skyFailed = "Load Failed :Texture/BG/night_sky.png\nLoad Error : Texture/BG/night_sky.png";
+    FramesFailing(120);
+    EXPECT_EQ(Count(skyFailed), 1);
+    EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\"")) << "the dialog still asks for the first file";
+
+    // The press tries both again: the sky, which is back, loads; Vessa, still gone, asks once more.
+    PutBack(NightSky);
+    Drive().Tap(R"("Retry")");
+    FramesFailing(30);
+    EXPECT_TRUE(sky->IsLoadEnd());
+    EXPECT_EQ(Count(skyFailed), 1);
+    EXPECT_EQ(Count(VessaFailed), 2);
+    EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\""));
+
+    PutBack(VessaNormal);
+    ASSERT_TRUE(Run(R"(tap "Retry"
+wait Story/Engine/GraphicManager/CharaCenter/Vessa)"));
+    EXPECT_TRUE(ER::AssetFileManager::GetInstance()->LoadingFileList().empty());
+}
+
+TEST_F(StoryFileRetryTest, WithoutTheDialogLayerAFailedFileIsTriedAgainAtOnceUntilItLoads) {
+    TakeAway(VessaNormal);
+    Open("main01010101");
+    yk::Destroy(Drive().Find("Story/Engine/SystemUI"));
+    ReachVessasFirstLine();
+    EXPECT_FALSE(Drive().Find(R"("Retry")"));
+    const int failures = Count(VessaFailed);
+    EXPECT_GT(failures, 3) << "tried again after every failure";
+    FramesFailing(30);
+    EXPECT_GT(Count(VessaFailed), failures);
+
+    PutBack(VessaNormal);
+    ASSERT_TRUE(Run("wait Story/Engine/GraphicManager/CharaCenter/Vessa"));
+    EXPECT_TRUE(FileLoaded(VessaFile));
 }
 
 /// The game from its title, as a player reaches a story: through a stage list.

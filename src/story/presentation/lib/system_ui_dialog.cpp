@@ -5,7 +5,8 @@ namespace story {
 void SystemUiDialog1Button::Describe(yk::Type<SystemUiDialog1Button>& type) {
     type.Field("titleText", &SystemUiDialog1Button::titleText)
         .Field("button1Text", &SystemUiDialog1Button::button1Text)
-        .Field("_button1", &SystemUiDialog1Button::_button1);
+        .Field("_button1", &SystemUiDialog1Button::_button1)
+        .Method("Close", &SystemUiDialog1Button::Close);
 }
 
 void SystemUiDialog1Button::Open(std::string text, std::string buttonText1,
@@ -19,6 +20,10 @@ void SystemUiDialog1Button::Open(std::string text, std::string buttonText1,
 
 void SystemUiDialog1Button::Open() {
     Owner().SetActive(true);
+}
+
+void SystemUiDialog1Button::Close() {
+    Owner().SetActive(false);
 }
 
 YK_COMPONENT(SystemUiDialog1Button)

@@ -21,6 +21,8 @@ public:
     void Open(std::string text, std::string buttonText1, std::function<void()> callbackOnClickButton1);
     /// Activates the dialog's object.
     void Open();
+    /// Hides the dialog; its template binds this to the button.
+    void Close();
 
     /// The button's click.
     yk::Event<>& OnClickButton1() { return _button1->onClick; }
