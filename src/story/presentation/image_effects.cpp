@@ -1,7 +1,5 @@
 #include "story/presentation/image_effects.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -308,69 +306,85 @@ std::shared_ptr<render::RenderTexture> DownsampleAndBlur(render::Renderer& rende
     return small;
 }
 
-// Settings as JSON: vectors as {"x", "y"}, colours as {"r", "g", "b", "a"}, shaders by name.
+// Settings as JSON members: vectors as {"x", "y"}, colours as {"r", "g", "b", "a"}, shaders by name.
 class JsonWriter final : public EffectSettings {
 public:
-    nlohmann::json json = nlohmann::json::object();
+    explicit JsonWriter(JsonOut& out) : _out(out) {}
 
-    void Field(std::string_view name, float& value) override { json[std::string(name)] = value; }
-    void Field(std::string_view name, int& value) override { json[std::string(name)] = value; }
-    void Field(std::string_view name, bool& value) override { json[std::string(name)] = value; }
+    void Field(std::string_view name, float& value) override { Write(name, value); }
+    void Field(std::string_view name, int& value) override { Write(name, value); }
+    void Field(std::string_view name, bool& value) override { Write(name, value); }
     void Field(std::string_view name, glm::vec2& value) override {
-        json[std::string(name)] = {{"x", value.x}, {"y", value.y}};
+        _out.Key(name);
+        _out.BeginObject();
+        Write("x", value.x);
+        Write("y", value.y);
+        _out.EndObject();
     }
     void Field(std::string_view name, render::Color& value) override {
-        json[std::string(name)] = {{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
+        _out.Key(name);
+        _out.BeginObject();
+        Write("r", value.r);
+        Write("g", value.g);
+        Write("b", value.b);
+        Write("a", value.a);
+        _out.EndObject();
     }
     void Field(std::string_view name, std::shared_ptr<render::Shader>& value) override {
-        json[std::string(name)] = value ? value->Name() : std::string();
+        Write(name, value ? value->Name() : std::string());
     }
+
+private:
+    template <class T>
+    void Write(std::string_view name, const T& value) {
+        _out.Key(name);
+        JsonCodec<T>::Write(_out, value);
+    }
+
+    JsonOut& _out;
 };
 
+// A member that the text lacks leaves its setting as it was.
 class JsonReader final : public EffectSettings {
 public:
-    explicit JsonReader(const nlohmann::json& json) : _json(json) {}
+    explicit JsonReader(const JsonValue& json) : _json(json) {}
 
-    void Field(std::string_view name, float& value) override { Read(name, value); }
-    void Field(std::string_view name, int& value) override { Read(name, value); }
-    void Field(std::string_view name, bool& value) override { Read(name, value); }
+    void Field(std::string_view name, float& value) override { Read(_json, name, value); }
+    void Field(std::string_view name, int& value) override { Read(_json, name, value); }
+    void Field(std::string_view name, bool& value) override { Read(_json, name, value); }
     void Field(std::string_view name, glm::vec2& value) override {
-        if (const auto* object = Find(name)) {
-            ReadMember(*object, "x", value.x);
-            ReadMember(*object, "y", value.y);
+        if (const auto object = _json.Find(name)) {
+            detail::ReadField(name, [&] {
+                Read(*object, "x", value.x);
+                Read(*object, "y", value.y);
+            });
         }
     }
     void Field(std::string_view name, render::Color& value) override {
-        if (const auto* object = Find(name)) {
-            ReadMember(*object, "r", value.r);
-            ReadMember(*object, "g", value.g);
-            ReadMember(*object, "b", value.b);
-            ReadMember(*object, "a", value.a);
+        if (const auto object = _json.Find(name)) {
+            detail::ReadField(name, [&] {
+                Read(*object, "r", value.r);
+                Read(*object, "g", value.g);
+                Read(*object, "b", value.b);
+                Read(*object, "a", value.a);
+            });
         }
     }
     void Field(std::string_view name, std::shared_ptr<render::Shader>& value) override {
         std::string shader;
-        if (Read(name, shader)) value = shader.empty() ? nullptr : ShaderManager::Find(shader);
+        if (Read(_json, name, shader)) value = shader.empty() ? nullptr : ShaderManager::Find(shader);
     }
 
 private:
-    const nlohmann::json* Find(std::string_view name) const {
-        const auto found = _json.find(std::string(name));
-        return found == _json.end() ? nullptr : &*found;
-    }
     template <class T>
-    bool Read(std::string_view name, T& value) const {
-        const auto* found = Find(name);
+    static bool Read(const JsonValue& object, std::string_view name, T& value) {
+        const auto found = object.Find(name);
         if (!found) return false;
-        value = found->get<T>();
+        detail::ReadField(name, [&] { JsonCodec<T>::Overwrite(*found, value); });
         return true;
     }
-    template <class T>
-    static void ReadMember(const nlohmann::json& object, const char* member, T& value) {
-        if (const auto found = object.find(member); found != object.end()) value = found->get<T>();
-    }
 
-    const nlohmann::json& _json;
+    const JsonValue& _json;
 };
 
 // Sets the one number a clip's property names: "size", "center.x", "Color.a".
@@ -592,23 +606,23 @@ void ImageEffectBase::OnDisable() {
     _camera = {};
 }
 
-std::string ImageEffectBase::ToJson() {
-    JsonWriter writer;
-    Settings(writer);
-    return writer.json.dump();
+void ImageEffectBase::WriteSettings(JsonOut& out) const {
+    out.BeginObject();
+    JsonWriter writer(out);
+    const_cast<ImageEffectBase&>(*this).Settings(writer);  // the writer only reads the settings
+    out.EndObject();
 }
 
-void ImageEffectBase::FromJsonOverwrite(const std::string& json) {
-    const auto parsed = nlohmann::json::parse(json);
-    if (!parsed.is_object()) throw std::runtime_error("the settings of an image effect are not a JSON object");
-    JsonReader reader(parsed);
+void ImageEffectBase::OverwriteSettings(const JsonValue& json) {
+    if (!json.IsObject()) throw JsonReadError("the settings of an image effect are not a JSON object");
+    JsonReader reader(json);
     Settings(reader);
 }
 
 void ImageEffectBase::Write(BinaryWriter& writer) {
     writer.WriteInt32(Version);
     writer.WriteBool(Enabled());
-    writer.WriteString(ToJson());
+    BinaryIOExtensions::WriteJson(writer, *this);
 }
 
 void ImageEffectBase::Read(BinaryReader& reader) {
@@ -619,7 +633,7 @@ void ImageEffectBase::Read(BinaryReader& reader) {
     }
     StoreObjectsOnJsonRead();
     SetEnabled(reader.ReadBool());
-    FromJsonOverwrite(reader.ReadString());
+    BinaryIOExtensions::ReadJson(reader, *this);
     RestoreObjectsOnJsonRead();
 }
 

@@ -142,9 +142,10 @@ public:
     void Write(BinaryWriter& writer);
     /// The other way; another version is logged and nothing more is read.
     virtual void Read(BinaryReader& reader);
-    std::string ToJson();
-    /// Overwrites the settings that the text names; the others stay.
-    void FromJsonOverwrite(const std::string& json);
+    /// The settings as one JSON object, by name.
+    void WriteSettings(JsonOut& out) const;
+    /// Overwrites the settings that the object names; the others stay.
+    void OverwriteSettings(const JsonValue& json);
 
     const std::vector<std::shared_ptr<render::Material>>& CreatedMaterials() const { return createdMaterials; }
     void ClearCreatedMaterials();
@@ -177,6 +178,14 @@ private:
     bool CheckOrDisable();
 
     yk::Ref<yk::stage::Camera> _camera;
+};
+
+/// Every effect's JSON form is its settings.
+template <class T>
+    requires std::is_base_of_v<ImageEffectBase, T>
+struct JsonCodec<T> {
+    static void Write(JsonOut& out, const T& effect) { effect.WriteSettings(out); }
+    static void Overwrite(const JsonValue& json, T& effect) { effect.OverwriteSettings(json); }
 };
 
 /// An effect drawn through one shader.

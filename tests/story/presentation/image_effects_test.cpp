@@ -117,7 +117,7 @@ TEST_F(ImageEffectsTest, SettingsSaveAndLoadByVersionAndKeepTheShader) {
     EXPECT_TRUE(mosaic.Enabled());
     EXPECT_EQ(later.Position(), 4u) << "nothing read after the version";
 
-    mosaic.FromJsonOverwrite(R"({"size": 3})");
+    JsonObjectSerializer::Overwrite(R"({"size": 3})", mosaic);
     EXPECT_EQ(mosaic.Size(), 3);
     EXPECT_TRUE(mosaic.SetAnimatedFloat("size", 5));
     EXPECT_EQ(mosaic.Size(), 5);

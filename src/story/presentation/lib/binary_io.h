@@ -1,5 +1,5 @@
 // The story engine's binary save primitives: a seekable little-endian writer and reader, the module interface
-// IBinaryIO, length-framed blocks and the keyed buffer that collects many modules' blocks.
+// IBinaryIO, length-framed blocks, objects as JSON text, and the keyed buffer that collects many modules' blocks.
 //
 // Encoding: integers little-endian, floats IEEE single, strings as a 7-bit variable-length byte count and UTF-8.
 #pragma once
@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "story/presentation/lib/json_object.h"
 #include "story/presentation/lib/not_implemented.h"
 #include "story/presentation/lib/parser_utility.h"
 
@@ -115,6 +116,18 @@ struct BinaryIOExtensions {
     static std::pair<glm::vec3, glm::vec3> ReadBounds(BinaryReader& reader);
     /// x, y, z, w.
     static glm::vec4 ReadQuaternion(BinaryReader& reader);
+
+    /// The object's JSON text (JsonObjectSerializer) as one string.
+    template <JsonSerializable T>
+    static void WriteJson(BinaryWriter& writer, const T& object) {
+        writer.WriteString(JsonObjectSerializer::ToJson(object));
+    }
+    /// Reads one string and overwrites the object's fields from it; fields the text lacks keep their values. Text
+    /// that does not fit the object throws JsonReadError.
+    template <JsonSerializable T>
+    static void ReadJson(BinaryReader& reader, T& object) {
+        JsonObjectSerializer::Overwrite(reader.ReadString(), object);
+    }
 };
 
 /// Named blocks of many modules, in the order they were made.

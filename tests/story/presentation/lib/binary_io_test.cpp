@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "story/log_capture.h"
 #include "story/presentation/lib/serializable_dictionary.h"
 
@@ -19,6 +21,54 @@ private:
     std::string _key;
     int32_t _value;
 };
+
+// A reader's page settings as a save would keep them, with a field of each form.
+struct VoiceSetting {
+    std::string file;
+    float volume = 1;
+
+    bool operator==(const VoiceSetting&) const = default;
+    static constexpr auto Describe() {
+        return wire::Fields(wire::Field("file", &VoiceSetting::file), wire::Field("volume", &VoiceSetting::volume));
+    }
+};
+
+struct PageSetting {
+    enum class Mode : int8_t { Auto = 0, Skip = -1 };
+
+    std::string title;
+    int32_t page = 0;
+    float speed = 1;
+    bool read = false;
+    Mode mode = Mode::Auto;
+    std::optional<std::string> speaker;
+    VoiceSetting main;
+    std::vector<VoiceSetting> voices;
+    std::map<std::string, uint16_t> flags;
+
+    bool operator==(const PageSetting&) const = default;
+    static constexpr auto Describe() {
+        return wire::Fields(wire::Field("title", &PageSetting::title), wire::Field("page", &PageSetting::page),
+                            wire::Field("speed", &PageSetting::speed), wire::Field("read", &PageSetting::read),
+                            wire::Field("mode", &PageSetting::mode), wire::Field("speaker", &PageSetting::speaker),
+                            wire::Field("main", &PageSetting::main), wire::Field("voices", &PageSetting::voices),
+                            wire::Field("flags", &PageSetting::flags));
+    }
+};
+
+PageSetting SomePage() {
+    PageSetting page;
+    page.title = "宵の\"灯\"\n";
+    page.page = -7;
+    page.speed = 0.1f;
+    page.read = true;
+    page.mode = PageSetting::Mode::Skip;
+    page.speaker = "Dovi";
+    page.main = {"Sound/Voice/Dovi/a.ogg", 0.5f};
+    page.voices = {{"b.ogg", 0.25f}, {"c.ogg", 1}};
+    page.flags = {{"seen", 3}};
+    return page;
+}
 
 class BinaryIOTest : public ::testing::Test {
 protected:
@@ -134,6 +184,81 @@ TEST_F(BinaryIOTest, DictionariesKeepListOrderAndRefuseDuplicates) {
     EXPECT_EQ(text, "");
     EXPECT_TRUE(texts.Remove("loaded"));
     EXPECT_FALSE(texts.Remove("loaded"));
+}
+
+TEST_F(BinaryIOTest, AnObjectGoesAsOneStringOfJsonInItsDeclaredOrderAndComesBack) {
+    const PageSetting page = SomePage();
+    BinaryWriter writer;
+    BinaryIOExtensions::WriteJson(writer, page);
+    writer.WriteInt32(77);
+
+    BinaryReader raw(writer.Bytes());
+    EXPECT_EQ(raw.ReadString(),
+              R"({"title":"宵の\"灯\"\n","page":-7,"speed":0.1,"read":true,"mode":-1,"speaker":"Dovi",)"
+              R"("main":{"file":"Sound/Voice/Dovi/a.ogg","volume":0.5},)"
+              R"("voices":[{"file":"b.ogg","volume":0.25},{"file":"c.ogg","volume":1}],"flags":{"seen":3}})");
+
+    BinaryReader reader(writer.Bytes());
+    PageSetting back;
+    BinaryIOExtensions::ReadJson(reader, back);
+    EXPECT_EQ(back, page);
+    EXPECT_EQ(reader.ReadInt32(), 77);
+
+    PageSetting none;
+    none.speed = std::nanf("");
+    EXPECT_THROW(JsonObjectSerializer::ToJson(none), std::domain_error);
+}
+
+TEST_F(BinaryIOTest, ReadJsonOverwritesOnlyTheFieldsTheTextNames) {
+    PageSetting page = SomePage();
+    BinaryWriter writer;
+    writer.WriteString(R"({"speed": 2.5, "main": {"volume": 1}, "speaker": null, "unknown": [1, 2]})");
+    BinaryReader reader(writer.Bytes());
+    BinaryIOExtensions::ReadJson(reader, page);
+
+    PageSetting expected = SomePage();
+    expected.speed = 2.5f;
+    expected.main.volume = 1;  // its file stays
+    expected.speaker.reset();
+    EXPECT_EQ(page, expected);
+}
+
+TEST_F(BinaryIOTest, JsonThatDoesNotFitLeavesTheObjectAsItWas) {
+    const struct {
+        const char* text;
+        const char* error;
+    } misfits[] = {
+        {"not json", "parse error"},
+        {"[1]", "expected an object"},
+        {R"({"title": "kept?", "page": "3"})", "page: expected an integer, not string"},
+        {R"({"page": 1.5})", "page: expected an integer, not number"},
+        {R"({"page": 3000000000})", "page: the number 3000000000 is out of range"},
+        {R"({"flags": {"seen": -1}})", "flags: the number -1 is out of range"},
+        {R"({"voices": [{"file": "x"}, {"volume": "loud"}]})", "voices: volume: expected a number, not string"},
+        {R"({"read": 1})", "read: expected true or false, not number"},
+    };
+    for (const auto& misfit : misfits) {
+        PageSetting page = SomePage();
+        try {
+            JsonObjectSerializer::Overwrite(misfit.text, page);
+            ADD_FAILURE() << misfit.text << " was read";
+        } catch (const JsonReadError& error) {
+            EXPECT_NE(std::string(error.what()).find(misfit.error), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(page, SomePage()) << misfit.text;
+    }
+
+    // Inside a framed block the misfit is logged and the reader goes on after the block.
+    BinaryWriter writer;
+    BinaryIOExtensions::WriteBuffer(writer, [](BinaryWriter& body) { body.WriteString(R"({"page": true})"); });
+    writer.WriteInt32(77);
+    BinaryReader reader(writer.Bytes());
+    PageSetting page = SomePage();
+    BinaryIOExtensions::ReadBuffer(reader, [&](BinaryReader& body) { BinaryIOExtensions::ReadJson(body, page); });
+    EXPECT_TRUE(log.HasError("page: expected an integer, not boolean"));
+    EXPECT_TRUE(log.HasError("Read Buffer Size Error"));
+    EXPECT_EQ(reader.ReadInt32(), 77);
+    EXPECT_EQ(page, SomePage());
 }
 
 }  // namespace
