@@ -125,8 +125,9 @@ void CanvasBacklog::Init(const Backlog& data, AdvEngine& engine) {
         // them.
         if (button) button->SetEnabled(false);
         text->SetRaycastTarget(true);
-        if (!text->GetComponent<NovelTextEventTrigger>()) text->Owner().AddComponent<NovelTextEventTrigger>();
-        _clickListener = text->OnClick.AddListener([this](const NovelTextHitArea& area) {
+        auto* trigger = text->GetComponent<NovelTextEventTrigger>();
+        if (!trigger) trigger = &text->Owner().AddComponent<NovelTextEventTrigger>();
+        _clickListener = trigger->OnClick.AddListener([this](const NovelTextHitArea& area) {
             if (area.HitEventType == CharData::HitEventTypes::Sound) OnClicked(area.Arg);
         });
     }

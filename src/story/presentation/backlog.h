@@ -51,6 +51,9 @@ private:
 
 class BacklogManager : public yk::Component, public UnsavedBinaryIO<ISaveData> {
 public:
+    /// Raised with the manager on every new page and every new text.
+    using BacklogEvent = StoryEvent<BacklogManager&>;
+
     static void Describe(yk::Type<BacklogManager>& type);
 
     int MaxLog() const { return _maxLog; }
@@ -58,8 +61,8 @@ public:
     void SetIgnoreLog(bool value) { _ignoreLog = value; }
     const std::deque<Backlog>& Backlogs() const { return _backlogs; }
     const Backlog* LastLog() const { return _backlogs.empty() ? nullptr : &_backlogs.back(); }
-    StoryEvent<BacklogManager&>& OnAddPage() { return _onAddPage; }
-    StoryEvent<BacklogManager&>& OnAddData() { return _onAddData; }
+    BacklogEvent& OnAddPage() { return _onAddPage; }
+    BacklogEvent& OnAddData() { return _onAddData; }
 
     void AddPage();
     void AddLog(Backlog log);
@@ -70,8 +73,8 @@ public:
 private:
     int _maxLog = 10;
     bool _ignoreLog = false;
-    StoryEvent<BacklogManager&> _onAddPage;
-    StoryEvent<BacklogManager&> _onAddData;
+    BacklogEvent _onAddPage;
+    BacklogEvent _onAddData;
     std::deque<Backlog> _backlogs;
 };
 

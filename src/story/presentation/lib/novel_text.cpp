@@ -1175,7 +1175,7 @@ void NovelTextEventTrigger::OnPointerClick(yk::ui::PointerEventData& event) {
     if (!text || !event.pressCanvas) return;
     const auto local = event.pressCanvas->ScreenToLocal(text->Rect(), event.position);
     if (!local) return;
-    if (const NovelTextHitArea* area = text->HitTest(*local)) text->OnClick.Invoke(*area);
+    if (const NovelTextHitArea* area = text->HitTest(*local)) OnClick.Invoke(*area);
 }
 
 YK_COMPONENT(NovelText)

@@ -457,8 +457,6 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    /// Raised by the event trigger with the hit run that was clicked.
-    StoryEvent<const NovelTextHitArea&> OnClick;
     /// The first run whose rectangle holds the local point, or none.
     const NovelTextHitArea* HitTest(glm::vec2 local) const;
 
@@ -488,10 +486,16 @@ private:
     yk::ui::UiMesh _builtMesh;  // what the last build made, before any mesh modifier
 };
 
-/// Raises the element's click with the run under a pointer click.
+/// The click on one of a text's hit runs; listeners take the run that was clicked.
+using OnClickLinkEvent = StoryEvent<const NovelTextHitArea&>;
+
+/// Beside a text element, raises `OnClick` with the hit run under a pointer click; a click beside every run raises
+/// nothing.
 class NovelTextEventTrigger : public yk::Component, public yk::ui::IPointerClickHandler {
 public:
     void OnPointerClick(yk::ui::PointerEventData& event) override;
+
+    OnClickLinkEvent OnClick;
 };
 
 }  // namespace story
