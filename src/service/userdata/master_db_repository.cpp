@@ -37,13 +37,13 @@ yk::Task<DateTime> MasterDbFromLocalDataStore::GetUpdateDateAsync() {
 }
 
 yk::Task<std::shared_ptr<const MemoryDatabase>> MasterDbRepository::GetAsync() {
-    std::shared_ptr<IMasterDbDataStore> store = _resolver->Resolve();
+    std::shared_ptr<IMasterDbDataStore> store = _masterDbDataStoreResolver->Resolve();
     wire::Bytes blob = co_await store->GetAsync();
     co_return BuildMasterDb(blob, nullptr);  // through the default options' resolver chain
 }
 
 yk::Task<DateTime> MasterDbRepository::GetUpdateDateAsync() {
-    std::shared_ptr<IMasterDbDataStore> store = _resolver->Resolve();
+    std::shared_ptr<IMasterDbDataStore> store = _masterDbDataStoreResolver->Resolve();
     co_return co_await store->GetUpdateDateAsync();
 }
 

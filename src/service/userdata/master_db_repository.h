@@ -85,12 +85,12 @@ public:
 class MasterDbRepository final : public IMasterDbRepository {
 public:
     explicit MasterDbRepository(std::shared_ptr<IMasterDbDataStoreResolver> resolver)
-        : _resolver(std::move(resolver)) {}
+        : _masterDbDataStoreResolver(std::move(resolver)) {}
     yk::Task<std::shared_ptr<const MemoryDatabase>> GetAsync() override;
     yk::Task<DateTime> GetUpdateDateAsync() override;
 
 private:
-    std::shared_ptr<IMasterDbDataStoreResolver> _resolver;
+    std::shared_ptr<IMasterDbDataStoreResolver> _masterDbDataStoreResolver;
 };
 
 /// Binds the entity, the repository, the resolver and the three stores by their ids, each as one instance. The
