@@ -32,6 +32,7 @@
 #include "story/presentation/lib/novel_text.h"
 #include "story/presentation/page.h"
 #include "story/presentation/tween_player.h"
+#include "story/presentation/ui_manager.h"
 #include "story/scenario/adv_engine.h"
 #include "story/scenario/commands.h"
 #include "story/scenario/ml_core.h"
@@ -177,6 +178,45 @@ std::pair<float, float> VerticalSpan(const yk::GameObject& object) {
     float low = corners[0].y, high = corners[0].y;
     for (const auto& corner : corners) low = std::min(low, corner.y), high = std::max(high, corner.y);
     return {low, high};
+}
+
+TEST_F(StorySceneTest, ThePageEndMarkShowsBehindTheTextExactlyWhileThePageWaitsForATap) {
+    StoryScene& scene = Open("event01010101");  // a wait inside a page among the page ends
+    AdvEngine& engine = *scene.Engine();
+    // Found below the engine: the window's body is hidden until the first text comes.
+    const auto find = [&engine](const char* path) -> yk::GameObject* {
+        auto* found = engine.Owner().GetTransform().Find(path);
+        return found ? &found->Owner() : nullptr;
+    };
+    yk::GameObject* text = find("UI/MessageWindowManager/MessageWindow/Root/Text");
+    yk::GameObject* mark = find("UI/MessageWindowManager/MessageWindow/Root/Text/PageEnd");
+    ASSERT_TRUE(mark && text);
+    const char* background = "Story/Engine/UI/Background";
+    Drive().WaitFor("the story screen", [&] { return Drive().Find(background) != nullptr; });
+    // The window has no mark of its own for a wait inside the page, so the page-end mark stands for both waits.
+    int inPage = 0;
+    int pageEnd = 0;
+    int sending = 0;
+    for (int tap = 0; tap < 16 && !scene.LeftForStageSelect(); ++tap) {
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            const Page& page = engine.Page();
+            const bool waits =
+                engine.UiManager()->IsShowingMessageWindow() && (page.IsWaitInputInPage() || page.IsWaitBrPage());
+            ASSERT_EQ(mark->ActiveSelf(), waits) << "tap " << tap << ", frame " << frame;
+            if (waits) {
+                ++(page.IsWaitBrPage() ? pageEnd : inPage);
+                EXPECT_EQ(mark->GetRectTransform()->anchoredPosition,
+                          text->GetComponent<NovelText>()->CurrentEndPosition());
+            } else if (page.IsSendChar()) {
+                ++sending;
+            }
+        }
+        if (!scene.LeftForStageSelect()) Drive().Tap(background);
+    }
+    EXPECT_GT(inPage, 0);
+    EXPECT_GT(pageEnd, 0);
+    EXPECT_GT(sending, 0);
 }
 
 TEST_F(StorySceneTest, TheBacklogScrollsDownToItsOldestPage) {
