@@ -219,6 +219,64 @@ TEST_F(StorySceneTest, ThePageEndMarkShowsBehindTheTextExactlyWhileThePageWaitsF
     EXPECT_GT(sending, 0);
 }
 
+TEST_F(StorySceneTest, OnlyATapAFullWheelStepDownOrReturnAdvancesTheTextAndATapFirstStopsSkipOrShowsTheWindow) {
+    using Status = UiManager::UiStatus;
+    StoryScene& scene = Open("main01010101");
+    AdvEngine& engine = *scene.Engine();
+    const UiManager& ui = *engine.UiManager();
+    yk::input::EventPump& pump = Drive().Host().Pump();
+    const char* background = "Story/Engine/UI/Background";
+    Drive().WaitFor("the story screen", [&] { return Drive().Find(background) != nullptr; });
+    const glm::vec2 centre = Drive().RectOf(background).Center();
+    const auto waits = [&engine] { return engine.Page().IsWaitBrPage() || engine.Page().IsWaitInputInPage(); };
+    const auto press = [&](auto push) {
+        push(true);
+        Frames(1);
+        push(false);
+        Frames(1);
+    };
+    const auto wheel = [&](float notches) {
+        return [&, notches] {
+            press([&](bool down) {
+                if (down) pump.PushWheel({0, notches});  // a wheel has no release
+            });
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        bool advances;
+        Status status;
+    };
+    const Step steps[] = {
+        {"a wheel step up", wheel(1), false, Status::Default},
+        {"a short wheel step down", wheel(-0.5f), false, Status::Default},
+        {"the right button",
+         [&] { press([&](bool down) { pump.PushMouseButton(yk::input::MouseButton::Right, down, centre); }); }, false,
+         Status::HideMessageWindow},
+        {"a tap on the hidden window", [&] { Drive().Tap(background); }, false, Status::Default},
+        {"a tap while skipping",
+         [&] {
+             // Skip on with its toggle, but not for unread pages, so that this page still waits.
+             engine.Config().SetIsSkip(true);
+             engine.Config().SkipToggle()->SetIsOnWithoutNotify(true);
+             Drive().Tap(background);
+         },
+         false, Status::Default},
+        {"Return", [&] { Drive().Key("Return", 1); }, true, Status::Default},
+        {"a wheel step down", wheel(-1), true, Status::Default},
+        {"a tap", [&] { Drive().Tap(background); }, true, Status::Default},
+    };
+    for (const Step& step : steps) {
+        Drive().WaitFor("a wait for the reader", waits);
+        ASSERT_FALSE(scene.LeftForStageSelect());
+        step.input();
+        EXPECT_EQ(!waits(), step.advances) << step.what;
+        EXPECT_EQ(ui.Status(), step.status) << step.what;
+        EXPECT_FALSE(engine.Config().IsSkip() || engine.Config().SkipToggle()->IsOn()) << step.what;
+    }
+}
+
 TEST_F(StorySceneTest, TheBacklogScrollsDownToItsOldestPage) {
     StoryScene& scene = Open("main01010101");
     Frames(120);
