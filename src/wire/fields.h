@@ -322,6 +322,14 @@ struct Codec<T> {
     }
 
     static T Read(Reader& in) {
+        return ReadMap(in, [&in](std::size_t index, T& record) { kReaders[index](in, record); });
+    }
+
+    /// Reads the record's map: every member reset first, then each known key's value through readAt(index, record),
+    /// which reads the value of the field at that index of the list. Nil and unknown keys are skipped with their
+    /// values; a key given twice keeps the later value.
+    template <class ReadAt>
+    static T ReadMap(Reader& in, ReadAt&& readAt) {
         const Reader::Nesting nesting(in);
         const std::uint32_t count = in.ReadMapHeader();
         T record{};
@@ -337,7 +345,7 @@ struct Codec<T> {
                 in.Skip();
                 continue;
             }
-            kReaders[index](in, record);
+            readAt(index, record);
             expected = index + 1;
         }
         return record;

@@ -393,8 +393,7 @@ public:
         ForEachField<T>([&](const auto& field) {
             Writer key;
             key.WriteString(field.name);
-            _keys[i] = std::move(key).Take();
-            _names[i++] = field.name;
+            _keys[i++] = std::move(key).Take();
         });
     }
 
@@ -407,25 +406,7 @@ public:
     }
 
     T Deserialize(Reader& in, const SerializerOptions& options) const override {
-        const Reader::Nesting nesting(in);
-        const std::uint32_t count = in.ReadMapHeader();
-        T record{};
-        std::apply([&](const auto&... field) { (field.Reset(record), ...); }, kFields.fields);
-        std::size_t expected = 0;  // keys usually come in the listed order
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (in.TryReadNil()) {  // a nil key names no member
-                in.Skip();
-                continue;
-            }
-            const std::size_t index = Find(in.ReadStringView(), expected);
-            if (index == kCount) {
-                in.Skip();
-                continue;
-            }
-            kReaders[index](in, record, options);
-            expected = index + 1;
-        }
-        return record;
+        return Codec<T>::ReadMap(in, [&](std::size_t index, T& record) { kReaders[index](in, record, options); });
     }
 
 private:
@@ -458,16 +439,7 @@ private:
         return std::array<FieldReader, kCount>{&ReadFieldAt<I>...};
     }(std::make_index_sequence<kCount>{});
 
-    std::size_t Find(std::string_view key, std::size_t expected) const {
-        if (expected < kCount && _names[expected] == key) return expected;
-        for (std::size_t i = 0; i < kCount; ++i) {
-            if (_names[i] == key) return i;
-        }
-        return kCount;
-    }
-
     std::array<Bytes, kCount> _keys;
-    std::array<std::string_view, kCount> _names;
 };
 
 /// The formatter that the record recipe or the platform gives a type, for the tables of resolvers.
