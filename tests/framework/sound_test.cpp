@@ -10,7 +10,9 @@ namespace Mirrorleaf {
 namespace {
 
 using OrvLib::Modules::SoundAudio;
+using OrvLib::Modules::SoundData;
 using OrvLib::Modules::SoundGroup;
+using OrvLib::Modules::SoundPlayModes;
 
 /// A run with the silent audio back end on a manual clock that moves one frame per frame, and the sound front on
 /// a kept object, as the game manager's child carries it.
@@ -170,6 +172,78 @@ TEST_F(SoundTest, FadesStopAtTimeScaleZero) {
     Rt().SetTimeScale(1);
     Step(30);
     EXPECT_TRUE(Sounds("Bgm", "Bgm").empty());
+}
+
+TEST_F(SoundTest, ReplayCrossFadesAndAThirdRequestCutsTheOldest) {
+    auto& mixer = front->System();
+    auto a = Clip("a", 10), b = Clip("b", 10), c = Clip("c", 10);
+    mixer.Play("Ambience", "Ambience", SoundData(a, SoundPlayModes::Replay, 1, true), 0, 0.5f);
+    Step(2);
+    mixer.Play("Ambience", "Ambience", SoundData(b, SoundPlayModes::Replay, 1, true), 0, 0.5f);
+    Step(6);  // 0.1 s of the half-second fade
+    auto both = Sounds("Ambience", "Ambience");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0]->Status(), SoundAudio::SoundStreamStatus::FadeOut);
+    EXPECT_NEAR(both[0]->Source()->Volume(), 0.8f, 0.05f);
+    EXPECT_TRUE(both[1]->Source()->IsPlaying()) << "the new sound starts at once, beside the old";
+    EXPECT_FLOAT_EQ(both[1]->Source()->Volume(), 1);
+
+    mixer.Play("Ambience", "Ambience", SoundData(c, SoundPlayModes::Replay, 1, true), 0, 0.5f);
+    auto cut = Sounds("Ambience", "Ambience");
+    ASSERT_EQ(cut.size(), 2u) << "the one still fading is cut without more fading";
+    EXPECT_EQ(cut[0], both[1]);
+    EXPECT_EQ(cut[0]->Status(), SoundAudio::SoundStreamStatus::FadeOut);
+    EXPECT_FALSE(both[0]->Source()->IsPlaying());
+}
+
+TEST_F(SoundTest, TheSameClipWhileFadingInReplacesItAndAnUnstartedOrFadingSoundEndsAtOnce) {
+    auto& mixer = front->System();
+    auto a = Clip("a", 10);
+    mixer.Play("Bgm", "Bgm", SoundData(a, SoundPlayModes::NotPlaySame, 1, true), 0.5f, 0.2f);
+    Step(3);
+    auto first = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->Status(), SoundAudio::SoundStreamStatus::FadeIn);
+    mixer.Play("Bgm", "Bgm", SoundData(a, SoundPlayModes::NotPlaySame, 1, true), 0.5f, 0.2f);
+    auto two = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(two.size(), 2u) << "not yet at full level: the same clip replaces it";
+    EXPECT_EQ(two[0]->Status(), SoundAudio::SoundStreamStatus::FadeOut);
+    EXPECT_EQ(two[1]->Status(), SoundAudio::SoundStreamStatus::None) << "waits for the fade-out";
+
+    two[0]->FadeOut(1);
+    two[1]->FadeOut(1);
+    EXPECT_TRUE(two[0]->Ended());
+    EXPECT_TRUE(two[1]->Ended());
+    Step();
+    EXPECT_TRUE(Sounds("Bgm", "Bgm").empty());
+
+    mixer.Play("Bgm", "Bgm", SoundData(a, SoundPlayModes::NotPlaySame, 1, true), 0, 0);
+    Step();
+    auto playing = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(playing.size(), 1u);
+    playing[0]->FadeOut(0);
+    EXPECT_TRUE(playing[0]->Ended());
+    EXPECT_FALSE(playing[0]->Source()->IsPlaying());
+}
+
+TEST_F(SoundTest, ALoopWithAnIntroStartsATenthLaterPlaysWholeOnceThenRepeatsFromTheIntrosEnd) {
+    SoundData data(Clip("theme", 1), SoundPlayModes::NotPlaySame, 1, true);
+    data.IntroTime = 0.4f;
+    front->System().Play("Bgm", "Bgm", data, 0, 0);
+    Step(3);  // 0.05 s
+    auto sounds = Sounds("Bgm", "Bgm");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]->Status(), SoundAudio::SoundStreamStatus::Play);
+    EXPECT_FLOAT_EQ(sounds[0]->Source()->Time(), 0) << "not before a tenth of a second";
+    Step(9);  // 0.2 s
+    EXPECT_NEAR(sounds[0]->Source()->Time(), 0.1f, 0.02f);
+    Step(60);  // 1.2 s: the whole clip once, then a tenth past the intro
+    EXPECT_NEAR(sounds[0]->Source()->Time(), 0.5f, 0.02f);
+    Step(18);  // 1.5 s
+    EXPECT_NEAR(sounds[0]->Source()->Time(), 0.8f, 0.02f);
+    Step(36);  // 2.1 s: one more pass of the loop, from the intro's end
+    EXPECT_NEAR(sounds[0]->Source()->Time(), 0.8f, 0.02f);
+    EXPECT_EQ(Sounds("Bgm", "Bgm"), sounds) << "a looping sound never ends by itself";
 }
 
 }  // namespace
