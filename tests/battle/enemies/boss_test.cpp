@@ -189,15 +189,19 @@ root:
         Seconds(step.at - now);
         now = step.at;
         const int taken = player.hits;
+        player.flinches.clear();
         Hit(boss, 101);
         if (step.reflected) {
             EXPECT_EQ(boss.Health()->CurrentHealth(), health) << step.at;
             ASSERT_EQ(player.hits, taken + 1) << step.at;
             EXPECT_EQ(player.blows.back().type, AttackType::Reflection);
             EXPECT_EQ(player.blows.back().damage, 50);
+            // Told to flinch by the blow sent back, then by its own blow once the guard has answered it.
+            EXPECT_EQ(player.flinches, (std::vector{AttackType::Reflection, AttackType::Physical})) << step.at;
         } else {
             EXPECT_EQ(boss.Health()->CurrentHealth(), health -= 101) << step.at;
             EXPECT_EQ(player.hits, taken) << step.at;
+            EXPECT_TRUE(player.flinches.empty()) << step.at;
         }
     }
     EXPECT_FALSE(boss.IsDefenceMotion());

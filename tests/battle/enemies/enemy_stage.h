@@ -21,7 +21,8 @@
 
 namespace enemies_test {
 
-/// A party member as far as enemies see one; it records the blows it takes, and neither flinches nor is thrown.
+/// A party member as far as enemies see one; it records the blows it takes and the kinds it is told to flinch from,
+/// and is never thrown.
 class StandInPlayer final : public yk::testing::StandInMember {
 public:
     static void Describe(yk::Type<StandInPlayer>& type) { type.Base<StandInMember>(); }
@@ -41,12 +42,13 @@ public:
     std::int32_t MagicDefense() const override { return 0; }
     void Displace(glm::vec2) override {}
     void BecomeInvulnerable(bool) override {}
-    void Flinch(TorvaneEngine::RelativeDirection, TorvaneEngine::AttackType) override {}
+    void Flinch(TorvaneEngine::RelativeDirection, TorvaneEngine::AttackType type) override { flinches.push_back(type); }
 
     /// Puts it somewhere else at once, body and all.
     void MoveTo(glm::vec2 feet);
 
     std::vector<TorvaneEngine::AttackDamage> blows;
+    std::vector<TorvaneEngine::AttackType> flinches;
 };
 
 class StandInParty final : public yk::Component, public TorvaneEngine::IPlayerManager {

@@ -194,6 +194,7 @@ DamageInfo CombatManager::ResolveConflict(const AttackInfo& attacker, const Targ
         return info;
     }
     yk::Ref<ITarget> held(&target);
+    _cacheTarget = held;
     ReduceAndReact(target, targetInfo.DamageReduction, attacker.Position, info);
     if (!held) return info;
     if (info.IsHeal()) {
@@ -202,8 +203,8 @@ DamageInfo CombatManager::ResolveConflict(const AttackInfo& attacker, const Targ
     } else {
         target.TakeDamage(Resolved(attacker, info));
     }
-    if (held && dynamic_cast<IFlinch*>(&target))
-        FlinchTarget(target, target.Position(), attacker.Position, info.DamageType());
+    if (ITarget* flinching = _cacheTarget.Get(); flinching && dynamic_cast<IFlinch*>(flinching))
+        FlinchTarget(*flinching, flinching->Position(), attacker.Position, info.DamageType());
     return info;
 }
 
@@ -216,6 +217,7 @@ DamageInfo CombatManager::ResolveConflictReflect(const AttackInfo& attacker, con
         return info;
     }
     yk::Ref<ITarget> held(&target);
+    _cacheTarget = held;
     _criticalDamageHandler.Execute(info, attacker.CritChance, attacker.CritDamageModifier);
     ReduceAndReact(target, targetInfo.DamageReduction, attacker.Position, info);
     if (held) target.TakeDamage(Resolved(attacker, info));

@@ -161,7 +161,9 @@ public:
 };
 
 /// The stage's one combat manager. A target that is not alive is left alone by every resolving operation, so a hit
-/// that lands on a dead character (a second entry of a shot, a reflected blow) repeats nothing.
+/// that lands on a dead character (a second entry of a shot, a reflected blow) repeats nothing. The flinch after a
+/// hit goes to the target of the latest hit begun: when a target answers a blow with a hit of its own (a guard that
+/// sends it back), the one who struck flinches with the kind of its own blow.
 class CombatManager final : public yk::Component,
                             public ICombatManager,
                             public IGameplaySystemModule,
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<TargetValidator> _validator;
     yk::Ref<PlayerCombatHandler> _playerCombatHandler;
     yk::Ref<AOETargetHandler> _aOETargetHandler;
+    yk::Ref<ITarget> _cacheTarget;  // the target of the latest hit begun, read back after the target has taken it
 };
 
 }  // namespace TorvaneEngine
