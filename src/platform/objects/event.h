@@ -4,6 +4,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/os/log.h"
@@ -23,8 +24,9 @@ public:
         _listeners.emplace(id, std::move(listener));
         return id;
     }
-    void RemoveListener(int id) { _listeners.erase(id); }
-    void RemoveAllListeners() { _listeners.clear(); }
+    // A listener goes once the list no longer holds it: what it owns may remove other listeners as it goes.
+    void RemoveListener(int id) { auto gone = _listeners.extract(id); }
+    void RemoveAllListeners() { auto gone = std::exchange(_listeners, {}); }
     void AddBound(BoundCall call) { _bound.push_back(std::move(call)); }
     bool Empty() const { return _listeners.empty() && _bound.empty(); }
     std::size_t BoundCount() const { return _bound.size(); }

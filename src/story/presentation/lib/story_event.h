@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "story/presentation/lib/story_log.h"
 
@@ -20,8 +21,9 @@ public:
         _listeners.emplace(id, std::move(listener));
         return id;
     }
-    void RemoveListener(int id) { _listeners.erase(id); }
-    void RemoveAllListeners() { _listeners.clear(); }
+    // A listener goes once the list no longer holds it: what it owns may remove other listeners as it goes.
+    void RemoveListener(int id) { auto gone = _listeners.extract(id); }
+    void RemoveAllListeners() { auto gone = std::exchange(_listeners, {}); }
     bool Empty() const { return _listeners.empty(); }
 
     /// Listeners added while it runs wait for the next call; one removed meanwhile is skipped.
