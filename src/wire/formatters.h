@@ -523,4 +523,27 @@ private:
     std::vector<std::unique_ptr<FormatterBase> (*)()> _makers;
 };
 
+/// The table of the types of a list (`std::tuple<T...>` or any other list template), in list order.
+template <class List>
+struct FormatterTableOf;
+template <template <class...> class List, class... T>
+struct FormatterTableOf<List<T...>> {
+    static FormatterTable Make() { return FormatterTable::Of<T...>(); }
+};
+
+/// The helper behind a table resolver: `Helper::lookup()` gives its table, made once before its first use, and
+/// GetFormatter a new formatter of a type's row, or null for a type without one.
+template <class Helper>
+struct FormatterTableHelper {
+    static std::unique_ptr<FormatterBase> GetFormatter(const TypeKey& type) { return Helper::lookup().Make(type); }
+};
+
+/// A resolver that answers exactly the rows of its helper's table and leaves every other type to the next resolver
+/// of the chain.
+template <class Helper>
+class TableResolver : public IFormatterResolver {
+protected:
+    const FormatterBase* FindFormatter(const TypeKey& type) const override { return Own(Helper::GetFormatter(type)); }
+};
+
 }  // namespace wire

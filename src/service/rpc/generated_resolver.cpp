@@ -131,19 +131,9 @@ const GeneratedResolver& GeneratedResolver::Instance() {
     return instance;
 }
 
-const wire::FormatterBase* GeneratedResolver::FindFormatter(const wire::TypeKey& type) const {
-    return Own(GeneratedResolverGetFormatterHelper::GetFormatter(type));
-}
-
 const wire::FormatterTable& GeneratedResolverGetFormatterHelper::lookup() {
-    static const wire::FormatterTable table = []<class... T>(std::tuple<T...>*) {
-        return wire::FormatterTable::Of<T...>();
-    }(static_cast<Rows*>(nullptr));
+    static const wire::FormatterTable table = wire::FormatterTableOf<Rows>::Make();
     return table;
-}
-
-std::unique_ptr<wire::FormatterBase> GeneratedResolverGetFormatterHelper::GetFormatter(const wire::TypeKey& type) {
-    return lookup().Make(type);
 }
 
 }  // namespace service

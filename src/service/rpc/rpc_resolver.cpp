@@ -56,19 +56,9 @@ const RpcResolver& RpcResolver::Instance() {
     return instance;
 }
 
-const wire::FormatterBase* RpcResolver::FindFormatter(const wire::TypeKey& type) const {
-    return Own(RpcResolverGetFormatterHelper::GetFormatter(type));
-}
-
 const wire::FormatterTable& RpcResolverGetFormatterHelper::lookup() {
-    static const wire::FormatterTable table = []<class... T>(std::tuple<T...>*) {
-        return wire::FormatterTable::Of<T...>();
-    }(static_cast<Rows*>(nullptr));
+    static const wire::FormatterTable table = wire::FormatterTableOf<Rows>::Make();
     return table;
-}
-
-std::unique_ptr<wire::FormatterBase> RpcResolverGetFormatterHelper::GetFormatter(const wire::TypeKey& type) {
-    return lookup().Make(type);
 }
 
 }  // namespace service
