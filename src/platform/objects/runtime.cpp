@@ -18,6 +18,14 @@ constexpr int kMaxShutdownRounds = 16;
 
 Runtime* g_current = nullptr;
 
+/// Tells the parent's components that a child came or went.
+void TellChildrenChanged(GameObject& parent) {
+    std::vector<Component*> components;
+    for (const auto& c : parent.Components()) components.push_back(c.get());
+    for (Component* c : components)
+        if (c->IsAlive()) Runtime::Guard(*c, "OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
+}
+
 std::vector<std::function<void()>>& TeardownSteps() {
     static std::vector<std::function<void()>> steps;
     return steps;
@@ -165,6 +173,8 @@ void Runtime::FinishConstruction(GameObject& root, GameObject* parent, Scene* sc
         parent->_children.push_back(std::move(owned));
         root.GetTransform().Invalidate();
         if (parent->_activeInHierarchy && root._activeSelf) Activate(root);
+        // As for a child moved in or destroyed: a layout group places what it receives.
+        TellChildrenChanged(*parent);
     } else {
         (scene ? scene : _active)->Put(std::move(owned));
         if (root._activeSelf) Activate(root);
@@ -401,9 +411,7 @@ void Runtime::DestroyImmediate(GameObject& object) {
             owned = std::move(*it);
             siblings.erase(it);
         }
-        if (!_tearingDown)
-            for (auto& c : parent->_components)
-                if (!c->_destroyed) Guard(*c, "OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
+        if (!_tearingDown) TellChildrenChanged(*parent);
     } else if (Scene* scene = object._scene) {
         owned = scene->Take(object);
     } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/template.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
@@ -354,6 +355,38 @@ TEST_F(UiTest, GridFillsRowsFromTheUpperLeft) {
     EXPECT_EQ(place(0), glm::vec2(-175 + 50, 200 - 50));
     EXPECT_EQ(place(2), glm::vec2(-175 + 270, 200 - 50));
     EXPECT_EQ(place(3), glm::vec2(-175 + 50, 200 - 160)) << "three fit in a row";
+}
+
+TEST_F(UiTest, ARowPlacesCellsMadeIntoItOneAfterAnother) {
+    // A cell whose root draws nothing, so that only its making can tell the row that it came.
+    TemplateLibrary::Instance().SetSource([](const std::string& address) -> std::optional<Data> {
+        if (address != "Test/Cell") return std::nullopt;
+        const Data size = Data::List({Data::Int(40), Data::Int(40)});
+        return Data::Map(
+            {{"size", size},
+             {"children",
+              Data::Map(
+                  {{"Picture", Data::Map({{"size", size}, {"components", Data::Map({{"Image", Data::Map({})}})}})}})}});
+    });
+    GameObject& canvas = MakeCanvas();
+    auto& row = MakeRect(canvas, "Row", {0, 0}, {200, 40});
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.SetSpacing(4);
+    group.SetChildControl(false, false);
+    group.SetChildForceExpand(false, false);
+    group.SetChildAlignment(text::TextAnchor::MiddleLeft);
+    Step();  // laid out while empty
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 2; ++i) {
+        cells.push_back(Instantiate("Test/Cell", &row));
+        ASSERT_NE(cells.back(), nullptr);
+        Step();
+    }
+    EXPECT_EQ(glm::vec2(cells[0]->GetTransform().Position()) - centre, glm::vec2(-100 + 20, 0)) << "at the row's start";
+    EXPECT_EQ(glm::vec2(cells[1]->GetTransform().Position()) - centre, glm::vec2(-100 + 40 + 4 + 20, 0))
+        << "the second beside the first";
+    TemplateLibrary::Instance().SetSource(nullptr);
+    TemplateLibrary::Instance().Clear();
 }
 
 }  // namespace
