@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "app/installers.h"
+#include "drive/screen_check.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
 #include "platform/objects/transform.h"
@@ -90,28 +91,6 @@ std::optional<input::Key> KeyForCharacter(char c) {
     if (c >= '0' && c <= '9') return static_cast<input::Key>(static_cast<int>(input::Key::Alpha0) + (c - '0'));
     if (c == ' ') return input::Key::Space;
     return std::nullopt;
-}
-
-// Line breaks shown as \n, so that each entry of a dump stays on its line.
-std::string OneLine(std::string_view text) {
-    std::string line;
-    for (char c : text) {
-        if (c == '\n')
-            line += "\\n";
-        else
-            line += c;
-    }
-    return line;
-}
-
-bool IsWithin(const GameObject& inner, const GameObject& outer) {
-    for (const GameObject* o = &inner; o; o = o->Parent())
-        if (o == &outer) return true;
-    return false;
-}
-
-bool OnOneBranch(const GameObject& a, const GameObject& b) {
-    return IsWithin(a, b) || IsWithin(b, a);
 }
 
 /// The object's name is `name`, or, for a name with a slash, its path is or ends with it.
@@ -284,6 +263,8 @@ void Driver::Tap(std::string_view target) {
             problem.reset();
         }
         if (problem) throw DriveError(*problem);
+        if (_screen->Greyed(*_screen->HandlerOf(*object)))
+            throw DriveError(fmt::format("{} is not interactable: a player's tap there does nothing", target));
     }
     Pump().PushMouseMove(point);
     Pump().PushMouseButton(input::MouseButton::Left, true, point);
@@ -392,6 +373,22 @@ std::string Driver::Dump() const {
     return dump;
 }
 
+void Driver::CheckScreen() {
+    const ScreenFindings found =
+        drive::CheckScreen(Rt(), *_screen, _host->Input().ScreenSize(), PendingWork::Count() == 0);
+    for (const std::string& pass : found.passes)
+        if (_passesShown.insert(pass).second) _out << fmt::format("screen: lets pass {}\n", pass);
+    if (found.faults.empty()) return;
+    std::string faults;
+    for (const std::string& fault : found.faults) faults += (faults.empty() ? "" : "; ") + fault;
+    throw DriveError(fmt::format("the screen shows {} fault{}: {}", found.faults.size(),
+                                 found.faults.size() == 1 ? "" : "s", faults));
+}
+
+void Driver::CheckScreenIfOn() {
+    if (_options.checkScreens) CheckScreen();
+}
+
 std::string Driver::Memory() const {
     const MemoryUse use = ReadMemoryUse();
     const auto figures = render::PictureStore::Instance().GetFigures();
@@ -471,12 +468,14 @@ void Driver::Execute(std::string_view line) {
             const Scene* scene = Rt().ActiveScene();
             return scene && SceneMatches(*scene, words[1]);
         });
+        CheckScreenIfOn();
     } else if (command == "wait") {
         NeedWords(words, 2, 2, "wait TARGET");
         WaitFor(fmt::format("{} showing", words[1]), [&] {
             GameObject* object = Find(target(1));
             return object && (IsQuoted(words[1]) || _screen->RectOf(*object) || !object->GetRectTransform());
         });
+        CheckScreenIfOn();
     } else if (command == "wait-gone") {
         NeedWords(words, 2, 2, "wait-gone TARGET");
         WaitFor(fmt::format("{} going", words[1]), [&] { return Find(target(1)) == nullptr; });
@@ -485,9 +484,11 @@ void Driver::Execute(std::string_view line) {
         RunFrames(ParseCount(words[1], "frames"));
     } else if (command == "tap") {
         NeedWords(words, 2, 2, "tap TARGET");
+        CheckScreenIfOn();
         Tap(target(1));
     } else if (command == "drag") {
         NeedWords(words, 3, 3, "drag TARGET TARGET");
+        CheckScreenIfOn();
         Drag(target(1), target(2));
     } else if (command == "type") {
         NeedWords(words, 2, 99, "type TEXT");
@@ -506,9 +507,19 @@ void Driver::Execute(std::string_view line) {
     } else if (command == "expect") {
         NeedWords(words, 2, 2, "expect TARGET");
         if (!Find(target(1))) throw DriveError(fmt::format("nothing shows as {}", words[1]));
+        CheckScreenIfOn();
+    } else if (command == "expect-greyed") {
+        NeedWords(words, 2, 2, "expect-greyed TARGET");
+        GameObject* object = Find(target(1));
+        if (!object) throw DriveError(fmt::format("nothing shows as {}", words[1]));
+        GameObject* handler = _screen->HandlerOf(*object);
+        if (!handler || !_screen->Greyed(*handler))
+            throw DriveError(fmt::format("{} is not a button that is shown but not interactable", words[1]));
+        CheckScreenIfOn();
     } else if (command == "shot") {
         NeedWords(words, 2, 2, "shot FILE.png");
         Shot(words[1]);
+        CheckScreenIfOn();
     } else if (command == "dump") {
         // Sent at once, so that a program reading the driver's output sees it while the game goes on.
         _out << Dump() << std::flush;
@@ -521,6 +532,14 @@ void Driver::Execute(std::string_view line) {
         Monkey(ParseCount(words[1], "frames"), std::span(words).subspan(2));
     } else if (command == "restart") {
         Restart();
+    } else if (command == "check") {
+        NeedWords(words, 1, 2, "check [on|off]");
+        if (words.size() == 1)
+            CheckScreen();
+        else if (words[1] == "on" || words[1] == "off")
+            _options.checkScreens = words[1] == "on";
+        else
+            throw DriveError("usage: check [on|off]");
     } else if (command == "advance-clock") {
         NeedWords(words, 2, 2, "advance-clock SECONDS");
         _clock.Advance(ParseSeconds(words[1]));

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,9 @@ struct DriverOptions {
     /// Frames that a wait may take before it fails (60 frames are one second of game time).
     int waitFrames = 600;
     std::filesystem::path content = ContentBesideProgram();
+    /// Looks at the screen as drawn (see `CheckScreen`) at every picture, before every tap and drag, and after every
+    /// wait and expectation, and fails the command on a fault; `check on` in a script does the same.
+    bool checkScreens = false;
 };
 
 /// Runs the game one frame at a time on a manual clock that moves 1/60 s per frame, and acts only through the
@@ -44,8 +48,9 @@ struct DriverOptions {
 ///
 /// Commands, one a line (`#` starts a comment):
 ///     wait-scene NAME   wait TARGET   wait-gone TARGET   frames N   tap TARGET   drag TARGET TARGET   type TEXT
-///     key NAME [FRAMES]   key-down NAME   key-up NAME   expect TARGET   shot FILE.png   dump   state-hash
-///     memory   monkey FRAMES [AVOID...]   restart   advance-clock SECONDS
+///     key NAME [FRAMES]   key-down NAME   key-up NAME   expect TARGET   expect-greyed TARGET   shot FILE.png   dump
+///     state-hash
+///     memory   monkey FRAMES [AVOID...]   restart   advance-clock SECONDS   check [on|off]
 /// A target is an object's name or path ("Menu/Start"), or a text that shows, in double quotes. A command fails
 /// with DriveError; so does any error logged while it ran, or while the game ends.
 class Driver {
@@ -88,6 +93,9 @@ public:
     /// The picture as it stands, drawn now.
     void Shot(const std::filesystem::path& file);
     std::string Dump() const;
+    /// Looks at the screen as it would be drawn now, and fails with every fault it finds; a case that a template
+    /// says is meant is printed once, with the template and its reason.
+    void CheckScreen();
     /// The process's memory now and at its peak, the allocator's, and the textures', in MiB, on one line.
     std::string Memory() const;
     std::uint64_t StateHash() const;
@@ -106,6 +114,8 @@ private:
     /// none when it would.
     std::optional<std::string> TapProblem(std::string_view target, GameObject& object, glm::vec2 point) const;
     void CheckErrors(std::string_view when = "");
+    /// The screen check, where it is on.
+    void CheckScreenIfOn();
     input::EventPump& Pump() { return _host->Pump(); }
 
     DriverOptions _options;
@@ -119,6 +129,7 @@ private:
     int _errorsReported = 0;
     int _listener = 0;
     std::string _lastError;
+    std::set<std::string> _passesShown;
     std::filesystem::path _ownDataDir;
 };
 

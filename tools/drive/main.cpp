@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     CLI::App cli("Plays 宵灯り from a script, offscreen on a virtual clock", "yoiakari-drive");
     yk::AddGameOptions(cli, options.game);
     cli.add_option("--seed", options.seed, "Seed of the game's random source and of monkey input")->type_name("N");
+    cli.add_flag("--check-screens", options.checkScreens,
+                 "Look at every screen shown for what a player would see as a fault, and fail on one");
     cli.add_option("script", script, "Script file, or - for standard input")->required()->type_name("FILE");
     if (auto parsed = yk::ParseCommandLine(cli, argc, argv); parsed.exitCode) return *parsed.exitCode;
 

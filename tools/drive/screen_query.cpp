@@ -37,12 +37,14 @@ public:
         if (!rect || !object.ActiveInHierarchy()) return std::nullopt;
         return Bounds(rect->WorldCorners(), [](glm::vec3 corner) { return std::optional(glm::vec2(corner)); });
     }
+    std::optional<ScreenRect> ShownRectOf(GameObject& object) const override { return RectOf(object); }
     GameObject* TopAt(glm::vec2) const override { return nullptr; }
     TapReach TapAt(glm::vec2) const override { return {}; }
     GameObject* HandlerOf(GameObject&) const override { return nullptr; }
     bool KnowsPointerTargets() const override { return false; }
     std::vector<VisibleText> Texts() const override { return {}; }
     bool Tappable(GameObject&) const override { return false; }
+    bool Greyed(GameObject&) const override { return false; }
 };
 
 /// The UI's own view: rectangles through their canvas, the top object by the event system's raycast, the texts
@@ -57,6 +59,18 @@ public:
         const ui::Canvas* canvas = object.GetComponentInParent<ui::Canvas>();
         if (!canvas || !canvas->IsActiveAndEnabled()) return std::nullopt;
         return Bounds(rect->WorldCorners(), [canvas](glm::vec3 corner) { return canvas->WorldToScreen(corner); });
+    }
+
+    std::optional<ScreenRect> ShownRectOf(GameObject& object) const override {
+        auto shown = RectOf(object);
+        for (GameObject* up = object.Parent(); shown && up; up = up->Parent()) {
+            if (!ui::ClipsChildren(*up)) continue;
+            const auto clip = RectOf(*up);
+            if (!clip) return std::nullopt;
+            shown = ScreenRect{glm::max(shown->min, clip->min), glm::min(shown->max, clip->max)};
+            if (shown->max.x <= shown->min.x || shown->max.y <= shown->min.y) return std::nullopt;
+        }
+        return shown;
     }
 
     GameObject* TopAt(glm::vec2 point) const override { return _system.Events().TopObjectAt(point); }
@@ -81,7 +95,7 @@ public:
     std::vector<VisibleText> Texts() const override {
         std::vector<VisibleText> texts;
         for (ui::Text* text : _runtime.FindObjectsOfType<ui::Text>())
-            if (text->IsActiveAndEnabled() && !text->GetText().empty() && Shows(text->Owner()))
+            if (text->IsActiveAndEnabled() && !text->GetText().empty() && ShownRectOf(text->Owner()))
                 texts.push_back({&text->Owner(), text->GetText()});
         return texts;
     }
@@ -95,26 +109,38 @@ public:
         return false;
     }
 
-private:
-    /// On screen and not clipped away whole by a masking ancestor (a strip's cells scrolled out of its view).
-    bool Shows(GameObject& object) const {
-        const auto own = RectOf(object);
-        if (!own) return false;
-        for (GameObject* up = object.Parent(); up; up = up->Parent()) {
-            if (!ui::ClipsChildren(*up)) continue;
-            const auto clip = RectOf(*up);
-            if (!clip || own->max.x <= clip->min.x || own->min.x >= clip->max.x || own->max.y <= clip->min.y ||
-                own->min.y >= clip->max.y)
-                return false;
-        }
-        return true;
+    bool Greyed(GameObject& object) const override {
+        const auto* selectable = object.GetComponent<ui::Selectable>();
+        return selectable && selectable->IsActiveAndEnabled() && !selectable->IsInteractable() && !Tappable(object);
     }
 
+private:
     Runtime& _runtime;
     ui::UiSystem& _system;
 };
 
 }  // namespace
+
+bool IsWithin(const GameObject& inner, const GameObject& outer) {
+    for (const GameObject* o = &inner; o; o = o->Parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+bool OnOneBranch(const GameObject& a, const GameObject& b) {
+    return IsWithin(a, b) || IsWithin(b, a);
+}
+
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\n')
+            line += "\\n";
+        else
+            line += c;
+    }
+    return line;
+}
 
 std::unique_ptr<ScreenQuery> ScreenQuery::For(Runtime& runtime) {
     if (ui::UiSystem* system = ui::UiSystem::Find()) return std::make_unique<UiScreenQuery>(runtime, *system);

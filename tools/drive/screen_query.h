@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/objects/game_object.h"
@@ -39,6 +40,13 @@ struct VisibleText {
     std::string text;
 };
 
+/// Whether `inner` is `outer` or lies under it.
+bool IsWithin(const GameObject& inner, const GameObject& outer);
+/// Whether one of the two lies under the other (or they are one).
+bool OnOneBranch(const GameObject& a, const GameObject& b);
+/// The text with its line breaks shown as \n, so that it stays on one line of a report.
+std::string OneLine(std::string_view text);
+
 /// The screen as the player sees it: where an object is, what is on top at a point, which texts show and what
 /// answers a tap. Answers come from the UI's own hit tests, so a covered target is seen as covered.
 class ScreenQuery {
@@ -47,6 +55,8 @@ public:
 
     /// Where an active object shows on the screen; none when it is not on a canvas or not shown.
     virtual std::optional<ScreenRect> RectOf(GameObject& object) const = 0;
+    /// What shows of an active object: its rectangle cut by every mask above it; none when nothing of it does.
+    virtual std::optional<ScreenRect> ShownRectOf(GameObject& object) const = 0;
     /// The object that a pointer at this point would reach first; none when nothing would.
     virtual GameObject* TopAt(glm::vec2 point) const = 0;
     /// What a tap at this point reaches.
@@ -60,6 +70,8 @@ public:
     virtual std::vector<VisibleText> Texts() const = 0;
     /// Whether the object answers a tap (a button that is enabled and interactable, or any click handler).
     virtual bool Tappable(GameObject& object) const = 0;
+    /// Whether the object is a button that a tap reaches but that is not interactable, so that the tap does nothing.
+    virtual bool Greyed(GameObject& object) const = 0;
 
     /// The query for the run time's screen.
     static std::unique_ptr<ScreenQuery> For(Runtime& runtime);

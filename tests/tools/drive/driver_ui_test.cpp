@@ -136,8 +136,12 @@ TEST_F(DriverUiTest, TapsWhatShowsAndNotWhatIsCoveredOrGreyed) {
     EXPECT_THAT(covered.message(), HasSubstr("Hidden is covered by Canvas/Cover"));
     EXPECT_EQ(clicks.hidden, 0);
 
-    ASSERT_TRUE(Run("tap Locked"));
-    EXPECT_EQ(clicks.locked, 0) << "a greyed button takes the tap and does nothing";
+    const auto greyed = Run("tap Locked");
+    EXPECT_FALSE(greyed) << "a greyed button takes the tap and does nothing";
+    EXPECT_THAT(greyed.message(), HasSubstr("Locked is not interactable: a player's tap there does nothing"));
+    EXPECT_EQ(clicks.locked, 0);
+    EXPECT_TRUE(Run("expect-greyed Locked"));
+    EXPECT_THAT(Run("expect-greyed Canvas/Start").message(), HasSubstr("Canvas/Start is not a button that is shown"));
 
     ASSERT_TRUE(Run("tap \"Two Words\"\nexpect \"Two Words\""));
     EXPECT_EQ(clicks.twins, (std::array<int, 2>{0, 1})) << "a name in quotes, and of two the one nothing covers";

@@ -1,0 +1,7 @@
+#include "platform/ui/intended.h"
+
+namespace yk::ui {
+
+YK_COMPONENT(Intended)
+
+}  // namespace yk::ui

@@ -1,0 +1,34 @@
+// A look at the screen as it would be drawn, for what a player would see as a fault.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "drive/screen_query.h"
+
+namespace yk {
+class Runtime;
+}
+
+namespace yk::drive {
+
+/// What a look at the screen found: each fault and each case let pass is one line that names the objects' paths
+/// and their rectangles on the screen (reference pixels from the bottom left).
+struct ScreenFindings {
+    std::vector<std::string> faults;
+    /// Cases that a template says are meant, with the template and its reason.
+    std::vector<std::string> passes;
+};
+
+/// Looks at the screen as it would be drawn now, without drawing it, for: two visible texts, or two visible cells of
+/// one layout group or list, that overlap (a child over its own parent apart); a text that does not fit its box; a
+/// visible image that has a sprite but is fully transparent, and an icon that its cell shows without a sprite; a
+/// visible element that takes taps and lies partly or wholly off the screen, or under a window that draws over it;
+/// and a control outside the topmost window that still takes a tap. Whatever an `ui::Intended` on the object or
+/// above it says is meant passes. While loads are still out (`contentArrived` false) an icon may wait for its
+/// sprite. Without the UI toolkit nothing is found.
+ScreenFindings CheckScreen(Runtime& runtime, const ScreenQuery& screen, glm::vec2 screenSize, bool contentArrived);
+
+}  // namespace yk::drive
