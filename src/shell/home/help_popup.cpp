@@ -25,6 +25,7 @@ void HelpPopup::Initialize() {
             for (const master::Help& row : db->HelpTable().Rows()) _masters.push_back(row);
     _maxPageNum = static_cast<int>(std::ceil(static_cast<float>(_masters.size()) / ItemsInPage));
     _currentPageNum = 0;
+    _shown.reset();
     if (_txtContent) _txtContent->SetText("");
     ShowPageNum();
     RefreshHelpList();
@@ -45,7 +46,7 @@ void HelpPopup::RefreshHelpList() {
             button->Owner().SetActive(false);
             continue;
         }
-        button->SetInteractable(true);
+        button->SetInteractable(_shown != _masters[index].ID);
         button->Owner().SetActive(true);
         if (!button->Owner().Children().empty())
             if (auto* label = button->Owner().Children().front()->GetComponent<yk::ui::Text>())
@@ -76,6 +77,7 @@ void HelpPopup::OnTapIcon(std::size_t buttonIndex, const master::Help& help) {
     shell::PlayTapSE();
     for (std::size_t i = 0; i < _btnList.size(); ++i)
         if (auto* button = _btnList[i].Get()) button->SetInteractable(i != buttonIndex);
+    _shown = help.ID;
     if (_txtContent) _txtContent->SetText(help.Contents.Str());
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/popups/window.h"
@@ -12,7 +13,8 @@
 #include "platform/ui/text.h"
 
 /// Pages wrap at both ends. Tapping a title shows its text and leaves only that title's button pressed; turning a
-/// page keeps the text shown. Without rows there is no title and the indicator reads "1/0".
+/// page keeps the text shown, and the shown title's button stays pressed whenever its page is shown. Without rows
+/// there is no title and the indicator reads "1/0".
 class HelpPopup : public OrvLib::UI::Window {
 public:
     static constexpr float ItemsInPage = 5.0f;
@@ -40,5 +42,7 @@ private:
     std::vector<master::Help> _masters;
     int _currentPageNum = 0;
     int _maxPageNum = 0;
+    /// The id of the row whose text shows.
+    std::optional<std::uint32_t> _shown;
     std::array<int, kButtons> _iconTapSubscription{-1, -1, -1, -1, -1};
 };

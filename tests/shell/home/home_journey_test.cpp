@@ -130,6 +130,11 @@ TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
         return row ? row->GetComponent<ui::Image>()->Sprite() : nullptr;
     };
     EXPECT_NE(face("Title2"), face("Title1"));
+    // Turning the one page round shows the same titles with the same article: its title stays chosen.
+    for (const std::string_view page : {"\"次\"", "\"前\""}) {
+        ASSERT_TRUE(Run(fmt::format("tap {}\nframes 2", page)));
+        EXPECT_NE(face("Title2"), face("Title1")) << page;
+    }
     ASSERT_TRUE(Run("tap Title3\nframes 2"));
     EXPECT_EQ(face("Title2"), face("Title1"));
     EXPECT_NE(face("Title3"), face("Title1"));
