@@ -139,6 +139,61 @@ TEST_F(ResultPiecesTest, ObtainedItemsShowGoldThenItemsThenEquipmentOneASecond) 
     EXPECT_TRUE(Run("tap Touch\nwait-gone \"紅灯の太刀\""));
 }
 
+/// An object's left and right edges in world units.
+struct Span {
+    float left, right;
+};
+Span SpanOf(const yk::GameObject& object) {
+    const auto corners = object.GetRectTransform()->WorldCorners();
+    return {corners[0].x, corners[2].x};
+}
+
+// One reward, then a full box: each row keeps its own height and lines up with the gold row above it.
+TEST_F(ResultPiecesTest, ObtainedItemsRowsKeepTheirSizeInLineWithTheGold) {
+    for (const std::size_t count : {1u, 3u}) {
+        auto* popup = EngineUtility::Instantiate<ItemGetPopup>(nullptr, std::string_view(ItemGetPopup::kTemplate));
+        ASSERT_NE(popup, nullptr);
+        const std::vector<TreasureItem> items = {
+            {.MasterID = 401, .Num = 1}, {.MasterID = 101, .Num = 3}, {.MasterID = 301, .Num = 2}};
+        popup->GetItems = {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count)};
+        popup->GetGoald = 120;
+        PopupManager::Open(popup, false, true).Subscribe();
+        ASSERT_TRUE(Run(fmt::format("frames {}\nshot build/item-get-{}.png", 60 * count + 30, count)));
+        const auto* list = popup->Owner().GetTransform().Find("Content/Items");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Owner().Children().size(), count);
+        const Span gold = SpanOf(popup->Owner().GetTransform().Find("Content/Gold")->Owner());
+        float below = -1e9f;
+        for (const auto& row : list->Owner().Children()) {
+            const Span span = SpanOf(*row);
+            EXPECT_EQ(row->GetRectTransform()->Size(), glm::vec2(520, 96)) << "the template's own size, " << count;
+            EXPECT_FLOAT_EQ(span.left, gold.left) << count;
+            EXPECT_FLOAT_EQ(span.right, gold.right) << count;
+            const float top = row->GetRectTransform()->WorldCorners()[2].y;
+            if (below > -1e9f) EXPECT_LT(top, below) << "rows stand one under another";
+            below = row->GetRectTransform()->WorldCorners()[0].y;
+        }
+        ASSERT_TRUE(Run("tap Touch\nwait-gone \"入手アイテム\""));
+    }
+}
+
+// The amounts of the paid box's question end on one line, whether the box can be paid or not.
+TEST_F(ResultPiecesTest, ThePaidBoxsAmountsEndInOneColumn) {
+    ResultStandIn& result = StandIn();
+    for (const std::uint32_t gold : {1234u, 5u}) {
+        auto* popup = OpenPopup<OpenTreasureBoxPopup>(OpenTreasureBoxPopup::kTemplate);
+        popup->SetData(&result, 10001, nullptr, 1, nullptr);
+        popup->TextNeedGoldChange(gold);
+        ASSERT_TRUE(Run(fmt::format("frames 20\nshot build/paid-box-{}.png", gold)));
+        const auto& content = popup->Owner().GetTransform().Find("Content")->Owner();
+        const float right = SpanOf(content.GetTransform().Find("Cost/Num")->Owner()).right;
+        for (const char* amount : {"Held/Num", "After/Num"})
+            EXPECT_FLOAT_EQ(SpanOf(content.GetTransform().Find(amount)->Owner()).right, right) << amount << " " << gold;
+        popup->OnTapClose();
+        ASSERT_TRUE(Run("frames 20"));
+    }
+}
+
 TEST_F(ResultPiecesTest, APaidBoxAsksForTheGoldAndIsRefusedWithoutIt) {
     ResultStandIn& result = StandIn();
     struct Case {

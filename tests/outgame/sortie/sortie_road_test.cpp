@@ -98,6 +98,35 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     EXPECT_LE(afterFirst, goldBefore + 50);
 }
 
+// The first chapter's boss box holds two runes and two books: once the box is open every reward cell of the result
+// shows its picture, the gold's too.
+TEST_F(SortieRoad, TheResultsRewardCellsShowTheirPictures) {
+    ASSERT_TRUE(Run(kToTheMap));
+    auto& manager = Manager();
+    manager.SetCurrentStageData(*manager.DB()->StageTable().FindByID(2));
+    TorvaneEngine::GameplaySystem::DropTreasureIDs = {30001};
+    auto* result = OrvLib::Extensions::Utility::EngineUtility::Instantiate<StageClearPopup>(
+        nullptr, "Prefab/Battle/Popup/PopupStageClear");
+    ASSERT_NE(result, nullptr);
+    auto hero = manager.Characters()->List()->front();
+    result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {hero}, {0}, {1}, "宵の参道",
+                    manager.UserEntity()->ToAPIData());
+    PopupManager::Open(result, false, true).Subscribe();
+    ASSERT_TRUE(
+        Run("wait \"ステージクリア\"\nwait Next\ntap Next\nframes 10\ntap Box\nwait \"入手アイテム\"\n"
+            "frames 240\ntap Touch\nwait-gone \"入手アイテム\"\nframes 30\nshot build/result-rewards.png"));
+    const auto cells = yk::Runtime::Current().FindObjectsOfType<collection::GetItem>();
+    ASSERT_EQ(cells.size(), 4u) << "the gold, two runes and the books";
+    for (const auto* cell : cells) {
+        const auto* icon = cell->Owner().GetTransform().Find("Cell/Icon");
+        ASSERT_NE(icon, nullptr);
+        const auto* image = icon->Owner().GetComponent<yk::ui::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->Sprite(), nullptr) << cell->Owner().Name();
+        EXPECT_EQ(image->Color().a, 1.0f) << cell->Owner().Name();
+    }
+}
+
 TEST_F(SortieRoad, AtTheHighestRankTheResultShowsAFullGaugeAndMax) {
     ASSERT_TRUE(Run(kToTheMap));
     auto& manager = Manager();

@@ -85,7 +85,8 @@ void GetItem::ShowCount() {
 }
 
 void GetItem::SetSprite(std::shared_ptr<render::Sprite> sprite) {
-    if (_imgItem) _imgItem->SetSprite(std::move(sprite));
+    // The kit's icon cell waits clear for its picture.
+    if (_imgItem) ShowOpaque(_imgItem)(std::move(sprite));
 }
 
 void GetItem::SetNum(std::int32_t num) {
