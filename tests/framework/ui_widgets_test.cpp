@@ -47,20 +47,27 @@ protected:
     }
 };
 
-TEST_F(WidgetsTest, RapidClicksOnAnyButtonAreDroppedForTwelveFrames) {
+// A second tap on the spot of the last click may fall on a button that the click uncovered there; a tap elsewhere
+// is the player's next choice.
+TEST_F(WidgetsTest, RapidClicksOnTheSameSpotAreDroppedForTwelveFramesAndATapElsewherePasses) {
     auto& canvas = MakeCanvas();
-    int a = 0, b = 0;
+    int a = 0, b = 0, under = 0;
     MakeButton(canvas, {0, 0}, &a);
-    MakeButton(canvas, {300, 0}, &b);
+    auto& second = MakeButton(canvas, {300, 0}, &b);
     Step(20);
     Tap(centre);
     EXPECT_EQ(a, 1);
-    Step(10);
-    Tap(centre + glm::vec2(300, 0));  // 12 frames after the last click, on another button
-    EXPECT_EQ(b, 0);
-    Step(11);
-    Tap(centre + glm::vec2(300, 0));  // 13 frames after the first
+    Tap(centre + glm::vec2(300, 0));  // 2 frames later, far from the last click
     EXPECT_EQ(b, 1);
+    // That button gives way to one under it, on the same spot.
+    second.Owner().SetActive(false);
+    MakeButton(canvas, {320, 0}, &under);
+    Step(8);
+    Tap(centre + glm::vec2(300, 0));  // 10 frames after the last click, on its spot
+    EXPECT_EQ(under, 0);
+    Step(2);
+    Tap(centre + glm::vec2(300, 0));  // 14 frames after
+    EXPECT_EQ(under, 1);
 }
 
 TEST_F(WidgetsTest, HoldAndRepeatFollowTheHeldTime) {

@@ -28,7 +28,11 @@ void TouchBlock::SetAlpha(float value) {
 
 yk::Routine TouchBlock::Fade(yk::Ref<TouchBlock> self, float direction) {
     if (!self) co_return;
-    if (auto* group = self->_canvasGroup.Get()) group->Owner().SetActive(true);
+    if (auto* group = self->_canvasGroup.Get()) {
+        group->Owner().SetActive(true);
+        // Fading out, the backdrop guards no window any more: what it uncovers takes taps at once.
+        group->SetBlocksRaycasts(direction > 0);
+    }
     while (self) {
         float alpha = self->_fadeAlpha;
         bool going = direction > 0 ? alpha < 1 : alpha > 0;

@@ -33,7 +33,7 @@ private:
 namespace OrvLib::Modules::Window {
 
 /// The backdrop: a full-screen canvas group that catches touches while visible, fading by `_fadeAmount` per frame.
-/// A fade ends when the backdrop is destroyed.
+/// While it fades out it lets touches through. A fade ends when the backdrop is destroyed.
 class TouchBlock : public yk::Component {
 public:
     static void Describe(yk::Type<TouchBlock>& type) {

@@ -1,6 +1,7 @@
 #include "framework/ui/orv_button.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "framework/debug.h"
@@ -17,6 +18,8 @@ namespace {
 
 struct Shared {
     std::int64_t lastFrameTrigger = 0;
+    /// Where the pointer made the last executed click; none for a click by key.
+    std::optional<glm::vec2> lastClickAt;
     std::int64_t lastEscapeClick = -1;
     bool escapeEndsEdit = false;
     std::vector<yk::Ref<OrvButton>> buttonForEscapeKeyList;
@@ -26,6 +29,8 @@ struct Shared {
 constexpr int escapeHookOrder = -100;
 /// What the kit's buttons that close a window or go back read.
 constexpr std::string_view closingLabels[] = {"閉じる", "とじる", "もどる"};
+/// How near the last click a pointer click counts as the same tap again, in screen pixels.
+constexpr float kSameSpot = 48;
 
 Shared& Class() {
     static Shared shared;
@@ -152,8 +157,14 @@ void OrvButton::OnPointerExit(yk::ui::PointerEventData& event) {
     _isInside = false;
 }
 
-void OrvButton::OnPointerClick(yk::ui::PointerEventData&) {
-    if (enableClick()) ExecuteClick();
+void OrvButton::OnPointerClick(yk::ui::PointerEventData& event) {
+    // The rapid-click gate stops a tap repeated on one spot, where the first click may have uncovered another
+    // button; a tap elsewhere, on a button that shows as it did, is the player's next choice.
+    const auto& last = Class().lastClickAt;
+    const bool elsewhere = last && glm::distance(*last, event.position) > kSameSpot;
+    if (!enableClick() && !(elsewhere && ActiveAndInteractable() && Has(EventType::Click))) return;
+    ExecuteClick();
+    Class().lastClickAt = event.position;
 }
 
 void OrvButton::OnSubmit() {
@@ -162,6 +173,7 @@ void OrvButton::OnSubmit() {
 
 void OrvButton::ExecuteClick() {
     Class().lastFrameTrigger = Frame();
+    Class().lastClickAt.reset();
     try {
         yk::ui::PointerEventData event;
         event.button = yk::ui::PointerButton::Left;
