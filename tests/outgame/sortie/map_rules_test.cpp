@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "masterdata/immutable_builder.h"
+#include "masterdata/master_db_file.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -65,19 +67,50 @@ protected:
     userdata::UserStageListEntity list;
 };
 
-TEST(Lanterns, StandEveryIntervalOf75UnitsBetweenTwoNodes) {
+TEST(Lanterns, StandEvery75UnitsOnTheRoadBetweenTheNodesFacesAndNamePlates) {
     struct Case {
         glm::vec2 from, to;
         std::vector<glm::vec2> lanterns;
     };
     const Case cases[] = {
-        {{10, 0}, {160, 0}, {{85, 0}}},            // 150 apart: exactly two intervals, one lantern
-        {{10, 0}, {159, 0}, {}},                   // 149 apart: one interval, none
-        {{0, 10}, {0, 235}, {{0, 85}, {0, 160}}},  // 225 apart: thirds
-        {{-490, -290}, {-120, -280}, {{-397.5f, -287.5f}, {-305, -285}, {-212.5f, -282.5f}}},
+        // Side by side: a face and half a lantern (68) at each end leave 14 units, one lantern at their middle.
+        {{10, 0}, {160, 0}, {{85, 0}}},
+        {{10, 0}, {400, 0}, {{92.5f, 0}, {167.5f, 0}, {242.5f, 0}, {317.5f, 0}}},  // 254 units free: four, centred
+        {{0, 10}, {100, 10}, {}},                                                  // the faces' boxes meet: none
+        // Upwards the road leaves the lower node's face at 80 and meets the upper one's plate at 96 below it.
+        {{0, 10}, {0, 235}, {{0, 114.5f}}},
+        {{0, 10}, {0, 400}, {{0, 122}, {0, 197}, {0, 272}}},
         {{0, 0}, {300, 0}, {}},  // the previous node at the origin gets none
     };
-    for (const auto& c : cases) EXPECT_EQ(sortie::LanternPoints(c.from, c.to), c.lanterns) << c.to.x << "," << c.to.y;
+    for (const auto& c : cases) {
+        const auto points = sortie::LanternPoints(c.from, c.to);
+        ASSERT_EQ(points.size(), c.lanterns.size()) << c.to.x << "," << c.to.y;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, c.lanterns[i].x, 0.01f) << c.to.x << "," << c.to.y << " #" << i;
+            EXPECT_NEAR(points[i].y, c.lanterns[i].y, 0.01f) << c.to.x << "," << c.to.y << " #" << i;
+        }
+    }
+}
+
+// On every road of the shipped maps, slanting ones included, no lantern stands on a node's face or name plate.
+TEST(Lanterns, StandOffEveryNodeOnTheShippedRoads) {
+    const auto db = std::make_shared<const master::MemoryDatabase>(
+        master::ReadMasterDbFile(yk::ContentFolderBesideProgram()), true);
+    const auto overlaps = [](glm::vec2 lantern, glm::vec2 node, sortie::NodeBox box) {
+        const glm::vec2 centre = node + box.offset;
+        return std::abs(lantern.x - centre.x) < box.half.x && std::abs(lantern.y - centre.y) < box.half.y;
+    };
+    for (const auto& chapter : db->ChapterTable().Rows()) {
+        const auto nodes = sortie::ChapterNodes(*db, chapter.ID);
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            const glm::vec2 from(nodes[i - 1].PosX, nodes[i - 1].PosY), to(nodes[i].PosX, nodes[i].PosY);
+            for (const glm::vec2 lantern : sortie::LanternPoints(from, to))
+                for (const glm::vec2 node : {from, to})
+                    for (const auto& box : {sortie::kNodeFace, sortie::kNodePlate})
+                        EXPECT_FALSE(overlaps(lantern, node, box))
+                            << nodes[i].Name.Str() << ": lantern at " << lantern.x << "," << lantern.y;
+        }
+    }
 }
 
 TEST_F(MapRules, NodesShowWhileTheyHoldAnOpenedStageAndAreCompleteWithEveryBattleMission) {

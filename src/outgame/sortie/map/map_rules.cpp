@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace sortie {
 
@@ -23,6 +25,37 @@ bool ChapterHasOpenedStage(const master::MemoryDatabase& db, std::uint32_t chapt
     return std::ranges::any_of(db.StageNodeTable().Rows(), [&](const master::StageNode& node) {
         return node.ChapterID == chapterID && NodeHasOpenedStage(db, node.ID, records);
     });
+}
+
+/// How far along a ray from `origin` a point stays strictly inside the box: the part of [0, inf) inside it, or none.
+std::optional<std::pair<float, float>> InsideAlongRay(glm::vec2 origin, glm::vec2 direction, NodeBox box,
+                                                      glm::vec2 node) {
+    float from = 0, to = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = node[axis] + box.offset[axis] - box.half[axis];
+        const float high = node[axis] + box.offset[axis] + box.half[axis];
+        if (direction[axis] == 0) {
+            if (origin[axis] <= low || origin[axis] >= high) return std::nullopt;
+            continue;
+        }
+        float a = (low - origin[axis]) / direction[axis], b = (high - origin[axis]) / direction[axis];
+        if (a > b) std::swap(a, b);
+        from = std::max(from, a);
+        to = std::min(to, b);
+    }
+    if (from >= to) return std::nullopt;
+    return std::pair{from, to};
+}
+
+/// How far a road leaving the node at `node` along `direction` runs over the node's face and name plate.
+float DistanceOutOfNode(glm::vec2 node, glm::vec2 direction) {
+    float out = 0;
+    // The two boxes overlap: the road is out once it has left whichever of them it is in, twice over.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const NodeBox& box : {kNodeFace, kNodePlate})
+            if (const auto inside = InsideAlongRay(node, direction, box, node); inside && inside->first <= out)
+                out = std::max(out, inside->second);
+    return out;
 }
 
 }  // namespace
@@ -88,12 +121,16 @@ std::int32_t ShownNodeIndex(std::int32_t savedIndex, std::size_t nodeCount) {
 
 std::vector<glm::vec2> LanternPoints(glm::vec2 previous, glm::vec2 current) {
     std::vector<glm::vec2> points;
-    if (previous == glm::vec2(0, 0)) return points;
-    // 32-bit distance over 32-bit spacing, truncated: 150 units give exactly two intervals.
     const float distance = glm::distance(previous, current);
-    const int intervals = static_cast<int>(distance / LantanDistance);
-    for (int i = 1; i < intervals; ++i)
-        points.push_back(previous + (current - previous) * (static_cast<float>(i) / static_cast<float>(intervals)));
+    if (previous == glm::vec2(0, 0) || distance <= 0) return points;
+    const glm::vec2 direction = (current - previous) / distance;
+    const float start = DistanceOutOfNode(previous, direction);
+    const float end = distance - DistanceOutOfNode(current, -direction);
+    if (end < start) return points;
+    const int count = static_cast<int>((end - start) / LantanDistance) + 1;
+    const float first = (start + end - LantanDistance * static_cast<float>(count - 1)) / 2;
+    for (int i = 0; i < count; ++i)
+        points.push_back(previous + direction * (first + LantanDistance * static_cast<float>(i)));
     return points;
 }
 

@@ -52,8 +52,18 @@ std::uint32_t ShownChapter(const master::MemoryDatabase& db, std::uint32_t saved
 /// The saved node index when it is one of the chapter's nodes, else 0.
 std::int32_t ShownNodeIndex(std::int32_t savedIndex, std::size_t nodeCount);
 
-/// The lanterns between two shown nodes: n = distance / 75 truncated, at i/n of the way for i = 1 .. n - 1. None when
-/// the previous node stands at the origin.
+/// A rectangle around a node's point on the map: its centre's offset from the point, and its half size.
+struct NodeBox {
+    glm::vec2 offset{0}, half{0};
+};
+/// What a node covers on the map, with half a lantern (40 by 64, Prefab/Sortie/Lantern) around it: its face (96 by
+/// 96 at the point) and its name plate (180 by 32, hanging from the face's lower edge; Prefab/Sortie/StageNode).
+inline constexpr NodeBox kNodeFace{{0, 0}, {48 + 20, 48 + 32}};
+inline constexpr NodeBox kNodePlate{{0, -48}, {90 + 20, 16 + 32}};
+
+/// The lanterns between two shown nodes: every 75 units along the stretch of road that lies outside both nodes'
+/// face and name plate, centred on it, one at its middle when it is shorter. None when the nodes' boxes meet, or
+/// when the previous node stands at the origin.
 std::vector<glm::vec2> LanternPoints(glm::vec2 previous, glm::vec2 current);
 
 /// The mark of a shown stage in its node's list.

@@ -34,6 +34,9 @@ constexpr float kLanternInterval = 0.5f;
 constexpr float kNewNodeReveal = 1.0f;
 constexpr float kWalkSoundInterval = 0.5f;
 constexpr float kFigureScale = 2.0f;
+/// The highest the leader's feet stand on the map: its frame (Scenes/Sortie, Screen/Map/Leader) rises 120 above
+/// them, and the home and chapter buttons hang 80 down from the map's top edge at 360.
+constexpr float kFigureHighest = 360 - 80 - 120;
 constexpr const char* kStageSelectPath = "Prefab/Sortie/StageSelectPopup";
 constexpr const char* kChapterSelectPath = "Prefab/Sortie/ChapterSelectPopup";
 constexpr const char* kGeneratedSkin = "My Generated Skin";
@@ -371,6 +374,8 @@ void SortieScene::ChangeChapterFastPos() {
 }
 
 void SortieScene::PlaceFigure(glm::vec2 position) {
+    // On a node near the top the leader stands a little lower, in front of it, rather than under a button.
+    position.y = std::min(position.y, kFigureHighest);
     if (SdCharaRawImage) PlaceAt(*SdCharaRawImage, position);
 }
 

@@ -1,9 +1,13 @@
 #include "outgame/sortie/notices/mail_popup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/notices/paging.h"
 #include "outgame/sortie/screen_helpers.h"
 #include "platform/objects/runtime.h"
+#include "platform/ui/layout.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/system_sounds.h"
 
@@ -63,6 +67,24 @@ void MailPopupView::SetContent(const std::string& content) {
 
 void MailPopupView::SetActiveItemReceiveButton(bool active) {
     if (_btnReceive) _btnReceive->Owner().SetActive(active);
+}
+
+void MailPopupView::FitPresents(std::size_t count) {
+    auto* grid = _presentParent ? _presentParent->GetComponent<yk::ui::GridLayoutGroup>() : nullptr;
+    const auto* rect = _presentParent ? _presentParent->GetRectTransform() : nullptr;
+    if (!grid || !rect || count == 0) return;
+    if (!_largestPresent) _largestPresent = grid->CellSize().x;
+    const glm::vec2 area = rect->Size();
+    const float spacing = grid->Spacing().x;
+    // The fewest rows whose cells, as wide as a row of them allows and as tall as the rows allow, are the largest.
+    float best = 0;
+    for (std::size_t columns = 1; columns <= count; ++columns) {
+        const std::size_t rows = (count + columns - 1) / columns;
+        const float wide = (area.x - spacing * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        const float tall = (area.y - spacing * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+        best = std::max(best, std::min({wide, tall, *_largestPresent}));
+    }
+    grid->SetCellSize({std::floor(best), std::floor(best)});
 }
 
 void MailListView::Describe(yk::Type<MailListView>& type) {
@@ -214,6 +236,7 @@ void MailPopupUseCase::OpenContent(const std::shared_ptr<userdata::UserMailEntit
         }
         collection::LoadSpriteInto(icon->Image(), picture, collection::ShowOpaque(icon->Image()));
     }
+    _view->FitPresents(_presents.size());
 }
 
 std::shared_ptr<userdata::UserMailEntity> MailPopupUseCase::Receivable() const {

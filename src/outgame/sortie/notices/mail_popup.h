@@ -2,6 +2,8 @@
 // attachments received through the server once.
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ public:
     const yk::TemplateRef& RowTemplate() const { return _rowTemplate; }
     yk::GameObject* PresentParent() const { return _presentParent.Get(); }
     const yk::TemplateRef& PresentTemplate() const { return _presentTemplate; }
+    /// Sizes the attachment cells so that `count` of them show at once in the attachment area, as large as they fit
+    /// and never larger than the template's own cells.
+    void FitPresents(std::size_t count);
 
 private:
     yk::Ref<yk::ui::Text> _txtTitle;
@@ -56,6 +61,7 @@ private:
     yk::TemplateRef _rowTemplate;
     yk::Ref<yk::GameObject> _presentParent;
     yk::TemplateRef _presentTemplate;
+    std::optional<float> _largestPresent;
 };
 
 class MailListView : public yk::Component {

@@ -1,0 +1,141 @@
+// Windows of home and the map as they end up on the screen: what each shows lies inside its card and clear of the
+// rest, with its list full.
+#include <gtest/gtest.h>
+
+#include "outgame/sortie/map/sortie_scene.h"
+#include "outgame/sortie/notices/mail_popup.h"
+#include "platform/objects/runtime.h"
+#include "platform/ui/image.h"
+#include "shell/core/recovery_stamina_popup.h"
+#include "support/driver_test.h"
+
+namespace {
+
+using yk::testing::kMapToHome;
+using yk::testing::kToTheMap;
+
+/// An object's rectangle in world space: left, bottom, right, top.
+struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+    bool Inside(const Box& other) const {
+        return left >= other.left && right <= other.right && bottom >= other.bottom && top <= other.top;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << "[" << box.left << ", " << box.bottom << " - " << box.right << ", " << box.top << "]";
+}
+
+Box BoxOf(const yk::GameObject& object) {
+    const auto corners = object.GetRectTransform()->WorldCorners();
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& corner : corners) {
+        box.left = std::min(box.left, corner.x);
+        box.right = std::max(box.right, corner.x);
+        box.bottom = std::min(box.bottom, corner.y);
+        box.top = std::max(box.top, corner.y);
+    }
+    return box;
+}
+
+const yk::GameObject& Child(const yk::GameObject& object, std::string_view path) {
+    auto* found = object.GetTransform().Find(path);
+    if (!found) throw std::runtime_error("no " + std::string(path) + " under " + object.Name());
+    return found->Owner();
+}
+
+/// The image shows a picture: it has a sprite and is opaque.
+::testing::AssertionResult ShowsAPicture(const yk::ui::Image* image) {
+    if (!image) return ::testing::AssertionFailure() << "no image";
+    if (!image->Sprite()) return ::testing::AssertionFailure() << image->Owner().Name() << " has no sprite";
+    if (image->Color().a < 1) return ::testing::AssertionFailure() << image->Owner().Name() << " is see-through";
+    return ::testing::AssertionSuccess();
+}
+
+class DrawnWindows : public yk::testing::DriverTest {};
+
+// Eight attachments are more than a row of full-sized cells holds: the cells shrink, and every one, received mark
+// and all, stays on the card.
+TEST_F(DrawnWindows, AMailWithEightAttachmentsShowsEveryOneOnItsCard) {
+    GiveNewAccounts(
+        "mail_title\tようこそ\nmail_body\t旅の支度に。\nmail_gold\t100\nmail_item\t101\t1\nmail_item\t102\t1\n"
+        "mail_item\t103\t1\nmail_item\t104\t1\nmail_item\t301\t1\nmail_item\t302\t1\nmail_item\t303\t1\n");
+    ASSERT_TRUE(Run(std::string(kToTheMap) + std::string(kMapToHome) +
+                    "frames 30\ntap MenuButton\nframes 10\ntap Mail\nwait \"ようこそ\"\ntap \"ようこそ\"\nframes 30\n"
+                    "shot build/mail-eight.png"));
+    const auto check = [&](bool received) {
+        const auto icons =
+            yk::Runtime::Current().FindObjectsOfType<Popup::MailPopup::Presentation::View::MailPresentView>();
+        ASSERT_EQ(icons.size(), 8u);
+        // The attachments' area lies on the mail's card.
+        const Box card = BoxOf(icons.front()->Owner().GetTransform().Parent()->Parent()->Owner());
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            const Box cell = BoxOf(icons[i]->Owner());
+            EXPECT_TRUE(cell.Inside(card)) << i << " " << cell << " on " << card;
+            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(cell.Overlaps(BoxOf(icons[j]->Owner()))) << i << "," << j;
+            EXPECT_TRUE(ShowsAPicture(icons[i]->Image().Get())) << i;
+            const auto& mark = Child(icons[i]->Owner(), "Received");
+            EXPECT_EQ(mark.ActiveInHierarchy(), received) << i;
+        }
+    };
+    check(false);
+    ASSERT_TRUE(
+        Run("tap Receive\nwait \"受け取りました。\"\ntap \"OK\"\nwait-gone \"受け取りました。\"\nframes 10\n"
+            "shot build/mail-eight-received.png"));
+    check(true);
+}
+
+// With the orbs and all four stamina items, the five rows stand above the stamina's preview.
+TEST_F(DrawnWindows, TheStaminaRecoveryHoldsTheOrbsAndEveryStaminaItemAboveItsPreview) {
+    GiveNewAccounts("stamina\t60\nfree_orbs\t50\nitem\t101\t1\nitem\t102\t1\nitem\t103\t1\nitem\t104\t1\n");
+    ASSERT_TRUE(Run(std::string(kToTheMap) + std::string(kMapToHome) +
+                    "frames 30\ntap StaminaPlus\nwait \"スタミナ回復\"\nframes 30\nshot build/stamina-five-rows.png"));
+    auto* popup = yk::Runtime::Current().FindObjectOfType<RecoveryStaminaPopup>();
+    ASSERT_NE(popup, nullptr);
+    const auto& rows = Child(popup->Owner(), "Content/Rows");
+    ASSERT_EQ(rows.Children().size(), 5u);
+    const Box preview = BoxOf(Child(popup->Owner(), "Content/Preview"));
+    const Box window = BoxOf(popup->Owner());
+    for (const auto& row : rows.Children()) {
+        const Box box = BoxOf(*row);
+        EXPECT_GE(box.bottom, preview.top) << row->Name() << " " << box;
+        EXPECT_TRUE(box.Inside(window)) << row->Name() << " " << box;
+    }
+}
+
+// Chapter 2 with every node shown: no lantern on a node's face or name plate, and the leader on its first node
+// clear of the home button above it.
+TEST_F(DrawnWindows, TheSecondChaptersLanternsAndLeaderKeepOffTheNodesAndTheButtons) {
+    ASSERT_TRUE(Run(kToTheMap));
+    PlayTheRoadTo(19);
+    ASSERT_TRUE(Run(std::string(kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap) + "frames 600"));
+    // The characters that joined on the way are presented one after another.
+    for (int shown = 0; shown < 6 && Drive().Find("\"OK\""); ++shown)
+        ASSERT_TRUE(Run("frames 30\ntap \"OK\"\nframes 60"));
+    ASSERT_TRUE(
+        Run("tap ChapterSelect\nwait \"第二章 黒き峰\"\nframes 10\ntap \"第二章 黒き峰\"\nframes 5\ntap \"決定\"\n"
+            "frames 900\nwait StageNode11\nframes 120\nshot build/map-chapter2.png"));
+    auto* scene = yk::Runtime::Current().FindObjectOfType<SortieScene>();
+    ASSERT_NE(scene, nullptr);
+    const auto& map = Child(scene->Owner(), "Screen/Map");
+    std::vector<const yk::GameObject*> nodes, lanterns;
+    for (const auto& child : map.Children()) {
+        if (child->GetComponent<StageNode>()) nodes.push_back(child.get());
+        if (child->GetTransform().Find("Light")) lanterns.push_back(child.get());
+    }
+    ASSERT_EQ(nodes.size(), 5u);
+    ASSERT_FALSE(lanterns.empty());
+    for (const auto* lantern : lanterns)
+        for (const auto* node : nodes)
+            for (const char* part : {"Face", "Name"})
+                EXPECT_FALSE(BoxOf(*lantern).Overlaps(BoxOf(Child(*node, part))))
+                    << node->GetComponent<StageNode>()->Data().Name.Str() << " " << part << " " << BoxOf(*lantern);
+
+    // The leader stands on the chapter's first node, in the upper left corner.
+    const auto& screen = Child(scene->Owner(), "Screen");
+    EXPECT_FALSE(BoxOf(Child(map, "Leader")).Overlaps(BoxOf(Child(screen, "Home"))));
+}
+
+}  // namespace
