@@ -142,6 +142,32 @@ TEST_F(StorySceneTest, EverySheetCommandPlaysByTapsThenBySkipTwiceInOneRun) {
     EXPECT_LT(frames, 300) << "skip sends every page at once";
 }
 
+// The rays of the lantern fair shine behind the characters, so that no face is washed out, and go with the
+// background they belong to.
+TEST_F(StorySceneTest, TheFairsRaysStandBehindTheCharactersUntilTheBackgroundGoes) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    GraphicManager& graphics = scene.Engine()->GraphicManager();
+    bool seen = false, gone = false;
+    for (int tap = 0; tap < 40 && !scene.LeftForStageSelect() && !gone; ++tap) {
+        Drive().Tap("Story/Engine/UI/Background");
+        Frames(40);
+        GraphicObject* rays = graphics.FindObject("rays");
+        if (!rays) {
+            gone = seen;
+            continue;
+        }
+        if (!seen) Drive().Shot(Shots() + "story_rays.png");
+        seen = true;
+        const int order = rays->Layer()->SettingData()->Order;
+        for (const char* character : {"Vessa", "Dovi", "Lantern"})
+            if (GraphicObject* face = graphics.FindObject(character))
+                EXPECT_LT(order, face->Layer()->SettingData()->Order) << character << " after tap " << tap;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(gone) << "the rays stay to the end";
+}
+
 TEST_F(StorySceneTest, TextIsSentAtTheReadersSpeedAndReadPagesShowInTheBacklog) {
     StoryScene& scene = Open("event01010101");
     Frames(90);
