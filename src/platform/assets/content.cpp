@@ -60,12 +60,18 @@ void Content::Mount(const std::filesystem::path& root) {
     if (!in) throw std::runtime_error("no compiled content at " + root.string() + " (run the build first)");
     std::lock_guard lock(catalogue.mutex);
     catalogue.entries.clear();
+    const auto damaged = [&root](int line) {
+        return std::runtime_error(
+            fmt::format("the catalog of the compiled content at {} is damaged at line {}", root.string(), line));
+    };
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (line.empty()) continue;
+        // Every line is "address, kind, file" and ends the file with its line break: one cut short is damage.
+        if (in.eof()) throw damaged(number);
         auto tab1 = line.find('\t');
         auto tab2 = line.find('\t', tab1 + 1);
-        if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+        if (tab1 == std::string::npos || tab2 == std::string::npos) throw damaged(number);
         ContentEntry entry{line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)};
         catalogue.entries[Key(entry.address)] = std::move(entry);
     }
@@ -163,7 +169,12 @@ void UseMountedContent() {
     TemplateLibrary::Instance().SetSource([](const std::string& address) -> std::optional<Data> {
         const ContentEntry* entry = Content::Find(address);
         if (!entry || (entry->kind != "template" && entry->kind != "scene")) return std::nullopt;
-        Data data = DecodeData(Content::Read(*entry));
+        Data data;
+        try {
+            data = DecodeData(Content::Read(*entry));
+        } catch (const ContentError& error) {
+            throw ContentError(entry->address + ": " + error.what());
+        }
         StampSource(data, std::make_shared<const std::string>(entry->address));
         return data;
     });

@@ -108,6 +108,27 @@ Data* Data::Find(std::string_view key) {
     return nullptr;
 }
 
+const Data& Data::At(std::string_view key) const {
+    if (_kind != Kind::Map)
+        throw ContentError(*this, fmt::format("expected a map with \"{}\", found {}", key, KindName(_kind)));
+    if (const Data* found = Find(key)) return *found;
+    throw ContentError(*this, fmt::format("\"{}\" is missing", key));
+}
+
+std::vector<float> Data::AsNumbers(std::size_t count, std::string_view what) const {
+    const bool fits = IsList() && _items.size() == count &&
+                      std::ranges::all_of(_items, [](const Data& item) { return item.IsNumber(); });
+    if (!fits) {
+        const std::string found = !IsList()                ? Describe()
+                                  : _items.size() != count ? fmt::format("{} values", _items.size())
+                                                           : std::string("a value that is not a number");
+        throw ContentError(*this, fmt::format("\"{}\" is a list of {} numbers, found {}", what, count, found));
+    }
+    std::vector<float> numbers;
+    for (const Data& item : _items) numbers.push_back(static_cast<float>(item.AsFloat()));
+    return numbers;
+}
+
 Data& Data::Set(std::string key, Data value) {
     if (_kind == Kind::Null) _kind = Kind::Map;
     auto& entries = Entries();

@@ -45,6 +45,10 @@ public:
     /// The value under a key of a map, or nullptr.
     const Data* Find(std::string_view key) const;
     Data* Find(std::string_view key);
+    /// The value under a key that the file must have; throws a ContentError naming the key when it is missing.
+    const Data& At(std::string_view key) const;
+    /// This value as a list of exactly `count` numbers; throws a ContentError that calls it `what` otherwise.
+    std::vector<float> AsNumbers(std::size_t count, std::string_view what) const;
     /// Sets or replaces a key, keeping the order of existing keys.
     Data& Set(std::string key, Data value);
     bool Remove(std::string_view key);

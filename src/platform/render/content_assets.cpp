@@ -15,28 +15,26 @@
 namespace render {
 namespace {
 
+Rect ReadRect(const yk::Data& list, std::string_view what) {
+    const auto r = list.AsNumbers(4, what);
+    return {r[0], r[1], r[2], r[3]};
+}
+
 Sprite ReadSprite(const yk::Data& data, std::shared_ptr<Texture> texture) {
     Sprite sprite;
-    sprite.name = data.Find("name")->AsString();
+    sprite.name = data.At("name").AsString();
     sprite.texture = std::move(texture);
-    auto& rect = data.Find("rect")->Items();
-    sprite.rect = Rect{static_cast<float>(rect[0].AsFloat()), static_cast<float>(rect[1].AsFloat()),
-                       static_cast<float>(rect[2].AsFloat()), static_cast<float>(rect[3].AsFloat())};
-    auto& pivot = data.Find("pivot")->Items();
-    sprite.pivot = {static_cast<float>(pivot[0].AsFloat()), static_cast<float>(pivot[1].AsFloat())};
-    auto& border = data.Find("border")->Items();
-    sprite.border = {static_cast<float>(border[0].AsFloat()), static_cast<float>(border[1].AsFloat()),
-                     static_cast<float>(border[2].AsFloat()), static_cast<float>(border[3].AsFloat())};
-    sprite.pixelsPerUnit = static_cast<float>(data.Find("ppu")->AsFloat());
-    sprite.density = static_cast<float>(data.Find("density")->AsFloat());
+    sprite.rect = ReadRect(data.At("rect"), "rect");
+    const auto pivot = data.At("pivot").AsNumbers(2, "pivot");
+    sprite.pivot = {pivot[0], pivot[1]};
+    const auto border = data.At("border").AsNumbers(4, "border");
+    sprite.border = {border[0], border[1], border[2], border[3]};
+    sprite.pixelsPerUnit = static_cast<float>(data.At("ppu").AsFloat());
+    sprite.density = static_cast<float>(data.At("density").AsFloat());
     if (const auto* opaque = data.Find("opaque")) sprite.opaque = opaque->AsBool();
     for (auto [key, boxes] : {std::pair{"pieces", &sprite.pieces}, std::pair{"solid", &sprite.solid}})
         if (const auto* listed = data.Find(key))
-            for (auto& piece : listed->Items()) {
-                auto& r = piece.Items();
-                boxes->push_back({static_cast<float>(r[0].AsFloat()), static_cast<float>(r[1].AsFloat()),
-                                  static_cast<float>(r[2].AsFloat()), static_cast<float>(r[3].AsFloat())});
-            }
+            for (const auto& piece : listed->Items()) boxes->push_back(ReadRect(piece, key));
     return sprite;
 }
 
@@ -46,7 +44,9 @@ std::shared_ptr<Texture> LoadTexture(const std::string& file, bool repeat) {
 
 /// The picture of a texture's data file.
 PictureFile TexturePicture(const yk::Data& data) {
-    return {data.Find("pages")->Items().at(0).AsString(), !data.Find("wrap")->AsString().empty()};
+    const auto& pages = data.At("pages").Items();
+    if (pages.empty()) throw yk::ContentError(data.At("pages"), "\"pages\" names no picture");
+    return {pages.front().AsString(), !data.At("wrap").AsString().empty()};
 }
 
 /// Atlases by their data file, so that a sprite keeps its whole atlas and every sprite of it shares one copy.
@@ -61,11 +61,15 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& file) {
     yk::ContentEntry entry{file, "atlas", file};
     yk::Data data = yk::DecodeData(yk::Content::Read(entry));
     std::vector<std::shared_ptr<Texture>> textures;
-    for (auto& page : data.Find("pages")->Items()) textures.push_back(LoadTexture(page.AsString(), false));
+    for (auto& page : data.At("pages").Items()) textures.push_back(LoadTexture(page.AsString(), false));
     std::vector<std::vector<Sprite>> sprites(textures.size());
-    for (auto& s : data.Find("sprites")->Items()) {
-        auto page = static_cast<std::size_t>(s.Find("page")->AsInt());
-        sprites.at(page).push_back(ReadSprite(s, textures.at(page)));
+    for (auto& s : data.At("sprites").Items()) {
+        const std::int64_t page = s.At("page").AsInt();
+        if (page < 0 || page >= static_cast<std::int64_t>(textures.size()))
+            throw yk::ContentError(
+                s, fmt::format("\"page\" {} is not one of the atlas's {} pages", page, textures.size()));
+        const auto index = static_cast<std::size_t>(page);
+        sprites[index].push_back(ReadSprite(s, textures[index]));
     }
     std::vector<Atlas> pages;
     for (std::size_t i = 0; i < textures.size(); ++i) pages.emplace_back(textures[i], std::move(sprites[i]));
@@ -85,7 +89,7 @@ public:
             Add(TexturePicture(Decode(*entry)));
         } else if (entry->kind == "sprite" || entry->kind == "atlas") {
             const yk::Data atlas = Decode(*entry);
-            for (const auto& page : atlas.Find("pages")->Items()) Add({page.AsString(), false});
+            for (const auto& page : atlas.At("pages").Items()) Add({page.AsString(), false});
         } else if (entry->kind == "template" || entry->kind == "scene" || entry->kind == "data" ||
                    entry->kind == "rig") {
             Walk(Decode(*entry));

@@ -71,9 +71,9 @@ GameObject& Child(GameObject& parent, std::string name, int layer = 0) {
 // "Component.field".
 Data PlacementOf(const Data& object) {
     Data node = Data::Map();
-    node.Set("use", *object.Find("template"));
+    node.Set("use", object.At("template"));
     if (const Data* name = object.Find("name"); name && !name->AsString().empty()) node.Set("name", *name);
-    node.Set("at", *object.Find("at"));
+    node.Set("at", object.At("at"));
     if (const Data* rotation = object.Find("rotation"); rotation && rotation->AsFloat() != 0.0) {
         node.Set("rotation", *rotation);
     }
@@ -141,10 +141,10 @@ public:
     void AddTiles(const Data& tiles) {
         GameObject& object = Child(_terrain, fmt::format("Tiles {}", ++_pieces), _layer);
         std::vector<std::string> rows;
-        for (const Data& row : tiles.Find("rows")->Items()) rows.push_back(row.AsString());
+        for (const Data& row : tiles.At("rows").Items()) rows.push_back(row.AsString());
         auto& tilemap = object.AddComponent<Tilemap>();
-        tilemap.SetRows(std::move(rows), static_cast<float>(tiles.Find("cellSize")->AsFloat()),
-                        ReadPoint(*tiles.Find("origin")));
+        tilemap.SetRows(std::move(rows), static_cast<float>(tiles.At("cellSize").AsFloat()),
+                        ReadPoint(tiles.At("origin")));
         object.AddComponent<TilemapCollider2D>().SetFriction(kTerrainFriction);
         const physics::TileGrid& grid = tilemap.Grid();
         const float half = grid.CellSize() * 0.5f;
@@ -161,7 +161,7 @@ public:
 
     // A one-way platform under `platforms`, drawn like the terrain, that a character may drop through.
     void AddPlatform(const Data& platform, GameObject& platforms) {
-        const Polygon points = ReadPoints(*platform.Find("points"));
+        const Polygon points = ReadPoints(platform.At("points"));
         AddFill(points);
         AddEdge(points, true);
         const Data* name = platform.Find("name");
@@ -203,7 +203,7 @@ void PlaceObjects(const Data& data, GameObject& root) {
     for (const Data& object : Items(data, "objects").Items()) {
         try {
             const Data node = PlacementOf(object);
-            const std::string& address = object.Find("template")->AsString();
+            const std::string& address = object.At("template").AsString();
             const std::string fallbackName = address.substr(address.rfind('/') + 1);  // the template's own name
             const auto placed = TemplateLibrary::Instance().Resolve(node, fallbackName, object.Where());
             Instantiate(*placed, {.parent = &objects});
@@ -254,7 +254,7 @@ GameObject& Stage::Build(const Data& data, GameObject* parent, std::string name)
     Ground ground(data, root);
     for (const Data& shape : Items(data, "terrain").Items()) ground.AddFill(ReadPoints(shape));
     for (const Data& outline : Items(data, "outlines").Items()) ground.AddOutline(ReadPoints(outline), true);
-    for (const Data& line : Items(data, "lines").Items()) ground.AddOutline(ReadPoints(*line.Find("points")), false);
+    for (const Data& line : Items(data, "lines").Items()) ground.AddOutline(ReadPoints(line.At("points")), false);
     for (const Data& tiles : Items(data, "tiles").Items()) ground.AddTiles(tiles);
     GameObject& platforms = Child(root, "Platforms", ground.Layer());
     for (const Data& platform : Items(data, "platforms").Items()) ground.AddPlatform(platform, platforms);
@@ -271,8 +271,12 @@ GameObject* Stage::Load(std::string_view address, GameObject* parent) {
         return nullptr;
     }
     const auto slash = address.rfind('/');
-    return &Build(asset->data, parent,
-                  std::string(slash == std::string_view::npos ? address : address.substr(slash + 1)));
+    try {
+        return &Build(asset->data, parent,
+                      std::string(slash == std::string_view::npos ? address : address.substr(slash + 1)));
+    } catch (const ContentError& error) {
+        throw ContentError(fmt::format("{}: {}", address, error.what()));
+    }
 }
 
 }  // namespace yk::stage

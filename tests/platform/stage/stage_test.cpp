@@ -255,5 +255,30 @@ TEST_F(StageBuilding, ATileLayerBecomesATileMapWithOneOutlineToStandOn) {
     EXPECT_NEAR(block.normal.x, -1.0f, 1e-4f);
 }
 
+// A compiled stage whose parts lack what they must have (a damaged install) is refused with the key that is missing,
+// never read through it.
+TEST_F(StageBuilding, ACompiledStageWhosePartLacksAKeyIsRefusedWithThatKey) {
+    const struct {
+        const char* map;
+        const char* part;
+        const char* key;
+    } lacking[] = {
+        {kTileMap, "tiles", "rows"},   {kTileMap, "tiles", "cellSize"}, {kTileMap, "tiles", "origin"},
+        {kMap, "platforms", "points"}, {kMap, "lines", "points"},
+    };
+    for (const auto& lack : lacking) {
+        Data data = stage::CompileTiledMap(lack.map, "Stage/Test.json");
+        ASSERT_TRUE(data.Find(lack.part)) << lack.part;
+        data.Find(lack.part)->Items().at(0).Remove(lack.key);
+        try {
+            stage::Stage::Build(data);
+            ADD_FAILURE() << lack.part << " without " << lack.key << " was built";
+        } catch (const ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(fmt::format("\"{}\"", lack.key)), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yk::testing
