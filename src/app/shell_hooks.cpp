@@ -24,12 +24,15 @@ Popup* OpenGlobal(const char* path, const std::string& text) {
 
 }  // namespace
 
+// Not coroutines: the popup's subscriptions hold the only completion of the answer, so a popup that goes with the
+// end of the run takes it along and the call that waits on it ends cancelled, where a frame that held the source
+// itself would wait on it for ever.
 Task<> ShellErrorDialogs::ShowOk(std::string text) {
     auto* popup = OpenGlobal<OKPopup>(shell::kOkPopupPath, text);
     TaskSource<> closed;
     popup->OnCloseAsObservable().Subscribe([closed](const Unit&) mutable { closed.SetResult(); });
     PopupManager::Open(popup, true, true).Subscribe();
-    co_await closed.GetTask();
+    return closed.GetTask();
 }
 
 Task<bool> ShellErrorDialogs::ShowYesNo(std::string text) {
@@ -39,7 +42,7 @@ Task<bool> ShellErrorDialogs::ShowYesNo(std::string text) {
     popup->OnTapYesAsObservable().Subscribe([yes](const Unit&) { *yes = true; });
     popup->OnCloseAsObservable().Subscribe([answered, yes](const Unit&) mutable { answered.SetResult(*yes); });
     PopupManager::Open(popup, true, true).Subscribe();
-    co_return co_await answered.GetTask();
+    return answered.GetTask();
 }
 
 void ShellTitleReturn::ReturnToTitle() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "drive/driver.h"
+#include "service/userdata/server_use_cases.h"
 #include "service/userdata/user_entities.h"
 #include "shell/core/game_manager.h"
 #include "shell/shell_journey.h"
@@ -81,6 +82,23 @@ TEST_F(ServerAwayTest, APurchaseGivenUpAtTheRetryQuestionEndsQuietlyAtTheTitle) 
     ASSERT_TRUE(
         RunOn(device, "tap Content/ItemBuy/Buy\nwait Content/No\ntap Content/No\nwait-scene Title\nframes 120"));
     EXPECT_EQ(device.ErrorCount(), 0);
+}
+
+// Quitting while the retry question is up ends the call that waits on the answer with the run, as cancelled, rather
+// than leaving it to wait for ever on a question that nobody is left to answer.
+TEST_F(ServerAwayTest, EndingTheGameWhileTheRetryQuestionIsUpEndsTheCallWaitingOnIt) {
+    drive::Driver device(Device("device"), _out);
+    ASSERT_TRUE(RunOn(device, kToTheFirstStory));
+    ASSERT_TRUE(RunOn(device, "restart"));
+    ASSERT_TRUE(StartToHome(device));
+
+    _server.Stop();
+    const Task<> call = device.Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync();
+    ASSERT_TRUE(RunOn(device, "wait Content/Yes"));
+    EXPECT_FALSE(call.IsDone());
+    ASSERT_TRUE(EndOn(device));
+    EXPECT_TRUE(call.IsDone());
+    EXPECT_TRUE(call.IsCancelled());
 }
 
 TEST_F(ServerAwayTest, APurchaseDuringMaintenanceEndsQuietlyAtTheTitle) {
