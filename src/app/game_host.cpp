@@ -111,6 +111,8 @@ GameHost::GameHost(const GameOptions& options, HostSettings settings)
     Folders folders = Folders::Default(_options.dataDir, _settings.content);
     std::filesystem::create_directories(folders.persistent);
     std::filesystem::create_directories(folders.cache);
+    RemoveUnfinishedReplacements(folders.persistent);
+    RemoveUnfinishedReplacements(folders.cache);
     Folders::SetCurrent(folders);
     Content::Mount(_settings.content);
     UseMountedContent();

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -13,6 +15,18 @@ namespace fs = std::filesystem;
 namespace {
 Folders g_folders;
 bool g_set = false;
+
+// A replacement writes ".<name>.XXXXXX.tmp" beside its target, XXXXXX being mkstemp's six letters or digits.
+constexpr std::string_view kReplacementSuffix = ".tmp";
+constexpr std::size_t kUniqueLetters = 6;
+
+bool IsUnfinishedReplacement(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(kReplacementSuffix)) return false;
+    name.remove_suffix(kReplacementSuffix.size());
+    if (name.size() < kUniqueLetters + 3 || name[name.size() - kUniqueLetters - 1] != '.') return false;
+    const std::string_view unique = name.substr(name.size() - kUniqueLetters);
+    return std::ranges::all_of(unique, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 fs::path XdgHome(const char* variable, const char* fallback) {
     if (const char* value = std::getenv(variable); value && *value && fs::path(value).is_absolute()) return value;
@@ -74,8 +88,9 @@ void ReplaceFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
     fs::path folder = path.parent_path();
     std::error_code error;
     if (!folder.empty()) fs::create_directories(folder, error);
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(pattern.data());  // mode 0600
+    std::string pattern =
+        (folder / ("." + path.filename().string() + ".XXXXXX" + std::string(kReplacementSuffix))).string();
+    int fd = mkstemps(pattern.data(), static_cast<int>(kReplacementSuffix.size()));  // mode 0600
     if (fd < 0) throw std::runtime_error("cannot write " + path.string());
     auto fail = [&](const char* what) {
         ::close(fd);
@@ -110,6 +125,16 @@ void ReplaceFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
 
 void ReplaceFile(const fs::path& path, std::string_view text) {
     ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void RemoveUnfinishedReplacements(const fs::path& folder) {
+    std::error_code error;
+    std::vector<fs::path> unfinished;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_regular_file(error) && IsUnfinishedReplacement(it->path().filename().string()))
+            unfinished.push_back(it->path());
+    for (const auto& path : unfinished) fs::remove(path, error);
 }
 
 bool DeleteFile(const fs::path& path) {

@@ -33,6 +33,9 @@ std::optional<std::string> ReadText(const std::filesystem::path& path);
 /// that a crash leaves the old file or the new one, whole. Throws std::runtime_error on failure; the old file stays.
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void ReplaceFile(const std::filesystem::path& path, std::string_view text);
+/// Deletes the temporary files that a replacement cut short (the game killed mid-write) left in a folder and the
+/// folders under it. Run at start, before anything writes.
+void RemoveUnfinishedReplacements(const std::filesystem::path& folder);
 
 /// Deletes a file; a missing one is no error.
 bool DeleteFile(const std::filesystem::path& path);

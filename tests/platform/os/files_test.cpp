@@ -43,6 +43,38 @@ TEST_F(FilesTest, ReplaceLeavesTheOldOrTheNewFileWhole) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
+// The game killed while it replaces its saves leaves their temporary files; the next start deletes them, in
+// subfolders too, and nothing else.
+TEST_F(FilesTest, TheTemporariesOfKilledReplacementsAreDeletedAndNothingElse) {
+    const fs::path target = _dir / "saves" / "save.bin";
+    ReplaceFile(target, std::string(1 << 20, 'a'));
+    const std::vector<fs::path> kept = {target, _dir / "saves" / ".save.bin.bad", _dir / ".hidden", _dir / "notes.tmp",
+                                        _dir / ".save.bin.tmp"};
+    for (const auto& path : kept)
+        if (!fs::exists(path)) ReplaceFile(path, "other");
+    auto leftovers = [&] {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(_dir))
+            if (std::ranges::find(kept, entry.path()) == kept.end() && entry.is_regular_file()) ++count;
+        return count;
+    };
+    for (int round = 0; leftovers() < 2 && round < 50; ++round) {
+        pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0;; ++i) ReplaceFile(target, std::string(1 << 20, i % 2 ? 'b' : 'a'));
+        }
+        usleep(5000 + (round % 7) * 3000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    ASSERT_GE(leftovers(), 2) << "the killed writers left no temporary file";
+
+    RemoveUnfinishedReplacements(_dir);
+    EXPECT_EQ(leftovers(), 0);
+    for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(ReadText(target)->size(), 1u << 20);
+}
+
 TEST_F(FilesTest, AFailedReplaceKeepsTheOldFile) {
     fs::path target = _dir / "sub" / "keep.txt";
     ReplaceFile(target, "old");
