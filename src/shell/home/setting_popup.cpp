@@ -41,6 +41,7 @@ using OrvLib::Extensions::Utility::EngineUtility;
 constexpr const char* kVoiceSample = "Sound/Voice/Vessa/sys_0001vessa_501.wav";
 constexpr const char* kSupportSettings = "Settings/Support";
 constexpr const char* kQuitQuestion = "ゲームを終了しますか？";
+constexpr const char* kNotSavedQuestion = "設定を保存できませんでした\n保存せずに閉じますか？";
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kIvBytes = 16;
 
@@ -462,10 +463,30 @@ yk::Observable<yk::Unit> SettingPopup::OnOpen() {
 
 void SettingPopup::OnTapClose() {
     shell::PlayCancelSE();
+    try {
+        if (_systemDataEntity) _systemDataEntity->Save();
+        if (_accountEntity) _accountEntity->Save();
+    } catch (const std::exception& error) {
+        // The window stays until the player has heard that the settings were not kept, and chooses to go on.
+        yk::Log::Warning("the settings could not be saved: {}", error.what());
+        AskToCloseUnsaved();
+        return;
+    }
     DeleteOnClose = true;
-    if (_systemDataEntity) _systemDataEntity->Save();
-    if (_accountEntity) _accountEntity->Save();
     Close(true).Subscribe();
+}
+
+void SettingPopup::AskToCloseUnsaved() {
+    auto* popup = EngineUtility::Instantiate<YesNoPopup>(nullptr, std::string_view(shell::kYesNoPopupPath));
+    if (!popup) return;
+    popup->DeleteOnClose = true;
+    popup->SetTitle(kNotSavedQuestion);
+    popup->OnTapYesAsObservable().Subscribe(*popup, [self = yk::Ref<SettingPopup>(this)](const yk::Unit&) {
+        if (!self) return;
+        self->DeleteOnClose = true;
+        self->Close(true).Subscribe();
+    });
+    PopupManager::Open(popup, true, true).Subscribe();
 }
 
 void SettingPopup::OnTapDebug() {

@@ -418,8 +418,9 @@ private:
 
 }  // namespace Popup::SettingPopup
 
-/// The settings window itself: its close button saves both local records; its debug button, shown only in a debug
-/// build, opens the debug menu on the global layer.
+/// The settings window itself: its close button saves both local records, and when that fails it says so and stays
+/// open unless the player chooses to close without them; its debug button, shown only in a debug build, opens the
+/// debug menu on the global layer.
 class SettingPopup : public OrvLib::UI::Window {
 public:
     static void Describe(yk::Type<SettingPopup>& type);
@@ -432,6 +433,9 @@ protected:
     yk::Observable<yk::Unit> OnOpen() override;
 
 private:
+    /// After a failed save: closes only once the player agrees to go on without the settings kept.
+    void AskToCloseUnsaved();
+
     yk::Ref<yk::GameObject> _btnDebug;
     yk::TemplateRef _debugMenuPrefab;
     std::shared_ptr<userdata::AccountEntity> _accountEntity;

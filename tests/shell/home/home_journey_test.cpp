@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "resources/local_data_repository.h"
 #include "service/userdata/account_entity.h"
 #include "service/userdata/list_entities.h"
 #include "service/userdata/user_entities.h"
@@ -102,6 +103,32 @@ TEST_F(HomeJourneyTest, VolumesAreKeptOverARestartOnceTheCloseButtonSavesThem) {
     EXPECT_EQ(Service<userdata::SystemDataEntity>()->SystemData()->VolumeSE, 0.0f);
     EXPECT_EQ(GameManager::Instance()->SoundManager()->GetGroupVolume("Se"), 0.0f);
     EXPECT_EQ(Service<userdata::SystemDataEntity>()->SystemData()->VolumeBGM, 1.0f);
+}
+
+// A save that cannot be written (a folder has taken the settings file's place) is told, and the window stays open
+// until the player chooses to close it without the settings kept; they hold for the run.
+TEST_F(HomeJourneyTest, ASettingsSaveThatFailsIsToldAndTheWindowStaysUntilThePlayerClosesItUnsaved) {
+    ReachHome();
+    auto* disk =
+        dynamic_cast<OrvCA::LocalData::LocalDataRepository*>(Service<OrvCA::LocalData::ILocalDataRepository>().get());
+    ASSERT_NE(disk, nullptr);
+    const std::filesystem::path file = disk->FilePathOf("SystemData");
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "taken");
+
+    ASSERT_TRUE(
+        Run("tap Setting\nwait Tabs\ntap Tabs/Volume\nwait Volume/Se\n"
+            "drag Volume/Se/Track/Handle Volume/SeCaption\nframes 5\ntap Close\nwait Content/No\nframes 30"));
+    EXPECT_TRUE(Drive().Find("\"設定を保存できませんでした\n保存せずに閉じますか？\""));
+    EXPECT_TRUE(Run("expect Tabs")) << "the window closed as if saved";
+    ASSERT_TRUE(Run("shot build/home-settings-not-saved.png"));
+
+    // No keeps the window; Yes closes it, and the volume chosen holds for the run.
+    ASSERT_TRUE(
+        Run("tap Content/No\nwait-gone Content/No\nexpect Tabs\ntap Close\nwait Content/Yes\n"
+            "tap Content/Yes\nwait-gone Tabs"));
+    EXPECT_EQ(GameManager::Instance()->SoundManager()->GetGroupVolume("Se"), 0.0f);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(HomeJourneyTest, TheProfileShowsTheIdAndTokenThatATakeOverAsksFor) {
