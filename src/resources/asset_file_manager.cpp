@@ -25,6 +25,12 @@ SystemUiAccess& SystemUiBinding() {
     return access;
 }
 
+/// Why a file failed and which: the reason alone when it names the file already, so that the path shows once.
+std::string FailureText(const AssetFileBase& file) {
+    const std::string& reason = file.LoadErrorMsg();
+    return reason.find(file.FileName()) != std::string::npos ? reason : file.FileName() + "\n" + reason;
+}
+
 ISystemUi* SystemUiInstance() {
     return SystemUiBinding().instance ? SystemUiBinding().instance() : nullptr;
 }
@@ -45,7 +51,8 @@ void AssetFileManager::Describe(yk::Type<AssetFileManager>& type) {
         .Field("_isOutPutDebugLog", &AssetFileManager::_isOutPutDebugLog)
         .Field("_rangeOfFilesOnMemory", &AssetFileManager::_rangeOfFilesOnMemory)
         .Field("_dummyEnable", &AssetFileManager::_dummyEnable)
-        .Field("_dummyOutputErrorLog", &AssetFileManager::_dummyOutputErrorLog);
+        .Field("_dummyOutputErrorLog", &AssetFileManager::_dummyOutputErrorLog)
+        .Field("_dummyAfterRetry", &AssetFileManager::_dummyAfterRetry);
 }
 
 AssetFileManager::~AssetFileManager() {
@@ -185,14 +192,14 @@ bool AssetFileManager::TryAddLoadingFileList(const std::shared_ptr<AssetFileBase
     if (static_cast<int>(_loadingFileList.size()) < _loadFileMax) {
         _loadingFileList.push_back(file);
         Log("Load Start :" + file->FileName());
-        StartRoutine(LoadAsync(file));
+        StartRoutine(LoadAsync(file, false));
         return true;
     }
     if (std::ranges::find(_loadWaitFileList, file) == _loadWaitFileList.end()) _loadWaitFileList.push_back(file);
     return false;
 }
 
-yk::Routine AssetFileManager::LoadAsync(std::shared_ptr<AssetFileBase> file) {
+yk::Routine AssetFileManager::LoadAsync(std::shared_ptr<AssetFileBase> file, bool retry) {
     co_await yk::NextFrame{};
     bool completed = false;
     bool failed = false;
@@ -204,9 +211,8 @@ yk::Routine AssetFileManager::LoadAsync(std::shared_ptr<AssetFileBase> file) {
         co_return;
     }
     if (!failed) co_return;
-    if (_dummyFiles.isEnable) {
-        if (_dummyFiles.outputErrorLog)
-            Debug::LogError("Load Failed. Dummy file loaded:" + file->FileName() + "\n" + file->LoadErrorMsg());
+    if (_dummyFiles.isEnable || (retry && _dummyAfterRetry)) {
+        if (_dummyFiles.outputErrorLog) Debug::LogError("Load Failed. Dummy file loaded:" + FailureText(*file));
         if (file->FileType() == AssetFileTypes::Texture && !_dummyFiles.texture) {
             render::Image clear(1, 1);
             _dummyFiles.texture = std::make_shared<render::Texture>(clear);
@@ -218,7 +224,7 @@ yk::Routine AssetFileManager::LoadAsync(std::shared_ptr<AssetFileBase> file) {
         LoadNextFile();
         co_return;
     }
-    Debug::LogError("Load Failed :" + file->FileName() + "\n" + file->LoadErrorMsg());
+    Debug::LogError("Load Failed :" + FailureText(*file));
     CallbackError()(file);
 }
 
@@ -240,7 +246,7 @@ void AssetFileManager::LoadNextFile() {
 }
 
 void AssetFileManager::CallbackFileLoadError(const std::shared_ptr<AssetFileBase>& file) {
-    const std::string message = file->LoadErrorMsg() + "\n" + file->FileName();
+    const std::string message = FailureText(*file);
     Debug::LogError(message);
     ISystemUi* systemUi = SystemUiInstance();
     if (!systemUi) {
@@ -271,7 +277,7 @@ void AssetFileManager::ReloadFileSub(std::shared_ptr<AssetFileBase> file) {
 
 yk::Routine AssetFileManager::ReloadFileSubAsync(std::shared_ptr<AssetFileBase> file) {
     co_await yk::NextFrame{};
-    co_await LoadAsync(std::move(file));
+    co_await LoadAsync(std::move(file), true);
 }
 
 int AssetFileManager::GetTotalOnMemoryFileCount() const {

@@ -115,6 +115,8 @@ public:
     void LoadNextFile();
     void ReloadFileSub(std::shared_ptr<AssetFileBase> file);
     /// Logs the failure and asks the player to retry through the system dialog; without one it retries at once.
+    /// Where the scene says so, a retry that fails too gives the file its replacement content, so that the story
+    /// goes on without it.
     void CallbackFileLoadError(const std::shared_ptr<AssetFileBase>& file);
     /// A retry dialog is open.
     bool IsWaitingRetry() const { return _isWaitingRetry; }
@@ -134,7 +136,8 @@ public:
 private:
     void AddUseList(const std::shared_ptr<AssetFileBase>& file);
     std::shared_ptr<AssetFileBase> MakeFile(AssetFileInfo info, const SettingDataPtr& settingData);
-    yk::Routine LoadAsync(std::shared_ptr<AssetFileBase> file);
+    /// `retry` is true for the load that the retry of a failed one runs.
+    yk::Routine LoadAsync(std::shared_ptr<AssetFileBase> file, bool retry);
     yk::Routine ReloadFileSubAsync(std::shared_ptr<AssetFileBase> file);
     /// Reloads the file once the open retry dialog has closed.
     yk::Routine CoWaitRetry(std::shared_ptr<AssetFileBase> file);
@@ -147,6 +150,7 @@ private:
     AssetFileDummyOnLoadError _dummyFiles;
     bool _dummyEnable = false;  // what the scene sets of the replacement content
     bool _dummyOutputErrorLog = true;
+    bool _dummyAfterRetry = false;  // a file whose retry fails as well gets the replacement content
     bool _isOutPutDebugLog = false;
     int _rangeOfFilesOnMemory = 10;
     UnloadType _unloadType = UnloadType::UnloadUnusedAsset;

@@ -15,6 +15,9 @@ std::string DefaultDirInfo::FileNameToPath(std::string_view fileName, std::strin
     } catch (const std::exception& error) {
         LogError(std::string(fileName) + "  " + error.what());
     }
+    // A name with a folder names its file from the content's root, as the sheets do: the kind's folder is not put
+    // in front of it a second time.
+    if (name.find('/') != std::string::npos) return ExtensionUtility::ChangeSoundExt(name);
     return ExtensionUtility::ChangeSoundExt(defaultDir + std::string(localize) + "/" + name);
 }
 

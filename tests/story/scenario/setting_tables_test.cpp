@@ -45,6 +45,9 @@ TEST_F(SettingTablesTest, ResourcePathsUseTheKindsFolderAndExtension) {
     EXPECT_EQ(boot.CharacterDirInfo.FileNameToPath("Hero"), "Res/Texture/Character/Hero.png");
     EXPECT_EQ(boot.CharacterDirInfo.FileNameToPath("Hero.jpg"), "Res/Texture/Character/Hero.jpg");
     EXPECT_EQ(boot.CharacterDirInfo.FileNameToPath("https://cdn.example/a.png"), "https://cdn.example/a.png");
+    EXPECT_EQ(boot.CharacterDirInfo.FileNameToPath("Texture/Character/001Vessa/a.png"),
+              "Texture/Character/001Vessa/a.png")
+        << "a name from the content's root keeps its one folder";
     EXPECT_EQ(boot.CharacterDirInfo.FileNameToPath(""), "");
     EXPECT_EQ(boot.GetLocalizeVoiceFilePath("v01"), "Res/Sound/Voice/v01.wav");
     // Desktop players play Ogg.

@@ -516,11 +516,11 @@ namespace ER = OrvLib::Modules::ExternalResources;
 
 constexpr std::string_view VessaNormal = "Texture/Character/001Vessa/001vessa_normal";
 constexpr std::string_view NightSky = "Texture/BG/night_sky";
-// A character row's file is named under the characters' folder and loads the address of the row's FileName cell.
-const std::string VessaFile = "Texture/Character/Texture/Character/001Vessa/001vessa_normal.png";
-const std::string VessaError = "Load Error : Texture/Character/001Vessa/001vessa_normal.png";
-const std::string VessaFailed = "Load Failed :" + VessaFile + "\n" + VessaError;
-const std::string VessaMessage = VessaError + "\n" + VessaFile;
+// A character row names its file from the content's root; the file manager knows it by that address, once.
+const std::string VessaFile = "Texture/Character/001Vessa/001vessa_normal.png";
+const std::string VessaMessage = "Load Error : " + VessaFile;
+const std::string VessaFailed = "Load Failed :" + VessaMessage;
+const std::string VessaStandIn = "Load Failed. Dummy file loaded:" + VessaMessage;
 
 /// The story scene on a copy of the compiled content whose files a test can take away and put back, as a damaged
 /// install would leave them. The copy links to the build's files, so it copies nothing but the catalogue. The game
@@ -611,35 +611,50 @@ private:
     int _listener = 0;
 };
 
-TEST_F(StoryFileRetryTest, AFailedFileAsksToRetryAndEachPressTriesItAgainUntilItLoads) {
+TEST_F(StoryFileRetryTest, AFailedFileAsksToRetryAndARetryThatLoadsItShowsIt) {
     TakeAway(VessaNormal);
     Open("main01010101");
     ReachVessasFirstLine();
     ASSERT_TRUE(Drive().Find(R"("Retry")")) << "no retry dialog";
-    EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\""));
+    EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\"")) << "the dialog names the file once";
     Drive().Shot(Shots() + "story_retry.png");
     EXPECT_EQ(Count(VessaFailed), 1);
     EXPECT_EQ(Count(VessaMessage), 1);
     EXPECT_THROW(Drive().Tap("Story/Engine/UI/Background"), yk::drive::DriveError)
         << "the dialog's backdrop takes the story's taps";
 
-    // Nothing is tried again until the player answers; a press while the file is still gone fails it once more.
+    // Nothing is tried again until the player answers.
     FramesFailing(120);
     EXPECT_EQ(Count(VessaFailed), 1);
-    Drive().Tap(R"("Retry")");
-    FramesFailing(30);
-    EXPECT_EQ(Count(VessaFailed), 2);
-    ASSERT_TRUE(Drive().Find(R"("Retry")")) << "the dialog opens again";
 
     PutBack(VessaNormal);
     ASSERT_TRUE(Run(R"(tap "Retry"
 wait-gone Story/Engine/SystemUI/Dialog1Button
 wait Story/Engine/GraphicManager/CharaCenter/Vessa
 frames 60)"));
-    EXPECT_EQ(Count(VessaFailed), 2);
+    EXPECT_EQ(Count(VessaFailed), 1);
     EXPECT_TRUE(FileLoaded(VessaFile));
     EXPECT_FALSE(ER::AssetFileManager::GetInstance()->IsWaitingRetry());
     Drive().Shot(Shots() + "story_retried.png");
+}
+
+// A file that a retry cannot load either (a damaged install) gives way to a blank stand-in, and the story plays on
+// to its end without it.
+TEST_F(StoryFileRetryTest, AFileThatFailsItsRetryAsWellIsLeftBlankAndTheStoryPlaysToItsEnd) {
+    TakeAway(VessaNormal);
+    StoryScene& scene = Open("main01010101");
+    ReachVessasFirstLine();
+    ASSERT_TRUE(Drive().Find(R"("Retry")"));
+    Drive().Tap(R"("Retry")");
+    FramesFailing(60);
+    EXPECT_FALSE(Drive().Find(R"("Retry")")) << "asked a second time";
+    EXPECT_EQ(Count(VessaFailed), 1);
+    EXPECT_EQ(Count(VessaStandIn), 1);
+    EXPECT_TRUE(FileLoaded(VessaFile));
+    Drive().Shot(Shots() + "story_stand_in.png");
+
+    TapToEnd(scene);
+    EXPECT_TRUE(scene.Engine()->IsEndScenario());
 }
 
 TEST_F(StoryFileRetryTest, AFileThatFailsWhileTheDialogIsOpenWaitsForItAndIsTriedAgainWhenItCloses) {
@@ -652,39 +667,30 @@ TEST_F(StoryFileRetryTest, AFileThatFailsWhileTheDialogIsOpenWaitsForItAndIsTrie
     // A second file fails under the open dialog: it opens none of its own and waits for the player's answer.
     const int user = 0;
     const auto sky = ER::AssetFileManager::Load("Texture/BG/night_sky.png", &user);
-    const std::string skyFailed = "Load Failed :Texture/BG/night_sky.png\nLoad Error : Texture/BG/night_sky.png";
+    const std::string skyFailed = "Load Failed :Load Error : Texture/BG/night_sky.png";
     FramesFailing(120);
     EXPECT_EQ(Count(skyFailed), 1);
     EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\"")) << "the dialog still asks for the first file";
 
-    // The press tries both again: the sky, which is back, loads; Vessa, still gone, asks once more.
+    // The press tries both again: the sky, which is back, loads; Vessa, still gone, is left blank.
     PutBack(NightSky);
     Drive().Tap(R"("Retry")");
     FramesFailing(30);
     EXPECT_TRUE(sky->IsLoadEnd());
     EXPECT_EQ(Count(skyFailed), 1);
-    EXPECT_EQ(Count(VessaFailed), 2);
-    EXPECT_TRUE(Drive().Find("\"" + VessaMessage + "\""));
-
-    PutBack(VessaNormal);
-    ASSERT_TRUE(Run(R"(tap "Retry"
-wait Story/Engine/GraphicManager/CharaCenter/Vessa)"));
+    EXPECT_EQ(Count(VessaStandIn), 1);
+    EXPECT_FALSE(Drive().Find(R"("Retry")"));
     EXPECT_TRUE(ER::AssetFileManager::GetInstance()->LoadingFileList().empty());
 }
 
-TEST_F(StoryFileRetryTest, WithoutTheDialogLayerAFailedFileIsTriedAgainAtOnceUntilItLoads) {
+TEST_F(StoryFileRetryTest, WithoutTheDialogLayerAFailedFileIsTriedAgainAtOnceAndThenLeftBlank) {
     TakeAway(VessaNormal);
     Open("main01010101");
     yk::Destroy(Drive().Find("Story/Engine/SystemUI"));
     ReachVessasFirstLine();
     EXPECT_FALSE(Drive().Find(R"("Retry")"));
-    const int failures = Count(VessaFailed);
-    EXPECT_GT(failures, 3) << "tried again after every failure";
-    FramesFailing(30);
-    EXPECT_GT(Count(VessaFailed), failures);
-
-    PutBack(VessaNormal);
-    ASSERT_TRUE(Run("wait Story/Engine/GraphicManager/CharaCenter/Vessa"));
+    EXPECT_EQ(Count(VessaFailed), 1);
+    EXPECT_EQ(Count(VessaStandIn), 1);
     EXPECT_TRUE(FileLoaded(VessaFile));
 }
 
