@@ -140,7 +140,15 @@ Driver::Driver(DriverOptions options, std::ostream& out)
         if (entry.type == LogType::Error || entry.type == LogType::Exception || entry.type == LogType::Assert)
             _lastError = entry.context.empty() ? entry.message : fmt::format("{} ({})", entry.message, entry.context);
     });
-    StartHost();
+    try {
+        StartHost();
+    } catch (...) {
+        // A game that could not start ends here, while the listener of its last log lines is still alive.
+        _screen.reset();
+        _host.reset();
+        Log::RemoveListener(_listener);
+        throw;
+    }
 }
 
 Driver::~Driver() {
