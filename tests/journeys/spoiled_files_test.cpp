@@ -158,6 +158,11 @@ protected:
         EXPECT_TRUE(named) << "no error names " << spoiled.named << "; the first: " << outcome.errors.front();
     }
 
+    int ErrorsNaming(std::string_view name) const {
+        return static_cast<int>(std::ranges::count_if(
+            _errors, [&](const std::string& error) { return error.find(name) != std::string::npos; }));
+    }
+
     fs::path Resolve(std::string_view file) const {
         auto record = _records.find(std::string(file));
         return record == _records.end() ? fs::path(file) : record->second;
@@ -209,6 +214,28 @@ TEST_F(SpoiledFilesTest, EachKindOfCompiledContentFile) {
         {"files/Settings/Storage.yk", Spoil::Junk, "Settings/Storage"},
     };
     for (const auto& file : spoiled) ExpectRecoveredOrTold(file, StartOn(file, true));
+}
+
+// A scene that cannot be loaded says so over the covered screen, and its button leads back to the title, from which
+// the player may try again.
+TEST_F(SpoiledFilesTest, ASceneThatCannotBeLoadedIsToldAndLeadsBackToTheTitle) {
+    ASSERT_NO_FATAL_FAILURE(PlayOnce());
+    const fs::path content = LinkedContent(_root / "content");
+    SpoilFile(content / "files/Scenes/Home.yk", {"", Spoil::Truncate, ""});
+    drive::DriverOptions options;
+    options.game.dataDir = _root / "played";
+    options.content = content;
+    drive::Driver device(options, _out);
+    const std::string told = "\"画面を読み込めませんでした\nタイトルに戻ります\"";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(RunOn(device, "wait-scene Title\nframes 240\ntap Tap\nwait Yes"));
+        EXPECT_FALSE(RunOn(device, "tap Yes\nwait-scene Home")) << "the broken home loaded";
+        device.WaitFor("the message", [&] { return device.Find(told) != nullptr; });
+        EXPECT_EQ(ErrorsNaming("Scenes/Home"), attempt + 1);
+        if (attempt == 0) ASSERT_TRUE(RunOn(device, "shot build/scene-load-error.png"));
+        ASSERT_TRUE(RunOn(device, "tap Ok\nwait-scene Title"));
+    }
+    EXPECT_TRUE(EndOn(device));
 }
 
 // A replacement of a save that a kill cut short leaves its temporary file beside the save: the next start deletes

@@ -380,7 +380,8 @@ yk::Routine SceneManagementCore::LoadSceneCore(yk::Observer<InstancePtr> observe
         failure = load.Error();
     }
     if (failure) {
-        Debug::LogException(failure);
+        // In every build: the game's listener tells the player, and the log says which scene and why.
+        yk::Log::Exception(failure, path);
         Raise(_onLoadError, yk::Unit{});
         SetEnabledForCapturedComponents(true);
         observer.OnError(failure);

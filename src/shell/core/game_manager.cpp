@@ -9,6 +9,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/objects/runtime.h"
 #include "service/rpc/rpc_channel.h"
+#include "shell/core/app_popups.h"
 #include "shell/core/app_scene.h"
 #include "shell/core/fade_panel.h"
 #include "shell/core/stamina.h"
@@ -19,6 +20,23 @@ namespace {
 constexpr int kParallelDownloads = 50;
 constexpr int kDownloadRetries = 3;
 constexpr float kDownloadRetrySeconds = 2.0f;
+
+constexpr const char* kSceneLoadFailedText = "画面を読み込めませんでした\nタイトルに戻ります";
+
+// A scene that cannot be loaded (a damaged install) leaves the old one disabled under the fade panel: the player is
+// told, and the way back is the title.
+void ShowSceneLoadError() {
+    using OrvLib::Extensions::Utility::EngineUtility;
+    auto* popup = EngineUtility::Instantiate<OKPopup>(nullptr, std::string_view(shell::kOkPopupPath));
+    if (!popup) return;
+    popup->SetTitle(kSceneLoadFailedText);
+    popup->DeleteOnClose = true;
+    popup->OnCloseAsObservable().Subscribe([](const yk::Unit&) {
+        if (auto* manager = GameManager::Instance()) manager->DisableLoadingPanel();
+        AppSceneManager::Instance().ForceTransition(Constants::SceneArgs::ToTitle{}, false);
+    });
+    PopupManager::Open(popup, true, true).Subscribe();
+}
 
 }  // namespace
 
@@ -69,6 +87,8 @@ void GameManager::Start() {
         _remoteConfig->FetchAsync();
     }
     AppSceneManager::Instance().RegisterCurrentScene().Subscribe();
+    AppSceneManager::Instance().OnLoadErrorAsObservable().Subscribe(*this,
+                                                                    [](const yk::Unit&) { ShowSceneLoadError(); });
     _fileDownloader = std::make_shared<AppFileDownloader>();
     _fileDownloader->Initialize(ContentStorageAddress(), kParallelDownloads, kDownloadRetries, kDownloadRetrySeconds);
     SetSoundManager(Owner().GetComponentInChildren<Mirrorleaf::NovelSoundManager>(true));
