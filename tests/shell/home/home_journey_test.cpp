@@ -159,7 +159,7 @@ TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
     EXPECT_NE(face("Title2"), face("Title1"));
     // Turning the one page round shows the same titles with the same article: its title stays chosen.
     for (const std::string_view page : {"\"次\"", "\"前\""}) {
-        ASSERT_TRUE(Run(fmt::format("tap {}\nframes 2", page)));
+        ASSERT_TRUE(Run(fmt::format("frames 15\ntap {}\nframes 2", page)));
         EXPECT_NE(face("Title2"), face("Title1")) << page;
     }
     ASSERT_TRUE(Run("tap Title3\nframes 2"));
