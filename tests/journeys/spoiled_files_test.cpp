@@ -115,12 +115,12 @@ protected:
         return at;
     }
 
-    /// A fresh copy of the played folder and of the content, the one file spoiled, and the game started on them and
-    /// played back home.
-    Outcome StartOn(const Spoiled& spoiled, bool inContent) {
+    /// A fresh copy of the played folder (or an empty one when nothing was played) and of the content, the one file
+    /// spoiled, and the game started on them and played along the route: back home unless told otherwise.
+    Outcome StartOn(const Spoiled& spoiled, bool inContent, std::string_view route = kBackToHome) {
         const fs::path run = _root / fmt::format("run{}", ++_runs);
-        fs::create_directories(run);
-        fs::copy(_root / "played", run / "data", fs::copy_options::recursive);
+        fs::create_directories(run / "data");
+        if (fs::exists(_root / "played")) fs::copy(_root / "played", run / "data", fs::copy_options::recursive);
         const fs::path content = LinkedContent(run / "content");
         const fs::path file = (inContent ? content : run / "data") / Resolve(spoiled.file);
         SpoilFile(file, spoiled);
@@ -133,7 +133,7 @@ protected:
         try {
             drive::Driver device(options, _out);
             try {
-                for (std::string_view line : {kBackToHome, std::string_view("frames 60\n")})
+                for (std::string_view line : {route, std::string_view("frames 60\n")})
                     if (!RunOn(device, line)) throw drive::DriveError("stopped");
                 outcome.home = true;
             } catch (const std::exception&) {
@@ -214,6 +214,15 @@ TEST_F(SpoiledFilesTest, EachKindOfCompiledContentFile) {
         {"files/Settings/Storage.yk", Spoil::Junk, "Settings/Storage"},
     };
     for (const auto& file : spoiled) ExpectRecoveredOrTold(file, StartOn(file, true));
+}
+
+// The story's sheets and chapters, on a first start that opens the first story and skips it to the map.
+TEST_F(SpoiledFilesTest, TheSheetAndTheChapterOfTheFirstStory) {
+    const Spoiled spoiled[] = {
+        {"files/Story/main01010101.tsv", Spoil::Junk, "Story/main01010101"},
+        {"files/Story/Chapter01.txt", Spoil::Truncate, "Story/Chapter01"},
+    };
+    for (const auto& file : spoiled) ExpectRecoveredOrTold(file, StartOn(file, true, kToTheMap));
 }
 
 // A scene that cannot be loaded says so over the covered screen, and its button leads back to the title, from which
