@@ -30,6 +30,8 @@ constexpr double frameSeconds = 1.0 / 60.0;
 // Real seconds that work outside the main thread may take before a frame gives up on it: a call to the server the
 // game hosts waits as long for its answer, so that it is answered before the next frame however slow the machine.
 constexpr int pendingWorkSeconds = 60;
+// Frames that an icon which its cell shows may go without a sprite, once its load is back.
+constexpr int iconPatienceFrames = 10;
 // A drag moves in this many steps, one a frame, so that it passes the UI's drag threshold gradually.
 constexpr int dragSteps = 8;
 // Keys the monkey presses: the game's controls and the dialog keys.
@@ -382,15 +384,26 @@ std::string Driver::Dump() const {
 }
 
 void Driver::CheckScreen() {
-    const ScreenFindings found =
-        drive::CheckScreen(Rt(), *_screen, _host->Input().ScreenSize(), PendingWork::Count() == 0);
+    const ScreenFindings found = drive::CheckScreen(Rt(), *_screen, _host->Input().ScreenSize());
     for (const std::string& pass : found.passes)
         if (_passesShown.insert(pass).second) _out << fmt::format("screen: lets pass {}\n", pass);
-    if (found.faults.empty()) return;
-    std::string faults;
-    for (const std::string& fault : found.faults) faults += (faults.empty() ? "" : "; ") + fault;
-    throw DriveError(fmt::format("the screen shows {} fault{}: {}", found.faults.size(),
-                                 found.faults.size() == 1 ? "" : "s", faults));
+    std::vector<std::string> faults = found.faults;
+    // An icon's sprite comes a few frames after its load, which must itself be back, and no completion left.
+    const auto queue = detail::CurrentQueue().lock();
+    const bool arrived = PendingWork::Count() == 0 && (!queue || queue->Empty());
+    std::vector<std::pair<Ref<GameObject>, std::int64_t>> emptySince;
+    for (const auto& [icon, fault] : found.emptyIcons) {
+        const auto seen = std::ranges::find_if(_emptyIconsSince, [&](const auto& e) { return e.first.Get() == icon; });
+        const std::int64_t since = seen != _emptyIconsSince.end() ? seen->second : _frames;
+        emptySince.emplace_back(Ref<GameObject>(icon), since);
+        if (arrived && _frames - since >= iconPatienceFrames)
+            faults.push_back(fmt::format("{} for {} frames", fault, _frames - since));
+    }
+    _emptyIconsSince = std::move(emptySince);
+    if (faults.empty()) return;
+    std::string all;
+    for (const std::string& fault : faults) all += (all.empty() ? "" : "; ") + fault;
+    throw DriveError(fmt::format("the screen shows {} fault{}: {}", faults.size(), faults.size() == 1 ? "" : "s", all));
 }
 
 void Driver::CheckScreenIfOn() {

@@ -94,7 +94,8 @@ public:
     void Shot(const std::filesystem::path& file);
     std::string Dump() const;
     /// Looks at the screen as it would be drawn now, and fails with every fault it finds; a case that a template
-    /// says is meant is printed once, with the template and its reason.
+    /// says is meant is printed once, with the template and its reason. An icon without a sprite fails once it has
+    /// been seen so, with no load out, for a few frames.
     void CheckScreen();
     /// The process's memory now and at its peak, the allocator's, and the textures', in MiB, on one line.
     std::string Memory() const;
@@ -130,6 +131,8 @@ private:
     int _listener = 0;
     std::string _lastError;
     std::set<std::string> _passesShown;
+    /// Icons without a sprite as last seen, and the frame since which each has been so.
+    std::vector<std::pair<Ref<GameObject>, std::int64_t>> _emptyIconsSince;
     std::filesystem::path _ownDataDir;
 };
 

@@ -80,8 +80,8 @@ struct ShownText {
 
 class Look {
 public:
-    Look(Runtime& runtime, const ScreenQuery& screen, ui::UiSystem& system, glm::vec2 screenSize, bool contentArrived)
-        : _runtime(runtime), _screen(screen), _screenRect{{0, 0}, screenSize}, _contentArrived(contentArrived) {
+    Look(Runtime& runtime, const ScreenQuery& screen, ui::UiSystem& system, glm::vec2 screenSize)
+        : _runtime(runtime), _screen(screen), _screenRect{{0, 0}, screenSize} {
         Collect(system);
     }
 
@@ -259,10 +259,11 @@ private:
             }
             // A clear picture that takes no pointer has nothing to do but wait for a sprite.
             const GameObject* cell = CellOf(*drawn.object);
-            if (!_contentArrived || image->RaycastTarget() || !cell || !Visible(*cell)) continue;
-            Fault(*drawn.object, nullptr, &ui::Intended::clear, "clear",
-                  fmt::format("the icon {} at {} shows nothing in its cell {}: it has no sprite", drawn.object->Path(),
-                              Where(drawn.rect), cell->Path()));
+            if (image->RaycastTarget() || !cell || !Visible(*cell)) continue;
+            std::string fault = fmt::format("the icon {} at {} shows nothing in its cell {}: it has no sprite",
+                                            drawn.object->Path(), Where(drawn.rect), cell->Path());
+            if (!Meant(*drawn.object, &ui::Intended::clear, "clear", fault))
+                _findings.emptyIcons.push_back({drawn.object, std::move(fault)});
         }
     }
 
@@ -303,7 +304,6 @@ private:
     Runtime& _runtime;
     const ScreenQuery& _screen;
     const ScreenRect _screenRect;
-    const bool _contentArrived;
     std::vector<Drawn> _drawn;
     /// The last order at which something of the object's own tree shows; only objects that show are in it.
     std::map<const GameObject*, int> _lastDrawn;
@@ -314,10 +314,10 @@ private:
 
 }  // namespace
 
-ScreenFindings CheckScreen(Runtime& runtime, const ScreenQuery& screen, glm::vec2 screenSize, bool contentArrived) {
+ScreenFindings CheckScreen(Runtime& runtime, const ScreenQuery& screen, glm::vec2 screenSize) {
     ui::UiSystem* system = ui::UiSystem::Find();
     if (!system || !screen.KnowsPointerTargets()) return {};
-    return Look(runtime, screen, *system, screenSize, contentArrived).Run();
+    return Look(runtime, screen, *system, screenSize).Run();
 }
 
 }  // namespace yk::drive

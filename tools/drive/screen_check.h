@@ -20,6 +20,12 @@ struct ScreenFindings {
     std::vector<std::string> faults;
     /// Cases that a template says are meant, with the template and its reason.
     std::vector<std::string> passes;
+    /// Icons that their cells show without a sprite, each with its fault: one may still wait for its sprite.
+    struct EmptyIcon {
+        GameObject* icon = nullptr;
+        std::string fault;
+    };
+    std::vector<EmptyIcon> emptyIcons;
 };
 
 /// Looks at the screen as it would be drawn now, without drawing it, for: two visible texts, or two visible cells of
@@ -27,8 +33,8 @@ struct ScreenFindings {
 /// visible image that has a sprite but is fully transparent, and an icon that its cell shows without a sprite; a
 /// visible element that takes taps and lies partly or wholly off the screen, or under a window that draws over it;
 /// and a control outside the topmost window that still takes a tap. Whatever an `ui::Intended` on the object or
-/// above it says is meant passes. While loads are still out (`contentArrived` false) an icon may wait for its
-/// sprite. Without the UI toolkit nothing is found.
-ScreenFindings CheckScreen(Runtime& runtime, const ScreenQuery& screen, glm::vec2 screenSize, bool contentArrived);
+/// above it says is meant passes. An icon without a sprite is listed apart, since its sprite may be on its way.
+/// Without the UI toolkit nothing is found.
+ScreenFindings CheckScreen(Runtime& runtime, const ScreenQuery& screen, glm::vec2 screenSize);
 
 }  // namespace yk::drive

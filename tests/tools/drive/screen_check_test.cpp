@@ -163,7 +163,8 @@ protected:
 };
 
 TEST_P(ScreenCheckTest, FailsOnTheFaultWithItsPathsAndRectangles) {
-    const auto checked = Run("frames 2\ncheck");
+    // An empty icon is given a few frames for its sprite to come.
+    const auto checked = Run("frames 2\ncheck\nframes 10\ncheck");
     if (*GetParam().says == '\0') {
         EXPECT_TRUE(checked) << checked.message();
         EXPECT_THAT(TakeOutput(), HasSubstr(GetParam().prints));
