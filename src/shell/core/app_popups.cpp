@@ -5,6 +5,7 @@
 #include "framework/debug.h"
 #include "platform/objects/runtime.h"
 #include "platform/ui/canvas.h"
+#include "resources/engine_web_request.h"
 #include "shell/core/game_manager.h"
 #include "shell/core/system_sounds.h"
 
@@ -108,9 +109,10 @@ std::string ErrorPopup::MessageFor(std::exception_ptr exception) {
     try {
         try {
             std::rethrow_exception(exception);
-        } catch (const shell::WebRequestErrorException& error) {
-            // The body is read before the status is looked at: a 503 with a body that is not JSON is a plain error.
-            const auto body = nlohmann::json::parse(error.Text());
+        } catch (const OrvLib::Modules::Networking::EngineWebRequestErrorException& error) {
+            // The body is read before the status is looked at: a 503 with a body that is not JSON (or one streamed
+            // to a file, so not kept) is a plain error.
+            const auto body = nlohmann::json::parse(error.Text().value());
             ErrorResult result{body.value("name", std::string()), body.value("id", std::string())};
             if (error.StatusCode() == 503) return "メンテナンス中です";
             if (result.name == "not_enough_stamina") return "スタミナが足りません";

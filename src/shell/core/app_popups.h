@@ -52,19 +52,6 @@ inline constexpr const char* kOkPopupPath = "Prefab/Common/OKPopup";
 inline constexpr const char* kYesNoPopupPath = "Prefab/Common/YesNoPopup";
 inline constexpr const char* kWebViewPopupPath = "Prefab/Common/WebViewPopup";
 
-/// A failed HTTP request: the answer's body and status.
-class WebRequestErrorException : public std::runtime_error {
-public:
-    WebRequestErrorException(std::string text, long statusCode)
-        : std::runtime_error("HTTP " + std::to_string(statusCode)), _text(std::move(text)), _statusCode(statusCode) {}
-    const std::string& Text() const { return _text; }
-    long StatusCode() const { return _statusCode; }
-
-private:
-    std::string _text;
-    long _statusCode;
-};
-
 }  // namespace shell
 
 /// A message with one button; deleted once closed.

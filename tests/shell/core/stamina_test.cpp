@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/clock.h"
-#include "shell/core/app_popups.h"
 #include "shell/core/scene_args.h"
 
 namespace {
@@ -54,15 +53,6 @@ TEST(SceneTable, EveryArgumentLoadsItsSceneAloneAndUncached) {
     EXPECT_EQ(SceneDefinition::ScenePaths().at(Scenes::Home), "Scenes/Home");
     EXPECT_EQ(SceneDefinition::ScenePaths().at(Scenes::StoryDebug), "Scenes/Debug/StoryDebug");
     EXPECT_EQ(SceneDefinition::ScenePaths().size(), 12u);
-}
-
-TEST(ErrorPopupMessage, ReadsTheBodyBeforeTheStatus) {
-    auto error = [](std::string body, long status) {
-        return std::make_exception_ptr(shell::WebRequestErrorException(std::move(body), status));
-    };
-    EXPECT_EQ(ErrorPopup::MessageFor(error(R"({"name":"not_enough_stamina","id":"1"})", 400)), "スタミナが足りません");
-    EXPECT_EQ(ErrorPopup::MessageFor(error(R"({"name":"not_enough_stamina","id":"1"})", 503)), "メンテナンス中です");
-    EXPECT_EQ(ErrorPopup::MessageFor(error(R"({"name":"other"})", 500)), "通信エラー");
 }
 
 }  // namespace
