@@ -121,6 +121,27 @@ TEST_F(BattleScenePlay, ABossFinishAndTheGoalTogetherReportTheClearOnce) {
     EXPECT_EQ(LeaderExp(), 30u);
 }
 
+// An event stage's result offers no restart, which would skip the event's own stand-by window, and leads back to
+// the event.
+TEST_F(BattleScenePlay, AnEventStagesResultHidesTheRestartAndLeadsBackToTheEvent) {
+    ASSERT_TRUE(Run(yk::testing::kToTheMap));
+    ASSERT_TRUE(GoHome());
+    ASSERT_TRUE(Run("frames 30\ntap Valentine\nwait-scene Valentine\nwait Tutorial/Right\nframes 10"));
+    ASSERT_TRUE(CloseAnyTutorial(30));
+    ASSERT_TRUE(
+        Run("tap Stages\nwait Stage1020\nframes 10\ntap Stage1020\nwait \"出撃\"\nframes 10\ntap \"出撃\"\n"
+            "wait-scene Battle\nframes 200"));
+    ASSERT_TRUE(Scene().IsEventStage());
+    // The event's battle ends when its last foe falls.
+    for (auto* enemy : yk::Runtime::Current().FindObjectsOfType<TorvaneEngine::Enemy>())
+        enemy->TakeDamage({enemy->Position(), 0, 1, {TorvaneEngine::AttackType::Physical, 99999}});
+    ASSERT_TRUE(Run("frames 700\nwait \"ステージクリア\"\nframes 300\ntap Gains/Next\nwait \"おわる\""));
+    ASSERT_TRUE(Run("wait-gone \"もう一度\"\n" + yk::testing::ShotInBuild("battle-event-result.png") +
+                    "\ntap \"おわる\"\nframes 30"));
+    if (Drive().Find("\"はい\"")) ASSERT_TRUE(Run("tap \"はい\""));
+    ASSERT_TRUE(Run("wait-scene Valentine"));
+}
+
 // A canvas drawn through a camera stands at the world's origin, where any other camera that films its layer would
 // draw a small copy of it into the stage.
 TEST_F(BattleScenePlay, ItsCanvasesAreFilmedByTheirOwnCameraAlone) {

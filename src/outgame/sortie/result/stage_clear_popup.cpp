@@ -120,6 +120,8 @@ yk::Observable<yk::Unit> StageClearPopup::OnOpen() {
     CreateItems();
     SetUpdaCharacterLevelView();
     ShowGold(_userEntity ? _userEntity->Gold() : 0);
+    // An event stage is entered again from the event's own stand-by window, with its own stamina and boosts.
+    if (_buttonRestart && _data && sortie::IsEventStage(_data->ID)) _buttonRestart->Owner().SetActive(false);
     return Window::OnOpen();
 }
 
