@@ -296,6 +296,27 @@ TEST_F(SceneManagementTest, ACachedSceneIsKeptHiddenAndReusedWithoutInitialising
     EXPECT_THROW(Manager().UnloadScene(Scenes::Home), std::invalid_argument);
 }
 
+// The cache of three holds one more once it has put the current scene back; a scene it pushed out leaves nothing
+// behind when it unloads, so the next push-out takes one scene only.
+TEST_F(SceneManagementTest, TheCachePushesOutOneSceneAtATimeAndKeepsTheCurrentOne) {
+    for (auto [scene, path] :
+         {std::pair{Scenes::Sortie, "Assets/Scenes/Sortie"}, {Scenes::Quest, "Assets/Scenes/Quest"}}) {
+        Manager().paths[scene] = path;
+        available.insert(path);
+    }
+    Register();
+    for (Scenes scene : {Scenes::Home, Scenes::Story, Scenes::Battle, Scenes::Home, Scenes::Sortie, Scenes::Quest}) {
+        Manager().Transition(ToScene(scene, true));
+        Settle();
+        Frames(5);
+    }
+    std::vector<Scenes> loaded;
+    for (Scenes scene : {Scenes::Title, Scenes::Home, Scenes::Story, Scenes::Battle, Scenes::Sortie, Scenes::Quest})
+        if (Manager().IsSceneLoaded(scene)) loaded.push_back(scene);
+    EXPECT_EQ(loaded, (std::vector<Scenes>{Scenes::Home, Scenes::Battle, Scenes::Sortie, Scenes::Quest}));
+    EXPECT_EQ(SceneCount(), 4);
+}
+
 TEST_F(SceneManagementTest, UnloadingAllCachedScenesStartsAtTheCallAndTheStreamTellsTheEnd) {
     Register();
     Manager().Transition(ToScene(Scenes::Home, true));

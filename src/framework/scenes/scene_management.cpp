@@ -482,7 +482,9 @@ yk::Routine SceneManagementCore::UnloadSceneCore(InstancePtr record) {
     }
     co_await yk::WaitUntil{[unload] { return unload.IsDone(); }};
     EraseLoaded(identifier, record.get());
-    _cacheScenes->Remove(record);
+    // A scene pushed out of the cache has left it already; removing it again would enqueue the rest anew and,
+    // with the cache one over its size after the current scene was put back, push out one more.
+    if (_cacheScenes->Contains(record)) _cacheScenes->Remove(record);
     Raise(_onUnloadScene, record);
     Raise(_onUnloadSceneComplete, record);
 }
