@@ -145,12 +145,31 @@ TEST_F(LibrarySoundTest, AThreeDimensionalEffectIsPlacedAndFadesLinearlyAFlatOne
     EXPECT_EQ(placed->RolloffMode(), audio::AudioRolloffMode::Logarithmic);
 }
 
-TEST_F(LibrarySoundTest, TheTableFormReadsFloatsOnlyAndUnknownEffectsWarn) {
-    manager->PlaySoundEffect("hit", {{HashParamSE::Volume, std::string("loud")}, {HashParamSE::Pitch, 1.0f}});
+TEST_F(LibrarySoundTest, AnEffectMovesToItsChaseObjectOnlyWhenAsked) {
+    auto& target = Rt().CreateObject("Target");
+    target.GetTransform().SetPosition(glm::vec3(3, 0, 0));
+    manager->PlaySoundEffect("hit", 1, 0, 1, false, 0, 0, 0, true, glm::vec3(1, 0, 0), &target);
     Step(1);
-    EXPECT_TRUE(Logged("Volume type is different."));
+    ASSERT_EQ(Effects().size(), 1u);
+    SoundEffectPlayer& player = *Effects()[0];
+    target.GetTransform().SetPosition(glm::vec3(5, 0, 0));
+    Step(5);
+    EXPECT_EQ(player.GetTransform().Position(), glm::vec3(1, 0, 0)) << "the frames alone do not move it";
+    player.PlayerUpdate();
+    EXPECT_EQ(player.GetTransform().Position(), glm::vec3(5, 0, 0));
+}
+
+TEST_F(LibrarySoundTest, TheTableFormReadsFloatsOnlyAndUnknownEffectsWarn) {
+    manager->PlaySoundEffect("hit", {{HashParamSE::Pitch, 2.0}, {HashParamSE::Volume, std::string("loud")}});
+    Step(1);
+    const auto volume = std::ranges::find(lines, "Volume type is different.");
+    const auto pitch = std::ranges::find(lines, "Pitch type is different.");
+    ASSERT_NE(volume, lines.end());
+    ASSERT_NE(pitch, lines.end()) << "a double is not a float";
+    EXPECT_LT(volume, pitch) << "reported in the order of the keys";
     ASSERT_EQ(Effects().size(), 1u);
     EXPECT_EQ(Effects()[0]->Volume(), 1.0f);
+    EXPECT_EQ(Effects()[0]->Pitch, 1.0f);
     manager->PlaySoundEffect("nope", 1);
     EXPECT_TRUE(Logged("Sound effect [nope] not exist in dictionary!"));
 }

@@ -432,8 +432,11 @@ SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName,
         Debug::Log(std::string(KeyName(key)) + " type is different.");
         return fallback;
     };
-    return PlaySoundEffect(soundName, read(HashParamSE::Volume, 1), read(HashParamSE::Delay, 0),
-                           read(HashParamSE::Pitch, 1));
+    // Read one after the other, so that the reports of wrong types come in the order of the keys.
+    const float volume = read(HashParamSE::Volume, 1);
+    const float delay = read(HashParamSE::Delay, 0);
+    const float pitch = read(HashParamSE::Pitch, 1);
+    return PlaySoundEffect(soundName, volume, delay, pitch);
 }
 
 SoundEffectPlayer* SoundManager::PlaySoundEffect(const std::string& soundName, float volume, float delay, float pitch,

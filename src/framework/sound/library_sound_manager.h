@@ -154,12 +154,11 @@ public:
     void Resume();
     void ChangeVolume() override;
     void ResetPlayer();
+    /// Moves the player to its chase object; only when called, so an owner that wants it followed calls it.
     void PlayerUpdate();
     bool IsActive() const { return CurrentState != SoundPlayState::Stop; }
     bool IsPlaying() const { return CurrentState == SoundPlayState::Playing || CurrentState == SoundPlayState::Await; }
     float Length() const { return PlayedFraction(); }
-
-    void Update() override { PlayerUpdate(); }
 
     /// Called once the player has finished for good (played out or stopped): the pool takes it back then.
     void SetReleased(std::function<void()> released) { _released = std::move(released); }
