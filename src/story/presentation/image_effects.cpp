@@ -5,7 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/assets/content.h"
 #include "platform/objects/runtime.h"
+#include "platform/render/content_assets.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
@@ -306,7 +308,8 @@ std::shared_ptr<render::RenderTexture> DownsampleAndBlur(render::Renderer& rende
     return small;
 }
 
-// Settings as JSON members: vectors as {"x", "y"}, colours as {"r", "g", "b", "a"}, shaders by name.
+// Settings as JSON members: vectors as {"x", "y"}, colours as {"r", "g", "b", "a"}, shaders by name, textures by
+// address.
 class JsonWriter final : public EffectSettings {
 public:
     explicit JsonWriter(JsonOut& out) : _out(out) {}
@@ -333,6 +336,7 @@ public:
     void Field(std::string_view name, std::shared_ptr<render::Shader>& value) override {
         Write(name, value ? value->Name() : std::string());
     }
+    void Field(std::string_view name, EffectTexture& value) override { Write(name, value.address); }
 
 private:
     template <class T>
@@ -374,6 +378,10 @@ public:
         std::string shader;
         if (Read(_json, name, shader)) value = shader.empty() ? nullptr : ShaderManager::Find(shader);
     }
+    void Field(std::string_view name, EffectTexture& value) override {
+        std::string address;
+        if (Read(_json, name, address)) value = EffectTexture::At(std::move(address));
+    }
 
 private:
     template <class T>
@@ -413,6 +421,7 @@ public:
         Member(name, "a", value.a);
     }
     void Field(std::string_view, std::shared_ptr<render::Shader>&) override {}
+    void Field(std::string_view, EffectTexture&) override {}
 
 private:
     template <class T>
@@ -431,6 +440,12 @@ private:
 };
 
 }  // namespace
+
+EffectTexture EffectTexture::At(std::string address) {
+    if (address.empty()) return {};
+    auto texture = yk::Resources::Load<render::Texture>(address);
+    return {std::move(address), std::move(texture)};
+}
 
 // Shaders.
 
@@ -734,14 +749,15 @@ void Grayscale::Settings(EffectSettings& settings) {
     ImageEffectSingelShaderBase::Settings(settings);
     settings.Field("strength", _strength);
     settings.Field("rampOffset", _rampOffset);
+    settings.Field("textureRamp", _textureRamp);
 }
 
 void Grayscale::RenderImage(render::Renderer& renderer, const render::RenderTexture& source,
                             render::RenderTexture& destination) {
     _material->SetFloat("_Strength", _strength);
-    _material->SetTexture("_RampTex", _textureRamp);
+    _material->SetTexture("_RampTex", _textureRamp.texture);
     _material->SetFloat("_RampOffset", _rampOffset);
-    if (_textureRamp)
+    if (_textureRamp.texture)
         _material->EnableKeyword("RAMP");
     else
         _material->DisableKeyword("RAMP");
@@ -781,17 +797,18 @@ void ScreenOverlay::Settings(EffectSettings& settings) {
     ImageEffectSingelShaderBase::Settings(settings);
     settings.Field("blendMode", _blendMode);
     settings.Field("intensity", _intensity);
+    settings.Field("texture", _texture);
 }
 
 void ScreenOverlay::RenderImage(render::Renderer& renderer, const render::RenderTexture& source,
                                 render::RenderTexture& destination) {
-    if (!_texture) {
+    if (!_texture.texture) {
         renderer.Blit(source, &destination, nullptr);
         return;
     }
     _material->SetVector("_UV_Transform", {1, 0, 0, 1});
     _material->SetFloat("_Intensity", _intensity);
-    _material->SetTexture("_Overlay", _texture);
+    _material->SetTexture("_Overlay", _texture.texture);
     std::string_view pass;
     switch (_blendMode) {
         case OverlayBlendMode::Additive: pass = "ADDITIVE"; break;

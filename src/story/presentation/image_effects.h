@@ -97,6 +97,16 @@ struct ShaderManager {
     static render::Renderer* CurrentRenderer();
 };
 
+/// A texture that an effect draws with, and the content address it was loaded from, by which saves carry it. One
+/// made at run time has no address and is saved as none.
+struct EffectTexture {
+    std::string address;
+    std::shared_ptr<render::Texture> texture;
+
+    /// The texture at a content address; none for an empty address or one that names no texture.
+    static EffectTexture At(std::string address);
+};
+
 /// Visits an effect's settings by name, for the JSON of its saves and for clips that animate them. Enumerations go
 /// as their numbers.
 class EffectSettings {
@@ -109,6 +119,8 @@ public:
     virtual void Field(std::string_view name, render::Color& value) = 0;
     /// Saved by name and found again by name when read.
     virtual void Field(std::string_view name, std::shared_ptr<render::Shader>& value) = 0;
+    /// Saved by address and loaded again from it when read.
+    virtual void Field(std::string_view name, EffectTexture& value) = 0;
 
     template <class E>
         requires std::is_enum_v<E>
@@ -299,7 +311,9 @@ public:
     float Strength() const override { return _strength; }
     void SetStrength(float strength) override { _strength = strength; }
     void SetRampOffset(float value) { _rampOffset = value; }
-    void SetTextureRamp(std::shared_ptr<render::Texture> ramp) { _textureRamp = std::move(ramp); }
+    void SetTextureRamp(std::shared_ptr<render::Texture> ramp) { _textureRamp = {{}, std::move(ramp)}; }
+    void SetTextureRamp(std::string address) { _textureRamp = EffectTexture::At(std::move(address)); }
+    const EffectTexture& TextureRamp() const { return _textureRamp; }
 
 protected:
     void RenderImage(render::Renderer& renderer, const render::RenderTexture& source,
@@ -309,7 +323,7 @@ protected:
 private:
     float _strength = 1;
     float _rampOffset = 0;
-    std::shared_ptr<render::Texture> _textureRamp;  // kept across a read: saves carry no textures
+    EffectTexture _textureRamp;
 };
 
 /// Trails: each frame is blended into an accumulation of the frames before it.
@@ -341,7 +355,8 @@ public:
 
     void SetBlendMode(OverlayBlendMode mode) { _blendMode = mode; }
     void SetIntensity(float value) { _intensity = value; }
-    void SetTexture(std::shared_ptr<render::Texture> texture) { _texture = std::move(texture); }
+    void SetTexture(std::shared_ptr<render::Texture> texture) { _texture = {{}, std::move(texture)}; }
+    void SetTexture(std::string address) { _texture = EffectTexture::At(std::move(address)); }
 
 protected:
     void RenderImage(render::Renderer& renderer, const render::RenderTexture& source,
@@ -351,7 +366,7 @@ protected:
 private:
     OverlayBlendMode _blendMode = OverlayBlendMode::Overlay;
     float _intensity = 1;
-    std::shared_ptr<render::Texture> _texture;  // kept across a read, as the ramp is
+    EffectTexture _texture;
 };
 
 class SepiaTone : public ImageEffectSingelShaderBase, public IImageEffectStrength {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/content.h"
 #include "platform/objects/runtime.h"
+#include "platform/os/files.h"
+#include "platform/render/content_assets.h"
 #include "platform/ui/ui_fixture.h"
 #include "story/log_capture.h"
 
@@ -207,6 +210,42 @@ TEST_F(ImageEffectsTest, GrayscaleLooksItsLevelsUpInTheRamp) {
     EXPECT_TRUE(Near(Through(grey, red).At(5, 5), {0, 0, 76, 255}, 3));
     grey.SetStrength(0);
     EXPECT_TRUE(Near(Through(grey, red).At(5, 5), {255, 0, 0, 255}));
+}
+
+TEST_F(ImageEffectsTest, SavesCarryTheRampAndTheOverlayByTheirAddresses) {
+    yk::Content::Mount(yk::ContentFolderBesideProgram());
+    render::RegisterContentLoaders();
+    constexpr const char* kPicture = "Texture/Title/title_bg";
+    auto& grey = Effect<Grayscale>("GrayScale");
+    grey.SetTextureRamp(std::string(kPicture));
+    ASSERT_TRUE(grey.TextureRamp().texture);
+    auto& overlay = Effect<ScreenOverlay>("ScreenOverlay");
+    overlay.SetTexture(std::string(kPicture));
+    BinaryWriter writer;
+    grey.Write(writer);
+    overlay.Write(writer);
+
+    camera = &Rt().CreateObject("OtherCamera", nullptr, true);
+    auto& greyAgain = Effect<Grayscale>("GrayScale");
+    auto& overlayAgain = Effect<ScreenOverlay>("ScreenOverlay");
+    BinaryReader reader(writer.Bytes());
+    greyAgain.Read(reader);
+    overlayAgain.Read(reader);
+    EXPECT_EQ(greyAgain.TextureRamp().address, kPicture);
+    EXPECT_EQ(greyAgain.TextureRamp().texture, grey.TextureRamp().texture);
+    const render::Image grey128 = Filled({128, 128, 128, 255});
+    const Color32 overlaid = Through(overlay, grey128).At(5, 5);
+    ASSERT_NE(overlaid, grey128.At(5, 5));
+    EXPECT_EQ(Through(overlayAgain, grey128).At(5, 5), overlaid) << "the overlay draws its texture again";
+
+    // A ramp made at run time has no address; the save carries none, and the read takes the ramp away.
+    grey.SetTextureRamp(std::make_shared<render::Texture>(render::Image(4, 1, {0, 0, 255, 255})));
+    BinaryWriter made;
+    grey.Write(made);
+    BinaryReader madeReader(made.Bytes());
+    greyAgain.Read(madeReader);
+    EXPECT_EQ(greyAgain.TextureRamp().texture, nullptr);
+    yk::Content::Unmount();
 }
 
 TEST_F(ImageEffectsTest, MotionBlurKeepsEarlierFramesByItsAmount) {
