@@ -131,8 +131,8 @@ bool LanguageData::TryLocalizeText(std::string& text, std::string_view currentLa
     if (language == _languages.end()) language = std::ranges::find(_languages, defaultLanguage);
     if (language == _languages.end()) return false;
     const auto index = static_cast<std::size_t>(language - _languages.begin());
-    if (index >= entry->second.size()) return false;
-    text = entry->second[index];
+    if (index >= entry->second.Strings.size()) return false;
+    text = entry->second.Strings[index];
     return true;
 }
 
@@ -148,7 +148,7 @@ void LocalizeManagerBase::SetCurrentLanguage(std::string language) {
 
 std::string LocalizeManagerBase::LocalizeText(std::string_view dataName, std::string_view key) const {
     std::string text;
-    if (_data.ContainsKey(key) && _data.TryLocalizeText(text, _currentLanguage, _defaultLanguage, key, dataName)) {
+    if (_data.ContainsKey(key) && _data.TryLocalizeText(text, _currentLanguage, defaultLanguage, key, dataName)) {
         return text;
     }
     LogError(std::string(key) + " is not found in " + std::string(dataName));

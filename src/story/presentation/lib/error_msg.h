@@ -112,9 +112,17 @@ std::string_view ToString(SystemTexts id);
 /// A language table: per key, one text per language, in the order of `Languages`.
 class LanguageData {
 public:
+    /// The texts of one key, one per language.
+    struct LanguageStrings {
+        std::vector<std::string> Strings;
+        void SetData(std::vector<std::string> strings) { Strings = std::move(strings); }
+    };
+
     LanguageData() = default;
     LanguageData(std::vector<std::string> languages, std::map<std::string, std::vector<std::string>, std::less<>> texts)
-        : _languages(std::move(languages)), _dataTbl(std::move(texts)) {}
+        : _languages(std::move(languages)) {
+        for (auto& [key, strings] : texts) _dataTbl[key].SetData(std::move(strings));
+    }
 
     const std::vector<std::string>& Languages() const { return _languages; }
     bool ContainsKey(std::string_view key) const { return _dataTbl.contains(key); }
@@ -124,7 +132,7 @@ public:
 
 private:
     std::vector<std::string> _languages;
-    std::map<std::string, std::vector<std::string>, std::less<>> _dataTbl;
+    std::map<std::string, LanguageStrings, std::less<>> _dataTbl;
 };
 
 /// The localisation settings, of which at most one is current (`Instance`). The game installs none.
@@ -140,7 +148,8 @@ public:
 
     const std::string& CurrentLanguage() const { return _currentLanguage; }
     void SetCurrentLanguage(std::string language);
-    const std::string& DefaultLanguage() const { return _defaultLanguage; }
+    /// The language looked up when the table has no column for the current one: `defaultLanguage`.
+    const std::string& DefaultLanguage() const { return defaultLanguage; }
     /// The voice-language settings of the asset; the game reads neither.
     bool IgnoreLocalizeVoice() const { return _ignoreLocalizeVoice; }
     void SetIgnoreLocalizeVoice(bool ignore) { _ignoreLocalizeVoice = ignore; }
@@ -163,6 +172,8 @@ public:
 
     /// The language chosen in the asset, `Auto` unless set.
     std::string language = std::string(Auto);
+    /// The asset's fallback language.
+    std::string defaultLanguage = "Japanese";
     std::vector<std::string> voiceLanguages;
 
 protected:
@@ -170,7 +181,6 @@ protected:
 
 private:
     static inline LocalizeManagerBase* _instance = nullptr;
-    std::string _defaultLanguage = "Japanese";
     bool _ignoreLocalizeVoice = true;
     std::vector<std::shared_ptr<const yk::TextAsset>> _languageData;
     std::string _currentLanguage;

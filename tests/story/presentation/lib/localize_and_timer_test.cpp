@@ -45,6 +45,20 @@ TEST(LocalizeErrorMsgTest, AnInstalledManagerPicksTheLanguageColumn) {
     LocalizeManagerBase::SetInstance(nullptr);
 }
 
+TEST(LocalizeErrorMsgTest, ALanguageWithoutAColumnFallsBackToTheAssetsDefault) {
+    testing::LogCapture log;
+    LocalizeManager manager;
+    EXPECT_EQ(manager.DefaultLanguage(), "Japanese");
+    manager.SetData(LanguageData({"Japanese", "English"}, {{"ExpIllegal", {"不正な式", "Illegal"}}}));
+    manager.SetCurrentLanguage("French");  // not installed, so no refresh
+    EXPECT_EQ(manager.LocalizeText("ErrorMsg", "ExpIllegal"), "不正な式");
+    manager.defaultLanguage = "English";
+    EXPECT_EQ(manager.LocalizeText("ErrorMsg", "ExpIllegal"), "Illegal");
+    manager.defaultLanguage = "Latin";
+    EXPECT_EQ(manager.LocalizeText("ErrorMsg", "ExpIllegal"), "ExpIllegal") << "neither has a column";
+    EXPECT_TRUE(log.HasError("ExpIllegal is not found in ErrorMsg"));
+}
+
 TEST(WaitTimerTest, ReportsProgressAfterItsDelayAndCompletesOnce) {
     std::vector<std::string> calls;
     WaitTimer timer(
