@@ -92,6 +92,16 @@ TEST_F(NewsWindow, MovesOnEveryThreeSecondsWithoutEndOverTheRows) {
     EXPECT_EQ(Centred(), (Centring{3, kFirst, 0})) << "after the last row comes the first again";
 }
 
+TEST_F(NewsWindow, ItsIntervalIsCountedInTheGamesTime) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheNews());
+    yk::Runtime::Current().SetTimeScale(0.5f);
+    ASSERT_TRUE(Run("frames 300"));
+    EXPECT_EQ(std::get<0>(Centred()), 0) << "five seconds at half speed are two and a half of the game's";
+    ASSERT_TRUE(Run("frames 120"));
+    EXPECT_EQ(std::get<0>(Centred()), 1);
+    yk::Runtime::Current().SetTimeScale(1);
+}
+
 TEST_F(NewsWindow, FollowsTheFingerHoldsItsTimerWhileHeldAndSnapsTheNearestItemWhenLetGo) {
     ASSERT_NO_FATAL_FAILURE(OpenTheNews());
     ASSERT_TRUE(Run("frames 60"));

@@ -62,7 +62,7 @@ void NewsView::Update() {
         _timer = 0;
         return;
     }
-    _timer += yk::Runtime::Current().Time().unscaledDeltaTime;
+    _timer += yk::Runtime::Current().Time().deltaTime;
     if (_timer >= _interval) SetSnapIndex(1);
 }
 
