@@ -22,7 +22,6 @@ void CombatController::Initialize(IPlayerModules& player) {
     _animation = yk::Ref<PlayerAnimation>(player.Animation());
     _time = player.Time();
     _timeOwner = yk::Ref<yk::Component>(player.ObjectTime());
-    _self = yk::Ref<CombatCharacter>(&player.Self());
 }
 
 void CombatController::Start() {
@@ -53,7 +52,6 @@ void CombatController::ListenToSkeleton() {
 }
 
 void CombatController::StartIdleCountdown() {
-    if (_self) _self->CallAttacks();
     _hasAttacked = true;
     _attackIdleDuration.Reset();
     _state->SetWaitForBehaviour(true);

@@ -79,7 +79,6 @@ private:
     IPlayerAnimationState* _animationState = nullptr;
     IIsolatedTime* _time = nullptr;
     yk::Ref<yk::Component> _timeOwner;
-    yk::Ref<CombatCharacter> _self;
     yk::Ref<CharacterPhysics2D> _physics;
     CombatEventArgs _combatEventArgs;
     bool _hasAttacked = false;

@@ -215,7 +215,6 @@ void ComboSkill::OnTrigger() {
     if (!_canUseSkill || !HasPlayer() || _state->IsInBambooCannon()) return;
     ++GameplaySystem::PlayerSkillCount;
     _canUseSkill = false;
-    _player->Self().CallAttacks();
     _direction = {FacingSign(), 0.0f};
     StartRoutine(InvulnerabilityRoutine());
     StartRoutine(StepRoutine());

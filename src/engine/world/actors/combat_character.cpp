@@ -40,10 +40,6 @@ void CombatCharacter::CallAttackerAttacked(const CombatConclusionEventArgs& args
     if (_targetDamaged.HasHandlers()) _targetDamaged.Invoke(this, args);
 }
 
-void CombatCharacter::CallAttacks() {
-    Attacks.Invoke(this, EventActionArgs::Empty());
-}
-
 void CombatCharacter::CallDamaged() {
     Damaged.Invoke(this, EventActionArgs::Empty());
 }

@@ -56,11 +56,12 @@ public:
 
     /// Raises `TargetDamaged` with the record unchanged.
     void CallAttackerAttacked(const CombatConclusionEventArgs& args);
-    /// Raise `Attacks` (an attack or skill starts) and `Damaged` (a blow or tick was taken).
-    void CallAttacks();
+    /// Raises `Damaged` (a blow or tick was taken).
     void CallDamaged();
 
-    EventAction<EventActionArgs> Attacks, Damaged;
+    /// Offered to listeners; nothing raises it, so a character's own swings and skills do not put it in combat.
+    EventAction<EventActionArgs> Attacks;
+    EventAction<EventActionArgs> Damaged;
 
     void OnDestroy() override;
 

@@ -311,7 +311,7 @@ components:
   BoxCollider2D: {size: [1, 2], offset: [0, 1]}
 )";
 
-TEST_F(Combat, AnAttackOrABlowPutsTheMemberInCombatUntilACheckFindsNoFoeNear) {
+TEST_F(Combat, ABlowPutsTheMemberInCombatUntilACheckFindsNoFoeNearAndItsOwnSwingsDoNot) {
     Hero("001Vessa");
     auto& tracker = *Current().Owner().GetComponentInChildren<PlayerCombatTracker>(true);
     std::vector<bool> changes;
@@ -320,16 +320,22 @@ TEST_F(Combat, AnAttackOrABlowPutsTheMemberInCombatUntilACheckFindsNoFoeNear) {
     EXPECT_FALSE(State().InCombat());
     EXPECT_FALSE(tracker.Enabled());
 
-    // A swing starts the fight; a second one 1.5 s on does not put the check off.
+    // Swinging at the air is no fight.
     Tap(Key::J);
+    ASSERT_TRUE(State().IsAttacking());
+    EXPECT_FALSE(State().InCombat());
+    EXPECT_FALSE(tracker.Enabled());
+    Seconds(1.5f);
+
+    // A blow starts the fight; a second one 1.5 s on does not put the check off.
+    Hit(5, {Feet().x + 1, 2});
     EXPECT_TRUE(State().InCombat());
     EXPECT_TRUE(tracker.Enabled());
     Seconds(1.5f);
-    Tap(Key::J);
-    ASSERT_TRUE(State().IsAttacking());
+    Hit(5, {Feet().x + 1, 2});
     Seconds(1.0f);
     EXPECT_TRUE(State().InCombat());
-    Seconds(0.6f);  // three seconds after the first swing: nothing is near
+    Seconds(0.6f);  // three seconds after the first blow: nothing is near
     EXPECT_FALSE(State().InCombat());
     EXPECT_FALSE(tracker.Enabled());
 
