@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "framework/ui/text_effects.h"
 #include "framework/util/string_extensions.h"
+#include "platform/objects/type.h"
 #include "platform/render/content_assets.h"
 #include "platform/render/render_fixture.h"
 
@@ -11,6 +13,16 @@ TEST(StringExtensionsTest, HashIsTheMd5OfTheUtf8Bytes) {
     EXPECT_EQ(StringExtensions::GetHash(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(StringExtensions::GetHash("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(StringExtensions::GetHash("宵灯り").size(), 32u);
+    // The same text in other encodings: a letter outside the first plane takes a surrogate pair in UTF-16.
+    const std::tuple<const char*, TextEncoding, const char*> cases[] = {
+        {"abc", TextEncoding::Utf8, "900150983cd24fb0d6963f7d28e17f72"},
+        {"aé", TextEncoding::Utf16LittleEndian, "f8e59cada67feb754dc8cc1b62d73a9a"},
+        {"aé", TextEncoding::Utf16BigEndian, "164005bbdae9f176168e8cae05e408cd"},
+        {"a𝄞", TextEncoding::Utf16LittleEndian, "c30233c5de9cf155ddea1b74fee582b0"},
+        {"a𝄞", TextEncoding::Utf32LittleEndian, "257985c2f8401543aa031fc327ad9885"},
+    };
+    for (const auto& [text, encoding, hash] : cases)
+        EXPECT_EQ(StringExtensions::GetHash(text, encoding), hash) << text << " " << static_cast<int>(encoding);
 }
 
 TEST(StringExtensionsTest, CountersGroupDigitsInThreesWhateverTheLocale) {
@@ -53,6 +65,9 @@ TEST(StringExtensionsTest, TextHelpers) {
 
     EXPECT_EQ(Infrastructure::StringUtils::Capitalize("hello"), "Hello");
     EXPECT_EQ(Infrastructure::StringUtils::Capitalize(""), "");
+    EXPECT_EQ(Infrastructure::StringUtils::Capitalize("élan"), "Élan");
+    EXPECT_EQ(Infrastructure::StringUtils::Capitalize("ωμέγα"), "Ωμέγα");
+    EXPECT_EQ(Infrastructure::StringUtils::Capitalize("宵灯り"), "宵灯り") << "no capital: unchanged";
 }
 
 TEST(StringExtensionsTest, HexColours) {
@@ -111,6 +126,23 @@ TEST(StringExtensionsTest, SmallValues) {
     EXPECT_EQ(five.ToNullable(), 5);
 
     for (int i = 0; i < 20; ++i) EXPECT_EQ(std::abs(MathfExtensions::RandomSign()), 1);
+}
+
+TEST(StringExtensionsTest, AnOptionalValueComesFromDataAndNullIsNone) {
+    using Info = Modules::UI::TextEffect::RichTextShadow::Info;
+    auto load = [](yk::Data fields) {
+        Info info;
+        info.direction = 9;
+        yk::LoadContext context;
+        const_cast<yk::TypeDescription&>(yk::DescriptionOf<Info>()).Load(&info, fields, context);
+        return info.direction;
+    };
+    const auto bottom = load(yk::Data::Map({{"direction", yk::Data::Int(4)}}));
+    ASSERT_TRUE(bottom.HasValue());
+    EXPECT_EQ(bottom.Value(), 4);
+    EXPECT_FALSE(load(yk::Data::Map({{"direction", yk::Data()}})).HasValue());
+    EXPECT_EQ(load(yk::Data::Map({})).Value(), 9) << "a field the data leaves out keeps its value";
+    EXPECT_NE(yk::DescriptionOf<Modules::UI::Extension::UIText>().FindField("_selection"), nullptr);
 }
 
 class TextureTest : public render::testing::RenderTest {};

@@ -240,7 +240,7 @@ void RichTextOutline::ModifyVertices(std::vector<render::Vertex>& verts) {
 }
 
 void RichTextShadow::Info::Describe(yk::Type<Info>& type) {
-    type.Field("distance", &Info::distance);
+    type.Field("direction", &Info::direction).Field("distance", &Info::distance);
 }
 
 void RichTextShadow::Describe(yk::Type<RichTextShadow>& type) {

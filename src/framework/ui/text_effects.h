@@ -167,6 +167,8 @@ public:
         std::optional<render::Color> OutlineColor;
     };
 
+    static void Describe(yk::Type<UIText>& type) { type.Field("_selection", &UIText::_selection); }
+
     yk::ui::Text* Text() { return Component(); }
     std::string text() { return Text() ? Text()->GetText() : std::string(); }
     void setText(std::string value) {

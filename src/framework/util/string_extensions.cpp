@@ -1,7 +1,10 @@
 #include "framework/util/string_extensions.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <openssl/evp.h>
 #include <utf8.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <cctype>
@@ -56,6 +59,23 @@ std::string StringExtensions::GetHash(std::string_view value) {
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
     return hex;
+}
+
+std::string StringExtensions::GetHash(std::string_view value, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return GetHash(value);
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t unit, int size, bool bigEndian) {
+        for (int i = 0; i < size; ++i) {
+            const int shift = 8 * (bigEndian ? size - 1 - i : i);
+            bytes += static_cast<char>((unit >> shift) & 0xff);
+        }
+    };
+    if (encoding == TextEncoding::Utf32LittleEndian) {
+        for (char32_t c : utf8::utf8to32(std::string(value))) put(c, 4, false);
+    } else {
+        for (char16_t unit : utf8::utf8to16(std::string(value))) put(unit, 2, encoding == TextEncoding::Utf16BigEndian);
+    }
+    return GetHash(bytes);
 }
 
 bool StringExtensions::IsMatch(std::string_view text, const std::vector<std::string>& keywords) {
@@ -163,10 +183,27 @@ std::string GroupDigits(std::uint64_t value) {
 
 namespace OrvLib::Infrastructure {
 
+namespace {
+
+/// The case rules of the device's language settings; those of plain Unicode text when the settings name no Unicode
+/// character set (the "C" locale knows only ASCII letters).
+locale_t CaseRules() {
+    static const locale_t rules = [] {
+        locale_t device = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+        if (device && std::string_view(nl_langinfo_l(CODESET, device)) == "UTF-8") return device;
+        if (device) freelocale(device);
+        return newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    }();
+    return rules;
+}
+
+}  // namespace
+
 std::string StringUtils::Capitalize(std::string_view str) {
     if (str.empty()) return {};
     std::u32string text = utf8::utf8to32(std::string(str));
-    if (text[0] < 0x80) text[0] = static_cast<char32_t>(std::toupper(static_cast<int>(text[0])));
+    if (const locale_t rules = CaseRules())
+        text[0] = static_cast<char32_t>(towupper_l(static_cast<wint_t>(text[0]), rules));
     return utf8::utf32to8(text);
 }
 

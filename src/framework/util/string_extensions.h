@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/objects/field_codec.h"
 #include "platform/render/color.h"
 #include "platform/render/rect.h"
 
@@ -61,7 +62,25 @@ using LongNullable = SerializableNullable<std::int64_t>;
 
 }  // namespace OrvLib::Extensions::Serialize
 
+/// In data a null (or a missing field) is no value; anything else is read as the value.
+template <class T>
+struct yk::FieldCodec<OrvLib::Extensions::Serialize::SerializableNullable<T>> {
+    static void Load(OrvLib::Extensions::Serialize::SerializableNullable<T>& field, const Data& value,
+                     LoadContext& context) {
+        if (value.IsNull()) {
+            field = {};
+            return;
+        }
+        T loaded{};
+        FieldCodec<T>::Load(loaded, value, context);
+        field.SetValue(std::move(loaded));
+    }
+};
+
 namespace OrvLib::Extensions {
+
+/// How a text is turned into the bytes that are hashed. UTF-16 and UTF-32 without a byte-order mark.
+enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Utf32LittleEndian };
 
 class StringExtensions {
 public:
@@ -72,6 +91,8 @@ public:
     static std::optional<std::string> FixLineEnd(std::string_view value, std::string_view newLineStr);
     /// MD5 of the UTF-8 bytes as 32 lower-case hex digits. Package and save file names depend on it.
     static std::string GetHash(std::string_view value);
+    /// MD5 of the (UTF-8) text's bytes in another encoding.
+    static std::string GetHash(std::string_view value, TextEncoding encoding);
     /// Whether the text contains every keyword, ignoring case.
     static bool IsMatch(std::string_view text, const std::vector<std::string>& keywords);
     /// Counts UTF-16 units; never fails on positions outside the text.
@@ -146,7 +167,8 @@ namespace OrvLib::Infrastructure {
 
 class StringUtils {
 public:
-    /// The first character in upper case, the rest unchanged.
+    /// The first character in upper case by the device's language settings (any letter with a capital, not only
+    /// ASCII), the rest unchanged.
     static std::string Capitalize(std::string_view str);
 };
 
