@@ -63,6 +63,11 @@ TEST_F(ComponentLookupTest, CachedLookUpsKeepWhatTheyFoundAndTheComponentFormsLo
     Rt().DestroyImmediate(health);
     EXPECT_EQ(ExtensionMethods::GetComponentCache(object, cached), &health);
 
+    // From a component: the object's own, or a new one on that object.
+    Other& added = ExtensionMethods::GetComponentCreateIfMissing<Other>(object.GetTransform());
+    EXPECT_EQ(&added.Owner(), &object);
+    EXPECT_EQ(&ExtensionMethods::GetComponentCreateIfMissing<Other>(object.GetTransform()), &added);
+
     Other* made = nullptr;
     Other* first = EngineUtility::GetComponentCacheCreateIfMissing(&object.GetTransform(), made);
     ASSERT_NE(first, nullptr);

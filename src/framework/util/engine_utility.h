@@ -297,6 +297,11 @@ public:
         if (T* found = go.GetComponent<T>()) return *found;
         return go.AddComponent<T>();
     }
+    /// The same on the object of a component.
+    template <class T>
+    static T& GetComponentCreateIfMissing(yk::Component& target) {
+        return GetComponentCreateIfMissing<T>(target.Owner());
+    }
     /// The value under `key`, or none (a value-initialised one) when the map has no such key.
     template <class M, class K = typename M::key_type>
     static typename M::mapped_type GetValueOrGetNullIfMissing(const M& dictionary, const K& key) {
