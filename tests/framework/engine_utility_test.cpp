@@ -55,6 +55,28 @@ TEST_F(EngineUtilityTest, InstantiateManyCopiesTheFirstAndSharesItsName) {
     EXPECT_TRUE(EngineUtility::Instantiate<Popup>(nullptr, source, 0, false).empty());
 }
 
+TEST_F(EngineUtilityTest, ACopyOfALiveObjectKeepsItsWorldOrItsLocalPlacement) {
+    auto& holder = Rt().CreateObject("Holder");
+    holder.GetTransform().SetPosition({10, 0, 0});
+    auto* source = EngineUtility::Instantiate(&holder, std::string_view("Prefab/Common/OKPopup"));
+    ASSERT_NE(source, nullptr);
+    source->GetTransform().SetLocalPosition({1, 2, 0});
+    source->GetTransform().SetLocalScale({2, 2, 1});
+    auto& other = Rt().CreateObject("Other");
+    other.GetTransform().SetPosition({-5, 0, 0});
+    other.GetTransform().SetLocalScale({4, 4, 1});
+
+    auto* world = EngineUtility::Instantiate(&other, static_cast<const yk::GameObject*>(source), true);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->Parent(), &other);
+    EXPECT_EQ(world->GetTransform().Position(), glm::vec3(11, 2, 0));
+    EXPECT_EQ(world->GetTransform().LossyScale(), glm::vec3(2, 2, 1));
+    auto* local = EngineUtility::Instantiate(&other, static_cast<const yk::GameObject*>(source), false);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->GetTransform().LocalPosition(), glm::vec3(1, 2, 0));
+    EXPECT_EQ(local->GetTransform().LocalScale(), glm::vec3(2, 2, 1));
+}
+
 TEST_F(EngineUtilityTest, SafeDeleteDetachesOnlyNonUiObjects) {
     auto& parent = Rt().CreateObject("Parent", nullptr, true);
     auto& plain = Rt().CreateObject("Plain", &parent);

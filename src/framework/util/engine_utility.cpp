@@ -47,9 +47,22 @@ yk::GameObject* EngineUtility::Instantiate(yk::GameObject* parent, const yk::Gam
     if (IsNull(source) || !source->Source()) return nullptr;
     yk::GameObject* copy = Copy(parent, *source->Source(), instantiateInWorldSpace);
     if (!copy) return nullptr;
-    copy->GetTransform().SetLocalPosition(source->GetTransform().LocalPosition());
-    copy->GetTransform().SetLocalRotation(source->GetTransform().LocalRotation());
-    copy->GetTransform().SetLocalScale(source->GetTransform().LocalScale());
+    const yk::Transform& from = source->GetTransform();
+    yk::Transform& to = copy->GetTransform();
+    if (instantiateInWorldSpace && !IsNull(parent)) {
+        // Where the source stands in the world, whatever the new parent's placement.
+        const glm::vec3 parentScale = parent->GetTransform().LossyScale();
+        const glm::vec3 scale = from.LossyScale();
+        to.SetPosition(from.Position());
+        to.SetRotation(from.Rotation());
+        to.SetLocalScale({parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                          parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                          parentScale.z != 0 ? scale.z / parentScale.z : scale.z});
+    } else {
+        to.SetLocalPosition(from.LocalPosition());
+        to.SetLocalRotation(from.LocalRotation());
+        to.SetLocalScale(from.LocalScale());
+    }
     copy->SetActive(source->ActiveSelf());
     return Named(copy, source->Name());
 }
