@@ -96,6 +96,16 @@ TEST_F(SnapScrollRectTest, SnappingWhereTheContentAlreadyIsEmitsNothingAndADragP
     ASSERT_EQ(snapped.size(), 1u) << "letting go chose again from where the content was";
 }
 
+TEST_F(SnapScrollRectTest, WithoutTargetsADragEndSnapsToNoneButAnEarlierGlideGoesOn) {
+    DragThrough({20, 40, 60});  // gliding to the left target
+    Step(2);
+    snap->RegisterTargets({});
+    DragThrough({10});
+    Step(60);
+    EXPECT_FLOAT_EQ(content->LocalPosition().x, 100.0f) << "the earlier target position stays in force";
+    EXPECT_TRUE(snapped.empty()) << "the glide ends on no target, so nothing is reported";
+}
+
 class DragHandlerTest : public yk::ui::testing::UiTest {};
 
 TEST_F(DragHandlerTest, OnlyItsOwnDragsBecomeScreenPositions) {

@@ -57,8 +57,8 @@ void SnapScrollRect::OnEndDrag(yk::ui::PointerEventData& event) {
     dragging = false;
 }
 
+// No target registered, or none active, snaps to none: a glide already under way goes on without one.
 void SnapScrollRect::UpdateSnapTarget() {
-    if (snapTargets.empty()) return;
     const glm::vec3 origin = GetTransform().Position();
     yk::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
