@@ -18,14 +18,13 @@ std::shared_ptr<void> Container::Instance(Entry& entry) {
 }
 
 void Container::Initialize() {
-    // A hook may bind or resolve more: walk by index.
+    // Only what has a start hook is made now (with what it needs); everything else waits for its first request. A
+    // hook may bind or resolve more: walk by index.
     for (std::size_t i = 0; i < _order.size(); ++i) {
         auto entry = _order[i];
-        auto instance = Instance(*entry);
-        if (entry->initializable && !entry->initialized) {
-            entry->initialized = true;
-            if (auto* hook = entry->initializable(instance)) hook->Initialize();
-        }
+        if (!entry->initializable || entry->initialized) continue;
+        entry->initialized = true;
+        if (auto* hook = entry->initializable(Instance(*entry))) hook->Initialize();
     }
 }
 

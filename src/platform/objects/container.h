@@ -52,7 +52,8 @@ public:
     template <class I>
     bool Has(const std::string& id = {}) const;
 
-    /// Makes every bound instance and runs the initialise hooks once each, in binding order.
+    /// Makes the bound instances that have an initialise hook and runs the hooks once each, in binding order; the
+    /// others are made when first asked for.
     void Initialize();
 
     Container* Parent() const { return _parent; }
