@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "content/yaml_reader.h"
 #include "framework/popups/input_protect.h"
 #include "framework/popups/popup_manager.h"
@@ -350,6 +352,22 @@ TEST(InputProtectTest, LocksCountIdsAndAnExceptionClearsThem) {
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
     yk::Log::ResetErrorCount();
     subscription.Dispose();
+}
+
+TEST(ApplicationLogHandlerTest, OnlyWhatTheMainThreadLogsReachesTheStreams) {
+    using Handler = Modules::Devkit::Log::ApplicationLogHandler;
+    std::vector<std::string> heard;
+    int warnings = 0;
+    auto all = Handler::Instance().OnLogReceiveAsObservable().Subscribe(
+        [&heard](const Handler::LogInfo& info) { heard.push_back(info.Condition); });
+    auto warned =
+        Handler::Instance().OnReceiveWarningAsObservable().Subscribe([&warnings](const yk::Unit&) { ++warnings; });
+    yk::Log::Warning("from the main thread");
+    std::thread([] { yk::Log::Warning("from a loader"); }).join();
+    EXPECT_EQ(heard, std::vector<std::string>{"from the main thread"});
+    EXPECT_EQ(warnings, 1);
+    all.Dispose();
+    warned.Dispose();
 }
 
 TEST(EngineConsoleTest, TagIsColouredAndBold) {

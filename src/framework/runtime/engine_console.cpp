@@ -19,8 +19,9 @@ void EngineConsole::Event(std::string_view eventName, const render::Color& color
 namespace OrvLib::Modules::Devkit::Log {
 
 ApplicationLogHandler::ApplicationLogHandler() {
-    _listener = yk::Log::AddListener(
-        [this](const yk::LogEntry& entry) { OnLogReceived(entry.message, entry.context, entry.type); });
+    _listener = yk::Log::AddListener([this](const yk::LogEntry& entry) {
+        if (std::this_thread::get_id() == _mainThread) OnLogReceived(entry.message, entry.context, entry.type);
+    });
 }
 
 ApplicationLogHandler::~ApplicationLogHandler() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "framework/debug.h"
 #include "framework/util/singleton.h"
@@ -40,8 +41,9 @@ public:
 
 namespace OrvLib::Modules::Devkit::Log {
 
-/// Re-emits every engine log message, and one unit per warning, error and exception. A stream emits only what is
-/// logged after its first request.
+/// Re-emits every message logged on the main thread (the thread that made it), and one unit per warning, error and
+/// exception, so that subscribers run where the game's state lives; what other threads log reaches only the log.
+/// A stream emits only what is logged after its first request.
 class ApplicationLogHandler : public Extensions::Behaviour::Singleton<ApplicationLogHandler> {
 public:
     struct LogInfo {
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<yk::Subject<yk::Unit>> _onReceiveWarning;
     std::unique_ptr<yk::Subject<yk::Unit>> _onReceiveError;
     std::unique_ptr<yk::Subject<yk::Unit>> _onReceiveException;
+    std::thread::id _mainThread = std::this_thread::get_id();
     int _listener = 0;
 };
 
