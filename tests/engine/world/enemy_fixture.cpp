@@ -29,11 +29,13 @@ animations:
   Damage_No_Red: {duration: 0.3, bones: {body: {rotate: [[0, 0], [0.3, 5]]}}}
 )";
 
+// The shipped lantern ghost (Prefab/Battle/Enemy/Zareruvero) with its bodies, sensors and brain as the game has
+// them; only its rig, its claw and its patrol are the test's own, and it leaves out the effects and sounds.
 constexpr const char* kEnemy = R"(
 layer: 9
 tag: Enemy
 components:
-  Rigidbody2D: {}
+  Rigidbody2D: {mass: 1, freezeRotation: true}
   IsolatedObject: {}
   BasicHealth: {}
   IsolatedCharacterPhysics2D:
@@ -45,23 +47,23 @@ components:
   SkeletonAnimation: {}
   ZareruveroAnimation: {}
   Zareruvero: {_model: ., _statusID: STATUS, _hostileMoveSpeedMult: 1.5, _edgeSensor: Edge, _initializeDirection: Left}
-  ZareruveroBrain: {_chaseRange: 12, _attackRest: 0.5, _castRange: 3}
+  ZareruveroBrain: {_chaseRange: 12, _attackRest: 1, _castRange: 3}
   WayPointPatroler: {m_wayPoints: [[-3, 0], [3, 0]]}
   AttackWindow: {}
 children:
-  Body: {layer: 9, at: [0, 1.1], components: {CapsuleCollider2D: {size: [1.2, 2], friction: 0}}}
+  Body: {layer: 9, at: [0, 1.3], components: {CapsuleCollider2D: {size: [1.8, 2.4], friction: 0}}}
   Leg:
     layer: 9
     at: [0, 0.4]
     components:
-      CircleCollider2D: {radius: 0.4, friction: 0.8}
+      CircleCollider2D: {radius: 0.4, friction: 0}
       CollisionDetector: {_collisionMask: [Platforms]}
   Hitbox:
     layer: 9
     tag: Hitbox
-    at: [0, 1]
+    at: [0, 1.4]
     components:
-      BoxCollider2D: {size: [1.2, 2], isTrigger: true}
+      BoxCollider2D: {size: [1.8, 2.6], isTrigger: true}
       Hitbox: {}
   Claw:
     layer: 9
@@ -72,16 +74,16 @@ children:
       BoxCollider2D: {size: [1.6, 1.5], isTrigger: true}
       ColliderDamage: {}
   Edge:
-    at: [1, 0.5]
+    at: [1.2, 0.5]
     rotation: -90
     components:
       RaySensor:
         _multiRaycast: {_config: {_count: 1, _castDistance: 1.5, _mask: [Platforms], _ignoreTrigger: true, _offsets: [0]}}
   Aggro:
-    layer: 9
-    at: [0, 1]
+    layer: 19
+    at: [0, 1.5]
     components:
-      BoxCollider2D: {size: [20, 6], isTrigger: true}
+      BoxCollider2D: {size: [16, 6], isTrigger: true}
       BasicAggroSensor: {}
 )";
 

@@ -40,10 +40,12 @@ TEST_F(SampleEnemy, TurnsToATargetBehindItAndStrikesItWithinReach) {
 TEST_F(SampleEnemy, ChasesATargetBeyondItsReachOnlyWhileItIsInRange) {
     Zareruvero& enemy = Enemy({0, 0.05f});
     TestPlayer& player = Player({-8, 0.05f});
-    Seconds(1);
+    Seconds(0.5f);
     EXPECT_TRUE(enemy.IsMoving());
-    EXPECT_LT(enemy.Position().x, -1.5f);  // walking left towards it at 1.5 x BaseSPD
-    EXPECT_GT(enemy.Position().x, -5.5f);
+    const float before = enemy.Position().x;
+    Seconds(0.5f);
+    // Walking left towards it at 1.5 x BaseSPD (2 here), with legs that slide as the shipped ones do.
+    EXPECT_NEAR(before - enemy.Position().x, 3.0f * 0.5f, 0.05f);
 
     // The enraged factor: every attack deals BaseATK times its whole part.
     enemy.AttackMult = 2.7f;
