@@ -5,10 +5,15 @@
 #include <system_error>
 
 #include "battle/formulas/battle_utility.h"
+#include "platform/os/files.h"
 #include "service/userdata/server_use_cases.h"
 #include "shell/core/game_manager.h"
 
 namespace yk::testing {
+
+std::string ShotInBuild(std::string_view name) {
+    return "shot " + (ContentFolderBesideProgram().parent_path() / name).string();
+}
 
 DriverTest::DriverTest() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

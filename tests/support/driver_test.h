@@ -19,6 +19,10 @@ namespace yk::testing {
 
 using namespace drive::routes;
 
+/// The driver's command that saves a picture of the screen as `name` in the build's folder (the one that holds the
+/// test programs' folder and the compiled content), wherever the test runs from.
+std::string ShotInBuild(std::string_view name);
+
 /// Each test gets its own run of the game, in a data folder of its own, started on first use so that a test may
 /// change `options` before. Commands that fail fail the test with their line; any error that the game logs fails
 /// it too, unless the test says it expects it. Every test ends by ending the game, as quitting does: an error that

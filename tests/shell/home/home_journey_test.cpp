@@ -62,7 +62,7 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     SpendStamina(30);
     ASSERT_TRUE(Run("restart"));
     ASSERT_TRUE(StartToHome(Drive()));
-    ASSERT_TRUE(Run("expect \"90 / 120\"\nshot build/home-stamina.png"));
+    ASSERT_TRUE(Run("expect \"90 / 120\"\n" + ShotInBuild("home-stamina.png")));
     ASSERT_TRUE(Run("advance-clock 181\nframes 2\nexpect \"91 / 120\""));
 
     // Two of the new player's orbs: 20 points, previewed, then sent.
@@ -74,14 +74,14 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     EXPECT_FALSE(popup->BtnRecovery()->Interactable()) << "nothing chosen yet";
     ASSERT_TRUE(Run("tap OrbPlus\nframes 2\ntap OrbPlus\nframes 2\nexpect \"111\""));
     // A dumpling previewed and taken back: its entry stays in the map, at 0.
-    ASSERT_TRUE(
-        Run("tap ItemPlus\nframes 2\nexpect \"161\"\nshot build/home-recovery.png\ntap ItemMinus\nframes 2\n"
-            "expect \"111\""));
+    ASSERT_TRUE(Run("tap ItemPlus\nframes 2\nexpect \"161\"\n" + ShotInBuild("home-recovery.png") +
+                    "\ntap ItemMinus\nframes 2\n"
+                    "expect \"111\""));
     ASSERT_EQ(popup->UseItems().size(), 1u);
     EXPECT_EQ(popup->UseItems().begin()->second, 0u);
-    ASSERT_TRUE(
-        Run("tap Recovery\nwait \"回復しました\"\nexpect \"91\"\nshot build/home-recovered.png\ntap \"OK\"\n"
-            "wait-gone \"回復しました\"\nexpect \"111 / 120\""));
+    ASSERT_TRUE(Run("tap Recovery\nwait \"回復しました\"\nexpect \"91\"\n" + ShotInBuild("home-recovered.png") +
+                    "\ntap \"OK\"\n"
+                    "wait-gone \"回復しました\"\nexpect \"111 / 120\""));
     EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs - 2);
     EXPECT_EQ(GameManager::Instance()->NowStamina(), 111u);
 }
@@ -90,7 +90,8 @@ TEST_F(HomeJourneyTest, VolumesAreKeptOverARestartOnceTheCloseButtonSavesThem) {
     ReachHome();
     ASSERT_TRUE(
         Run("tap Setting\nwait Tabs\ntap Tabs/Volume\nwait Volume/Se\n"
-            "drag Volume/Se/Track/Handle Volume/SeCaption\nframes 5\nshot build/home-volume.png"));
+            "drag Volume/Se/Track/Handle Volume/SeCaption\nframes 5\n" +
+            ShotInBuild("home-volume.png")));
     auto* sound = GameManager::Instance()->SoundManager();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->GetGroupVolume("Se"), 0.0f);
@@ -133,7 +134,7 @@ TEST_F(HomeJourneyTest, ASettingsSaveThatFailsIsToldAndTheWindowStaysUntilThePla
 
 TEST_F(HomeJourneyTest, TheProfileShowsTheIdAndTokenThatATakeOverAsksFor) {
     ReachHome();
-    ASSERT_TRUE(Run("tap Setting\nwait Tabs\nshot build/home-profile.png"));
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs\n" + ShotInBuild("home-profile.png")));
     const auto user = Service<userdata::UserEntity>();
     EXPECT_TRUE(Run("expect \"" + user->ID().value_or("") + "\"\nexpect \"" +
                     user->AccountConnectionToken().value_or("") + "\""));
@@ -149,7 +150,7 @@ TEST_F(HomeJourneyTest, TheProfileShowsTheIdAndTokenThatATakeOverAsksFor) {
 
 TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
     ReachHome();
-    ASSERT_TRUE(Run("tap Help\nwait Title2\ntap Title2\nwait \"操作方法\"\nframes 2\nshot build/home-help.png"));
+    ASSERT_TRUE(Run("tap Help\nwait Title2\ntap Title2\nwait \"操作方法\"\nframes 2\n" + ShotInBuild("home-help.png")));
     EXPECT_TRUE(Run("expect \"1/1\""));
     // The title whose article shows is drawn unlike the others, until another is tapped.
     const auto face = [&](std::string_view title) {
@@ -170,7 +171,8 @@ TEST_F(HomeJourneyTest, HelpShowsItsArticlesAndATutorialShowsOnlyTheFirstTime) {
     // The card table's tutorial: two pages, the close button on the last.
     ASSERT_TRUE(
         Run("tap Casino\nwait-scene Casino\nwait \"ポーカー\"\nwait-gone Cover\ntap \"ポーカー\"\nwait-scene Poker\n"
-            "wait Tutorial/Page\nwait-gone Cover\nshot build/home-tutorial.png"));
+            "wait Tutorial/Page\nwait-gone Cover\n" +
+            ShotInBuild("home-tutorial.png")));
     EXPECT_FALSE(Run("expect Tutorial/Close"));
     ASSERT_TRUE(Run("tap Tutorial/Right\nframes 2\nwait Tutorial/Close\ntap Tutorial/Close\nwait-gone Tutorial/Page"));
     const auto seen = Service<userdata::SystemDataEntity>()->SystemData()->AlreadySeenTutorial;
@@ -217,14 +219,15 @@ TEST_F(HomeJourneyTest, TheSupportPageIsTheShippedAddressWithTheUsersOwnToken) {
     EXPECT_EQ(*page, prefix + shell::EscapeQueryValue(shell::Encrypt("user_id=" + userId,
                                                                      settings->data.Find("key")->AsString(),
                                                                      settings->data.Find("iv")->AsString())));
-    ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Tabs/Qa\nwait Contact\nshot build/home-support.png"));
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Tabs/Qa\nwait Contact\n" + ShotInBuild("home-support.png")));
 }
 
 TEST_F(HomeJourneyTest, TheFootersMissionButtonOpensTheMissions) {
     ReachHome();
-    ASSERT_TRUE(
-        Run("expect MissionButton\nshot build/home-footer.png\ntap MissionButton\nwait \"デイリー\"\n"
-            "frames 30\nshot build/home-footer-missions.png"));
+    ASSERT_TRUE(Run("expect MissionButton\n" + ShotInBuild("home-footer.png") +
+                    "\ntap MissionButton\nwait \"デイリー\"\n"
+                    "frames 30\n" +
+                    ShotInBuild("home-footer-missions.png")));
 }
 
 /// The headline of the strip's cell that stands nearest the viewport's middle, or "" when no cell shows.
@@ -253,7 +256,7 @@ TEST_F(HomeJourneyTest, TheNewsStripCarriesEveryHeadlineAndADragComesToRestOnOne
     for (const auto& cell : cells.Children())
         if (cell->ActiveSelf()) carried.insert(cell->GetComponentInChildren<ui::Text>()->GetText());
     EXPECT_EQ(carried, std::set<std::string>(headlines.begin(), headlines.end())) << "the news, not placeholders";
-    ASSERT_TRUE(Run("shot build/home-news-strip.png"));
+    ASSERT_TRUE(Run(ShotInBuild("home-news-strip.png")));
 
     Drive().Drag("Home/Screen/NewsBanner", "Home/Screen/Standing");
     ASSERT_TRUE(Run("frames 120"));
@@ -286,7 +289,7 @@ TEST_F(DebugHomeJourneyTest, TheDebugMenuGrantsGoldAndOrbsThatTheHomeCountersFol
     const auto user = Service<userdata::UserEntity>();
     const std::uint32_t gold = user->Gold();
     const std::uint32_t orbs = user->Orb() + user->FreeOrb();
-    ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Content/Debug\nwait OpenAll\nshot build/home-debug-menu.png"));
+    ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Content/Debug\nwait OpenAll\n" + ShotInBuild("home-debug-menu.png")));
     ASSERT_TRUE(Run("tap Gold/Add\nframes 30\ntap Orb/Add\nframes 30"));
     EXPECT_EQ(user->Gold(), gold + 1000);
     EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs + 100);
@@ -299,7 +302,7 @@ TEST_F(DebugHomeJourneyTest, TheConsolesOptionsChangeACharactersLevelAndTheFreeC
     options.SetSelectedCharacterIndex(0);  // the option set lives as long as the process
     ReachHome();
     EXPECT_FALSE(Run("expect FreeContinue/Switch")) << "hidden until asked for";
-    ASSERT_TRUE(Run("key F12\nwait FreeContinue/Switch\nexpect \"OFF\"\nshot build/debug-options.png"));
+    ASSERT_TRUE(Run("key F12\nwait FreeContinue/Switch\nexpect \"OFF\"\n" + ShotInBuild("debug-options.png")));
     const std::int32_t level = options.CjracterLevel();
     ASSERT_GE(level, 1);
     ASSERT_TRUE(Run("tap Level/Up\nframes 2\nexpect \"" + std::to_string(level + 1) + "\""));

@@ -36,7 +36,7 @@ TEST_F(TitleJourneyTest, ASecondStartGoesStraightHomeWithTheSameAccount) {
     EXPECT_EQ(UserId(), first);
     EXPECT_EQ(Service<userdata::UserEntity>(Drive())->ID(), first);
     EXPECT_TRUE(Run("expect \"" + OrvLib::Extensions::GroupDigits(Service<userdata::UserEntity>(Drive())->Gold()) +
-                    "\"\nshot build/title-second-start.png"));
+                    "\"\n" + ShotInBuild("title-second-start.png")));
 }
 
 TEST_F(TitleJourneyTest, APendingTreasureIsOpenedOnTheWayHomeAndCleared) {
@@ -68,8 +68,8 @@ TEST_F(TitleJourneyTest, MaintenanceAnswersTheTapWithItsNoticeAndStaysAtTheTitle
     // The remote configuration as this game keeps it: a file of the persistent folder.
     fs::create_directories(*options.game.dataDir / "data");
     std::ofstream(*options.game.dataDir / "data" / "RemoteConfig.json") << R"({"IsMaintenamce": 1})";
-    ASSERT_TRUE(
-        Run("wait-scene Title\nframes 240\ntap Tap\nwait \"メンテナンス中です\"\nshot build/title-maintenance.png"));
+    ASSERT_TRUE(Run("wait-scene Title\nframes 240\ntap Tap\nwait \"メンテナンス中です\"\n" +
+                    ShotInBuild("title-maintenance.png")));
     EXPECT_TRUE(GameManager::Instance()->IsMaintenamce());
     ASSERT_TRUE(Run("tap \"OK\"\nwait-gone \"メンテナンス中です\"\nframes 30\nwait-scene Title"));
     EXPECT_EQ(Drive().Find("Agree"), nullptr) << "no terms during maintenance";
@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(DebugTitleJourneyTest, TheDebugMenuOpensFromTheTitleWithEmptyListsBeforeTheMasterData) {
-    ASSERT_TRUE(Run("wait-scene Title\nframes 240\ntap Debug\nwait OpenAll\nshot build/title-debug-menu.png"));
+    ASSERT_TRUE(Run("wait-scene Title\nframes 240\ntap Debug\nwait OpenAll\n" + ShotInBuild("title-debug-menu.png")));
     // Nothing to grant yet: no database, no account.
     ASSERT_TRUE(Run("tap Gold/Add\nframes 10\ntap CloseMenu\nwait-gone OpenAll"));
 }
@@ -108,18 +108,17 @@ TEST_F(TakeOverJourneyTest, TheRightTokenTakesTheAccountOverAndTheWrongOneFindsN
         EXPECT_TRUE(EndOn(first));
     }
     drive::Driver second(Device("second"), _out);
-    ASSERT_TRUE(RunOn(
-        second,
-        fmt::format("wait-scene Title\nframes 240\ntap Transfer\nwait Accept\ntap UserId\ntype {}\n"
-                    "tap Token\ntype wrong{}\ntap Accept\nwait \"ユーザーが見つかりませんでした\"\n"
-                    "shot build/title-takeover-wrong.png\ntap \"OK\"\nwait-gone \"ユーザーが見つかりませんでした\"",
-                    userId, token)));
+    ASSERT_TRUE(
+        RunOn(second, fmt::format("wait-scene Title\nframes 240\ntap Transfer\nwait Accept\ntap UserId\ntype {}\n"
+                                  "tap Token\ntype wrong{}\ntap Accept\nwait \"ユーザーが見つかりませんでした\"\n"
+                                  "{}\ntap \"OK\"\nwait-gone \"ユーザーが見つかりませんでした\"",
+                                  userId, token, ShotInBuild("title-takeover-wrong.png"))));
     EXPECT_FALSE(Service<userdata::AccountEntity>(second)->HasAccount());
     ASSERT_TRUE(RunOn(second, "tap Token"));
     for (std::size_t i = 0; i < token.size() + 5; ++i) ASSERT_TRUE(RunOn(second, "key Backspace"));
     ASSERT_TRUE(RunOn(second, fmt::format("type {}\ntap Accept\nwait \"引継ぎが完了しました。\"\n"
-                                          "shot build/title-takeover-done.png\ntap \"OK\"\nframes 30",
-                                          token)));
+                                          "{}\ntap \"OK\"\nframes 30",
+                                          token, ShotInBuild("title-takeover-done.png"))));
     EXPECT_EQ(Service<userdata::AccountEntity>(second)->Account().UserID.value_or(""), userId);
     // The next tap logs in as that user: the download question, not the terms.
     ASSERT_TRUE(RunOn(second, "tap Tap\nwait Yes\ntap Yes\nwait-scene Home\nwait-gone Cover"));
