@@ -122,7 +122,7 @@ TEST_F(HomeJourneyTest, ASettingsSaveThatFailsIsToldAndTheWindowStaysUntilThePla
             "drag Volume/Se/Track/Handle Volume/SeCaption\nframes 5\ntap Close\nwait Content/No\nframes 30"));
     EXPECT_TRUE(Drive().Find("\"設定を保存できませんでした\n保存せずに閉じますか？\""));
     EXPECT_TRUE(Run("expect Tabs")) << "the window closed as if saved";
-    ASSERT_TRUE(Run("shot build/home-settings-not-saved.png"));
+    ASSERT_TRUE(Run(ShotInBuild("home-settings-not-saved.png")));
 
     // No keeps the window; Yes closes it, and the volume chosen holds for the run.
     ASSERT_TRUE(
