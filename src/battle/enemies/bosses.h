@@ -23,8 +23,9 @@ public:
     virtual void DisableBT() = 0;
 };
 
-/// What both bosses share: master rows read when they wake, a blow of 300 (600 below 5 % of health) whatever the
-/// master data says, no flinch, and a tree switched off at death.
+/// What both bosses share: master rows read when they wake, a physical blow of 300 whatever the master data says
+/// (the blow is taken when the boss starts, at full health; one starting below 5 % of health would strike for 600),
+/// no flinch, and a tree switched off at death. Their shots carry the blow of their own templates.
 class TreeBoss : public TorvaneEngine::Boss, public TorvaneEngine::IFlinch {
 public:
     static void Describe(yk::Type<TreeBoss>& type);

@@ -117,8 +117,14 @@ yk::Routine MinionKind::BehaviourRoutine(std::string animation, std::function<vo
     _waitForBehaviourEnd = true;
     Halt();
     play();
+    // Stopped on every frame of the attack, as an idle enemy is, so that a member running into it does not shove it.
+    // A hit forgets the attack without stopping it; once its animation is replaced, what replaced it owns the enemy.
     TorvaneEngine::WaitForAnimationComplete done(SkeletonAnimation(), animation);
-    co_await done;
+    while (!done.IsDone()) {
+        if (auto* set = KindAnimation(); set && set->GetCurrentAnimation(0) != animation) co_return;
+        Halt();
+        co_await yk::NextFrame{};
+    }
     _waitForBehaviourEnd = false;
     _behaviour->Forget();
 }

@@ -212,8 +212,14 @@ yk::Routine Zareruvero::AttackRoutine(std::string animation, int which) {
         if (which == 2) _animation->DoAttack2();
         if (which == 3) _animation->DoAttack3();
     }
+    // Stopped on every frame of the attack, as an idle enemy is, so that a member running into it does not shove it.
+    // A hit forgets the attack without stopping it; once its animation is replaced, what replaced it owns the enemy.
     WaitForAnimationComplete done(SkeletonAnimation(), animation);
-    co_await done;
+    while (!done.IsDone()) {
+        if (_animation && _animation->GetCurrentAnimation(0) != animation) co_return;
+        if (_movement) _movement->Stop();
+        co_await yk::NextFrame{};
+    }
     _waitForBehaviourEnd = false;
     _behaviour->Forget();
 }
