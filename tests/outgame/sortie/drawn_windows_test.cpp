@@ -138,4 +138,18 @@ TEST_F(DrawnWindows, TheSecondChaptersLanternsAndLeaderKeepOffTheNodesAndTheButt
     EXPECT_FALSE(BoxOf(Child(map, "Leader")).Overlaps(BoxOf(Child(screen, "Home"))));
 }
 
+// The stage list shows from its first frame with its pictures: the chapter's banner, the place, each stage's title.
+TEST_F(DrawnWindows, TheStageListShowsOnlyOnceItsPicturesAreIn) {
+    ASSERT_TRUE(Run(std::string(kToTheMap) + "tap StageNode2"));
+    Drive().WaitFor("the stage list", [&] {
+        const auto* button = Drive().Find("Stage2");
+        return button && button->ActiveInHierarchy();
+    });
+    ASSERT_TRUE(Run(yk::testing::ShotInBuild("stage-list-first-frame.png")));
+    // The button stands in the window's list of stages.
+    const auto& content = Drive().Find("Stage2")->GetTransform().Parent()->Parent()->Owner();
+    for (const char* path : {"Chapter", "Place", "Stages/Stage2/Title"})
+        EXPECT_TRUE(ShowsAPicture(Child(content, path).GetComponent<yk::ui::Image>())) << path;
+}
+
 }  // namespace

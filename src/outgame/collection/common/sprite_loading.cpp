@@ -77,6 +77,14 @@ SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image) {
     };
 }
 
+yk::Task<> ShowOpaqueWhenLoaded(yk::Ref<yk::ui::Image> image, std::string address) {
+    if (!image || address.empty()) co_return;
+    SupersedeSpriteLoads(*image);
+    std::shared_ptr<render::Sprite> sprite = render::LoadedSprite(address);
+    if (!sprite) sprite = co_await render::LoadSpriteAhead(std::move(address));
+    if (sprite) ShowOpaque(image)(std::move(sprite));
+}
+
 void LoadSprite(std::string address, SpriteArrived arrived) {
     render::LoadSpriteAhead(std::move(address))
         .Then([arrived = std::move(arrived)](const yk::Task<std::shared_ptr<render::Sprite>>& task) {

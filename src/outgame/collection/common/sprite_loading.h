@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/task.h"
 #include "platform/objects/object.h"
 #include "platform/render/atlas.h"
 #include "platform/ui/image.h"
@@ -28,6 +29,10 @@ void ShowSpriteInto(yk::Ref<yk::ui::Image> image, std::string address, SpriteArr
 /// For `LoadSpriteInto`: sets the picture on the image and makes the image opaque white, for images that wait
 /// blank and clear until their picture comes.
 SpriteArrived ShowOpaque(yk::Ref<yk::ui::Image> image);
+
+/// As `ShowSpriteInto` with `ShowOpaque`, as a task that ends once the picture is in the image, or is known not to
+/// load: a window waits for its pictures this way before it shows.
+yk::Task<> ShowOpaqueWhenLoaded(yk::Ref<yk::ui::Image> image, std::string address);
 
 /// Loads a sprite for no image; `arrived` runs even when the opener is gone (it captures what it needs by value).
 void LoadSprite(std::string address, SpriteArrived arrived);

@@ -1,5 +1,6 @@
 #include "outgame/sortie/map/stage_select_window.h"
 
+#include "framework/runtime/stream_routines.h"
 #include "framework/sound/novel_sound_manager.h"
 #include "outgame/collection/common/sprite_loading.h"
 #include "outgame/sortie/map/map_rules.h"
@@ -79,13 +80,12 @@ void StageSelectWindow::CreateStageButtons(std::vector<master::Stage> stages, ma
     _stageNode = std::move(node);
 }
 
-yk::Observable<yk::Unit> StageSelectWindow::OnOpen() {
-    _canTapBtn = true;
-    collection::LoadSpriteInto(_imgTitle,
-                               "Sprite/StoryTitle/storytitle0" + std::to_string(_stageNode.ChapterID) + ".png",
-                               collection::ShowOpaque(_imgTitle));
-    if (!_stageNode.StageImageName.View().empty())
-        collection::LoadSpriteInto(_imgStage, _stageNode.StageImageName.Str());
+yk::Observable<yk::Unit> StageSelectWindow::Prepare() {
+    // The window shows once its pictures are in: before, it would be bare buttons beside a blank frame.
+    std::vector<yk::Task<>> pictures;
+    pictures.push_back(collection::ShowOpaqueWhenLoaded(
+        _imgTitle, "Sprite/StoryTitle/storytitle0" + std::to_string(_stageNode.ChapterID) + ".png"));
+    pictures.push_back(collection::ShowOpaqueWhenLoaded(_imgStage, _stageNode.StageImageName.Str()));
 
     const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr;
     const auto records = _userStageListEntity ? _userStageListEntity->List() : nullptr;
@@ -98,8 +98,8 @@ yk::Observable<yk::Unit> StageSelectWindow::OnOpen() {
             if (!button) throw std::runtime_error("no stage button template");
             button->SetName("Stage" + std::to_string(stage.ID));
             if (auto* title = TitleImage(*button))
-                collection::LoadSpriteInto(yk::Ref<yk::ui::Image>(title), stage.StageTitleImageName.Str(),
-                                           collection::ShowOpaque(yk::Ref<yk::ui::Image>(title)));
+                pictures.push_back(
+                    collection::ShowOpaqueWhenLoaded(yk::Ref<yk::ui::Image>(title), stage.StageTitleImageName.Str()));
             SetClearStatus(stage, *record, *button, stage.StageType);
             if (auto* click = button->GetComponent<yk::ui::Button>()) {
                 yk::Ref<StageSelectWindow> self(this);
@@ -109,6 +109,11 @@ yk::Observable<yk::Unit> StageSelectWindow::OnOpen() {
             }
         }
     }
+    return yk::ToObservable(yk::WhenAll(std::move(pictures)));
+}
+
+yk::Observable<yk::Unit> StageSelectWindow::OnOpen() {
+    _canTapBtn = true;
     return Window::OnOpen();
 }
 

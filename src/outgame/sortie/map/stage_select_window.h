@@ -53,6 +53,7 @@ public:
     bool CanTapButton() const { return _canTapBtn; }
 
 protected:
+    yk::Observable<yk::Unit> Prepare() override;
     yk::Observable<yk::Unit> OnOpen() override;
 
 private:
