@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "framework/sound/novel_sound_manager.h"
 #include "framework/util/mathf.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/os/clock.h"
 #include "platform/runtime_fixture.h"
@@ -14,11 +19,11 @@ using OrvLib::Modules::SoundData;
 using OrvLib::Modules::SoundGroup;
 using OrvLib::Modules::SoundPlayModes;
 
-/// A run with the silent audio back end on a manual clock that moves one frame per frame, and the sound front on
-/// a kept object, as the game manager's child carries it.
+/// A run with the silent audio back end (or another) on a manual clock that moves one frame per frame, and the
+/// sound front on a kept object, as the game manager's child carries it.
 class SoundTest : public yk::testing::RuntimeTest {
 protected:
-    SoundTest() {
+    explicit SoundTest(audio::AudioOutput output = audio::AudioOutput::Silent) : device(output) {
         yk::Clock::SetCurrent(&clock);
         device.Attach(Rt());
         auto& manager = Rt().CreateObject("GameManager");
@@ -54,7 +59,7 @@ protected:
     }
 
     yk::ManualClock clock;
-    audio::AudioDevice device{audio::AudioOutput::Silent};
+    audio::AudioDevice device;
     NovelSoundManager* front = nullptr;
 };
 
@@ -244,6 +249,48 @@ TEST_F(SoundTest, ALoopWithAnIntroStartsATenthLaterPlaysWholeOnceThenRepeatsFrom
     Step(36);  // 2.1 s: one more pass of the loop, from the intro's end
     EXPECT_NEAR(sounds[0]->Source()->Time(), 0.8f, 0.02f);
     EXPECT_EQ(Sounds("Bgm", "Bgm"), sounds) << "a looping sound never ends by itself";
+}
+
+/// The same front on a device that mixes only when asked, so that a frame's samples can be read back.
+class MixedSoundTest : public SoundTest {
+protected:
+    MixedSoundTest() : SoundTest(audio::AudioOutput::Manual) {}
+    /// Runs a frame and mixes what it lasts; the loudest sample of the left channel.
+    float FramePeak() {
+        Step();
+        const auto stereo = device.Render(audio::AudioDevice::kSampleRate / 60);
+        float peak = 0;
+        for (std::size_t i = 0; i < stereo.size(); i += 2) peak = std::max(peak, std::abs(stereo[i]));
+        return peak;
+    }
+    /// A steady tone at half of full scale.
+    static std::shared_ptr<audio::AudioClip> Tone(const char* name) {
+        return std::make_shared<audio::AudioClip>(name, 1, audio::AudioDevice::kSampleRate,
+                                                  std::vector<std::int16_t>(audio::AudioDevice::kSampleRate, 16000));
+    }
+};
+
+/// Plays an effect from its update, as the game's logic asks for sounds in the middle of a frame.
+class PlaysInUpdate : public yk::Component {
+public:
+    void Update() override {
+        if (auto clip = std::exchange(pending, nullptr)) front->PlaySe(clip, false, "");
+    }
+    NovelSoundManager* front = nullptr;
+    std::shared_ptr<audio::AudioClip> pending;
+};
+YK_COMPONENT(PlaysInUpdate)
+
+TEST_F(MixedSoundTest, ASoundWithoutFadeSoundsFromItsFirstFrameWheneverItWasAskedFor) {
+    front->PlaySe(Tone("before"), false, "");
+    const float asked = FramePeak();
+    EXPECT_GT(asked, 0.4f);
+    front->StopSeAll(0);
+    auto& logic = Rt().CreateObject("Logic").AddComponent<PlaysInUpdate>();
+    logic.front = front;
+    EXPECT_EQ(FramePeak(), 0);
+    logic.pending = Tone("during");
+    EXPECT_FLOAT_EQ(FramePeak(), asked) << "asked for during the frame's update";
 }
 
 }  // namespace

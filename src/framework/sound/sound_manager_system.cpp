@@ -106,7 +106,6 @@ yk::Routine SoundAudio::Starting(float fadeInTime, float delay) {
 }
 
 void SoundAudio::PlaySub(float fadeInTime) {
-    float v = GetVolume();
     auto* source = _audio0.Get();
     const auto& clip = _data->Clip();
     if (!source || !clip) {
@@ -121,7 +120,9 @@ void SoundAudio::PlaySub(float fadeInTime) {
         status = SoundStreamStatus::Play;
         fadeValue.Init(0, 1, 1);
     }
-    source->SetVolume(v);
+    // At the level its ramp starts from: a sound asked for during a frame's logic gets its first late step only in
+    // the next frame, and would be mixed silent until then.
+    source->SetVolume(GetVolume());
     if (_data->EnableIntroLoop() && audio::AudioDevice::Exists()) {
         source->SetLoopStart(static_cast<std::int64_t>(static_cast<double>(_data->IntroTime) * clip->Frequency()));
         source->PlayScheduled(audio::AudioDevice::Current().DspTime() + kIntroLoopLead);
