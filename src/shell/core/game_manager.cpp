@@ -225,7 +225,10 @@ void GameManager::SetSoundManager(Mirrorleaf::NovelSoundManager* soundManager) {
 }
 
 void GameManager::PlaySystemSe(std::string_view path) {
-    // A missing clip reaches the sound front as none, which plays nothing.
-    auto clip = yk::Resources::Exists<audio::AudioClip>(path) ? yk::Resources::Load<audio::AudioClip>(path) : nullptr;
-    if (auto* sound = SoundManager()) sound->PlaySe(std::move(clip), false, "");
+    // A missing clip would play nothing without a word: it is a fault of the content.
+    if (!yk::Resources::Exists<audio::AudioClip>(path)) {
+        Debug::LogErrorFormat(*this, "no system sound {}", path);
+        return;
+    }
+    if (auto* sound = SoundManager()) sound->PlaySe(yk::Resources::Load<audio::AudioClip>(path), false, "");
 }
