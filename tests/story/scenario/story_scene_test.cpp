@@ -198,6 +198,37 @@ TEST_F(StorySceneTest, TextIsSentAtTheReadersSpeedAndReadPagesShowInTheBacklog) 
     EXPECT_GE(engine.BacklogManager().Backlogs().size(), 5u);
 }
 
+// The event story ends its music and its wind with one stop that fades them: a stop of a group already fading
+// would cut it.
+TEST_F(StorySceneTest, TheEventStoryFadesItsMusicAndWindOutAtItsEnd) {
+    StoryScene& scene = Open("event01010101");
+    Frames(90);
+    auto* front = Drive().Rt().FindObjectOfType<Mirrorleaf::NovelSoundManager>();
+    ASSERT_NE(front, nullptr);
+    // Whether a sound of the group is fading out now.
+    const auto fading = [front](std::string_view group) {
+        bool found = false;
+        if (auto* at = front->GetTransform().Find(group))
+            at->Owner().ForEachInTree([&](yk::GameObject& object) {
+                auto* sound = object.GetComponent<OrvLib::Modules::SoundAudio>();
+                found = found || (sound && !sound->Ended() &&
+                                  sound->Status() == OrvLib::Modules::SoundAudio::SoundStreamStatus::FadeOut);
+            });
+        return found;
+    };
+    std::map<std::string, int> fadingFrames;
+    for (int tap = 0; tap < MaxTaps && !scene.LeftForStageSelect(); ++tap) {
+        Drive().Tap("Story/Engine/UI/Background");
+        for (int frame = 0; frame < 30 && !scene.LeftForStageSelect(); ++frame) {
+            Frames(1);
+            for (const char* group : {"Bgm", "Ambience"}) fadingFrames[group] += fading(group);
+        }
+    }
+    EXPECT_TRUE(scene.LeftForStageSelect());
+    EXPECT_GE(fadingFrames["Bgm"], 20) << "the music fades for half a second";
+    EXPECT_GE(fadingFrames["Ambience"], 20) << "and the wind with it";
+}
+
 /// The lowest and highest world y of a rectangle.
 std::pair<float, float> VerticalSpan(const yk::GameObject& object) {
     const auto corners = object.GetRectTransform()->WorldCorners();
