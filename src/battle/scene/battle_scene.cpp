@@ -59,6 +59,17 @@ std::string Text(const master::Text& text) {
     return text.Str();
 }
 
+/// A window stands on either popup layer.
+bool AnyWindowShown() {
+    auto* popups = PopupManager::Instance();
+    if (!popups) return false;
+    for (yk::GameObject* layer : {popups->ParentInScene(), popups->ParentGlobal()})
+        if (layer)
+            for (const auto& child : layer->Children())
+                if (child->ActiveInHierarchy() && child->GetComponent<OrvLib::UI::Window>()) return true;
+    return false;
+}
+
 }  // namespace
 
 void BattleScene::Describe(yk::Type<BattleScene>& type) {
@@ -71,6 +82,7 @@ void BattleScene::Describe(yk::Type<BattleScene>& type) {
         .Field("_pauseButton", &BattleScene::_pauseButton)
         .Field("_popupCanvas", &BattleScene::_popupCanvas)
         .Field("_subCharacter", &BattleScene::_subCharacter)
+        .Field("_swapShades", &BattleScene::_swapShades)
         .Field("_bgm_Normal", &BattleScene::_bgm_Normal)
         .Field("_bgm_Boss", &BattleScene::_bgm_Boss)
         .Field("_bgm_Goal", &BattleScene::_bgm_Goal)
@@ -268,6 +280,7 @@ void BattleScene::LoadCharacterSkin(Player& player, const userdata::UserCharacte
 }
 
 void BattleScene::Update() {
+    ShowSwapLock();
     // Keys stand in for the swap buttons, greyed or hidden ones included; the swap itself refuses what cannot be.
     auto* input = yk::input::Input::Find();
     if (!input) return;
@@ -315,14 +328,27 @@ std::vector<yk::GameObject*> BattleScene::SubCharacterButtons() {
     return buttons;
 }
 
-void BattleScene::OnSwapCharacter(int pos) {
+bool BattleScene::SwapRefused() {
     auto* party = dynamic_cast<TorvaneEngine::GamePlay::Systems::PlayerManager*>(GameplaySystem::PlayerManager());
-    if (!party || !party->CanSwap()) return;
+    // A window over the battle (the pause, a retry question) holds the keys as it covers the portraits.
+    if (!party || !party->CanSwap() || AnyWindowShown() || _players.empty()) return true;
+    Player* current = _players.at(static_cast<std::size_t>(_currentPlayerIndex)).Get();
+    return !current || !SwapAllowed(SwapCheck::Of(*current));
+}
+
+void BattleScene::ShowSwapLock() {
+    const float alpha = SwapRefused() ? 1.0f : 0.0f;
+    for (const auto& shade : _swapShades)
+        if (shade && shade->Color().a != alpha) shade->SetColor(shade->Color().WithAlpha(alpha));
+}
+
+void BattleScene::OnSwapCharacter(int pos) {
+    if (SwapRefused()) return;
     if (pos < 1 || pos >= static_cast<int>(_characterIndex.size())) return;
     const auto incoming = static_cast<std::size_t>(_characterIndex.at(static_cast<std::size_t>(pos)));
     if (!_players.at(incoming) || !_players.at(incoming)->IsAlive()) return;
     Player& current = *_players.at(static_cast<std::size_t>(_currentPlayerIndex));
-    if (!SwapAllowed(SwapCheck::Of(current))) return;
+    auto* party = dynamic_cast<TorvaneEngine::GamePlay::Systems::PlayerManager*>(GameplaySystem::PlayerManager());
 
     ExchangeOrder(_characterIndex, _currentPlayerIndex, pos);
     _players.at(static_cast<std::size_t>(_currentPlayerIndex))->SetIsMainCharacter(true);
@@ -416,6 +442,8 @@ void BattleScene::OpenResult(std::uint32_t gained, const std::array<bool, 3>& mi
 
 void BattleScene::OnTapPause() {
     if (!_pauseButton || !_pauseButton->ActiveInHierarchy() || PauseWindowOpen()) return;
+    // Another window (the continue question, a retry) keeps the top of the screen until it is answered.
+    if (AnyWindowShown()) return;
     if (auto* manager = GameManager::Instance()) manager->PlayTapSE();
     OpenPauseWindow();
 }

@@ -26,6 +26,9 @@ class AudioClip;
 namespace render {
 struct Sprite;
 }
+namespace yk::ui {
+class Graphic;
+}
 namespace yk::stage {
 class RigCamera;
 class SpriteRenderer;
@@ -93,6 +96,10 @@ private:
     void OpenResult(std::uint32_t gained, const std::array<bool, 3>& missionFlags,
                     std::vector<std::shared_ptr<userdata::UserCharacterEntity>> before,
                     std::vector<std::uint32_t> beforeExp, std::vector<std::uint32_t> beforeLevel);
+    /// No swap can be made now: no party or no swapping, a window over the battle, or the member in play busy.
+    bool SwapRefused();
+    /// The portraits' shades show whether a swap can be made.
+    void ShowSwapLock();
     bool PauseWindowOpen() const;
     void OpenPauseWindow();
     void Grey(yk::GameObject& button);
@@ -105,6 +112,7 @@ private:
     yk::Ref<yk::GameObject> _pauseButton;
     yk::Ref<yk::GameObject> _popupCanvas;
     std::vector<yk::Ref<yk::GameObject>> _subCharacter;
+    std::vector<yk::Ref<yk::ui::Graphic>> _swapShades;  // one a portrait, over its face
     std::shared_ptr<audio::AudioClip> _bgm_Normal, _bgm_Boss, _bgm_Goal, _bgm_Result;
     yk::Ref<yk::GameObject> _stageClearFadeImage;
 

@@ -1,6 +1,8 @@
 #include "engine/player/on_screen_button.h"
 
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/input/keys.h"
 
@@ -14,6 +16,7 @@ constexpr float kPressTilt = 0.5f;
 
 YK_COMPONENT(OnScreenButton)
 YK_COMPONENT(OnScreenStick)
+YK_COMPONENT(KeyCaption)
 
 void OnScreenButton::Describe(yk::Type<OnScreenButton>& type) {
     type.Field("_button", &OnScreenButton::_button).Field("_keyText", &OnScreenButton::_keyText);
@@ -30,6 +33,23 @@ void OnScreenButton::Start() {
     if (!_keyText) return;
     const auto keys = yk::input::Input::ButtonKeys(_button);
     _keyText->SetText(keys.empty() ? std::string() : KeyLabel(keys.front()));
+}
+
+void KeyCaption::Describe(yk::Type<KeyCaption>& type) {
+    type.Field("_button", &KeyCaption::_button).Field("_key", &KeyCaption::_key).Field("_text", &KeyCaption::_text);
+}
+
+void KeyCaption::Start() {
+    if (!_text) return;
+    std::optional<yk::input::Key> key;
+    if (!_button.empty()) {
+        const auto keys = yk::input::Input::ButtonKeys(_button);
+        if (!keys.empty()) key = keys.front();
+    } else {
+        key = yk::input::KeyFromName(_key);
+        if (!key) throw std::invalid_argument("no key named " + _key);
+    }
+    _text->SetText(key ? OnScreenButton::KeyLabel(*key) : std::string());
 }
 
 void OnScreenButton::OnPointerDown(yk::ui::PointerEventData&) {

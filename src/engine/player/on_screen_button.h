@@ -38,6 +38,20 @@ private:
     std::unique_ptr<yk::input::VirtualButton> _virtual;
 };
 
+/// Shows a key on a control that acts on a tap of its own (a swap portrait, the pause button): the first key bound
+/// to the named button `_button`, or else the key named by `_key`.
+class KeyCaption final : public yk::Component {
+public:
+    static void Describe(yk::Type<KeyCaption>& type);
+
+    void Start() override;
+
+private:
+    std::string _button;
+    std::string _key;
+    yk::Ref<yk::ui::Text> _text;
+};
+
 /// The on-screen stick. While it is dragged its direction feeds the named axes "Horizontal" and "Vertical", and
 /// pushed at least half way along one of them it holds that axis's button, as a gamepad's stick does, so that the
 /// member runs, crouches and breaks free by the same names as with keys. Letting go or switching it off gives both

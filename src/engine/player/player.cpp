@@ -457,18 +457,19 @@ yk::Routine Player::DeathRoutine() {
     if (!alive) co_return;
     _characterState.SetWaitForBehaviour(false);
     yk::Ref<yk::GameObject> pause = btnPause;
-    auto* party = Party();
-    if (!party || !party->SwapAlivePlayer()) {
-        if (yk::TemplateLibrary::Instance().Exists(kContinuePopup)) {
-            yk::GameObject* popup = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(kContinuePopup));
-            if (auto* window = popup ? popup->GetComponent<OrvLib::UI::Window>() : nullptr)
-                // The stream is cold: nothing opens until it is subscribed.
-                ::PopupManager::Open(window, false, true).Subscribe();
-        } else {
-            yk::Log::Warning("{} is missing", kContinuePopup);
-        }
+    if (auto* party = Party(); party && party->SwapAlivePlayer()) {
+        if (pause) pause->SetActive(true);
+        co_return;
     }
-    if (pause) pause->SetActive(true);
+    // The pause stays hidden under the continue dialog: a revive shows it again, and giving up leaves the stage.
+    if (yk::TemplateLibrary::Instance().Exists(kContinuePopup)) {
+        yk::GameObject* popup = yk::Instantiate(*yk::TemplateLibrary::Instance().Get(kContinuePopup));
+        if (auto* window = popup ? popup->GetComponent<OrvLib::UI::Window>() : nullptr)
+            // The stream is cold: nothing opens until it is subscribed.
+            ::PopupManager::Open(window, false, true).Subscribe();
+    } else {
+        yk::Log::Warning("{} is missing", kContinuePopup);
+    }
 }
 
 void Player::Revive() {
