@@ -48,10 +48,10 @@ ServerAddress ParseServerAddress(const std::string& text) {
     return address;
 }
 
-void AddGameOptions(CLI::App& cli, GameOptions& options) {
+void AddGameOptions(CLI::App& cli, GameOptions& options, std::string_view dataDirDefault) {
     cli.add_option_function<std::string>(
            "--data-dir", [&options](const std::string& dir) { options.dataDir = dir; },
-           "Folder for saves, settings and the cache (default: the XDG data and cache folders)")
+           fmt::format("Folder for saves, settings and the cache (default: {})", dataDirDefault))
         ->type_name("DIR");
     cli.add_option_function<std::string>(
            "--server",

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/event_pump.h"
@@ -39,8 +40,9 @@ struct GameOptions {
 /// "HOST" or "HOST:PORT"; throws std::invalid_argument with a one-line reason.
 ServerAddress ParseServerAddress(const std::string& text);
 
-/// Adds the game's options to a command line (the driver adds its own beside them).
-void AddGameOptions(CLI::App& cli, GameOptions& options);
+/// Adds the game's options to a command line (the driver adds its own beside them). `dataDirDefault` says where a
+/// program keeps its data without `--data-dir`.
+void AddGameOptions(CLI::App& cli, GameOptions& options, std::string_view dataDirDefault);
 
 /// Parses a command line; on a wrong option or --help it has printed what to say and gives the exit code.
 struct ParsedCommandLine {

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     yk::GameOptions options;
     CLI::App cli("宵灯り: a side-scrolling action RPG", "yoiakari");
-    yk::AddGameOptions(cli, options);
+    yk::AddGameOptions(cli, options, "the XDG data and cache folders");
     if (auto parsed = yk::ParseCommandLine(cli, argc, argv); parsed.exitCode) return *parsed.exitCode;
 
     try {

@@ -370,11 +370,16 @@ TEST(ApplicationLogHandlerTest, OnlyWhatTheMainThreadLogsReachesTheStreams) {
     warned.Dispose();
 }
 
-TEST(EngineConsoleTest, TagIsColouredAndBold) {
-    EXPECT_EQ(Modules::Devkit::EngineConsole::Format("Scene", render::Color{1, 0, 0, 1}, "loaded"),
-              "<color=#FF0000><b>[Scene]</b></color> loaded");
-    EXPECT_EQ(Modules::Devkit::EngineConsole::Format("Info", render::Color{0, 255, 255, 1}, "x"),
-              "<color=#00FFFF><b>[Info]</b></color> x");
+// The lines reach a terminal, which would print markup as it stands.
+TEST(EngineConsoleTest, TheTaggedLineIsWrittenPlain) {
+    Debug::SetEngineFlag(true);
+    Debug::ResetForNewRun();
+    std::vector<std::string> lines;
+    const int listener = yk::Log::AddListener([&](const yk::LogEntry& entry) { lines.push_back(entry.message); });
+    Modules::Devkit::EngineConsole::Event("Scene", render::Color{1, 0, 0, 1}, "{0} → {1}", "Title", "Home");
+    Modules::Devkit::EngineConsole::Info("x");
+    yk::Log::RemoveListener(listener);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[Scene] Title → Home", "[Info] x"}));
 }
 
 }  // namespace

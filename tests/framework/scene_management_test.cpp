@@ -357,7 +357,7 @@ TEST_F(SceneManagementTest, TheTimingLineNamesBothScenes) {
     yk::Log::RemoveListener(listener);
     auto line = std::ranges::find_if(lines, [](auto& l) { return l.find("[Scene]") != std::string::npos; });
     ASSERT_NE(line, lines.end());
-    EXPECT_TRUE(line->starts_with("<color=#66FF66><b>[Scene]</b></color> Title → Home ("));
+    EXPECT_TRUE(line->starts_with("[Scene] Title → Home (")) << *line;  // plain: it reaches a terminal
     EXPECT_NE(line->find("Load      : "), std::string::npos);
     EXPECT_NE(line->find("Prepare : "), std::string::npos);
 }

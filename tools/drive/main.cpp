@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     yk::drive::DriverOptions options;
     std::string script;
     CLI::App cli("Plays 宵灯り from a script, offscreen on a virtual clock", "yoiakari-drive");
-    yk::AddGameOptions(cli, options.game);
+    yk::AddGameOptions(cli, options.game, "a fresh folder of its own, removed at the end");
     cli.add_option("--seed", options.seed, "Seed of the game's random source and of monkey input")->type_name("N");
     cli.add_flag("--check-screens", options.checkScreens,
                  "Look at every screen shown for what a player would see as a fault, and fail on one");

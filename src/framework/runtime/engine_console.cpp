@@ -1,17 +1,14 @@
 #include "framework/runtime/engine_console.h"
 
-#include "framework/util/string_extensions.h"
-
 namespace OrvLib::Modules::Devkit {
 
-std::string EngineConsole::Format(std::string_view eventName, const render::Color& color, std::string_view message) {
-    return fmt::format("<color=#{}><b>[{}]</b></color> {}", Extensions::ColorExtensions::ColorToHex(color, false),
-                       eventName, message);
+std::string EngineConsole::Format(std::string_view eventName, std::string_view message) {
+    return fmt::format("[{}] {}", eventName, message);
 }
 
-void EngineConsole::Event(std::string_view eventName, const render::Color& color, std::string_view message) {
+void EngineConsole::Event(std::string_view eventName, const render::Color& /*color*/, std::string_view message) {
     if (!isDebugBuild()) return;
-    Debug::Log(Format(eventName, color, message));
+    Debug::Log(Format(eventName, message));
 }
 
 }  // namespace OrvLib::Modules::Devkit

@@ -1,4 +1,4 @@
-// Development aids: tagged, coloured console lines in debug builds, and every engine log message as streams.
+// Development aids: tagged console lines in debug builds, and every engine log message as streams.
 #pragma once
 
 #include <fmt/format.h>
@@ -15,8 +15,9 @@
 
 namespace OrvLib::Modules::Devkit {
 
-/// Writes "<color=#RRGGBB><b>[name]</b></color> message" through the game's log, only in debug builds; release
-/// builds do not even format the text.
+/// Writes "[name] message" through the game's log, only in debug builds; release builds do not even format the
+/// text. The log goes to a terminal, which would show colour markup as it is: each caller's colour for its tag is
+/// kept with the call, and the line is written plain.
 class EngineConsole {
 public:
     static bool isDebugBuild() { return Debug::isDebugBuild(); }
@@ -34,7 +35,7 @@ public:
     }
 
     /// The line `Event` writes.
-    static std::string Format(std::string_view eventName, const render::Color& color, std::string_view message);
+    static std::string Format(std::string_view eventName, std::string_view message);
 };
 
 }  // namespace OrvLib::Modules::Devkit
