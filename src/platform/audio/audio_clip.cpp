@@ -115,8 +115,12 @@ AudioClip::AudioClip(FileTag, std::string name, std::vector<std::uint8_t> file)
     Compiled sound(_name, _file);
     _channels = sound.info.channels;
     _frequency = sound.info.samplerate;
+    // The decoder gives the largest count when it cannot tell the length, as of a file cut short.
+    if (sound.info.frames == SF_COUNT_MAX)
+        throw std::runtime_error(
+            fmt::format("cannot decode {}: its length is unknown (the file is cut short?)", _name));
     _frames = std::max<sf_count_t>(sound.info.frames, 0);
-    _streams = _frames * _channels * static_cast<std::int64_t>(sizeof(std::int16_t)) > kStreamBytes;
+    _streams = _frames > kStreamBytes / (_channels * static_cast<std::int64_t>(sizeof(std::int16_t)));
     if (_streams) return;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(_frames * _channels));
     _frames = sound.Read(samples.data(), _frames);

@@ -2,6 +2,7 @@
 
 #include "audio_fixture.h"
 #include "platform/assets/content.h"
+#include "platform/os/files.h"
 
 namespace audio {
 namespace {
@@ -156,6 +157,20 @@ TEST_F(CompiledSoundTest, AShortClipSoundsTheSameOnceItsSamplesAreGivenUp) {
         EXPECT_EQ(mismatches, 0) << "round " << round;
     }
     EXPECT_EQ(tap->Samples(), samples) << "decoded again from its file";
+}
+
+// A compiled sound cut short (a damaged install) is refused with its name and why, not read to a length it lacks.
+TEST(AudioClip, RejectsASoundFileCutShort) {
+    auto file = yk::ReadFile(testing::CompiledContent() / "files/Sound/BGM/bgm_title.ogg");
+    ASSERT_TRUE(file);
+    file->resize(file->size() / 2);
+    try {
+        AudioClip::Decode("bgm_title", *file);
+        ADD_FAILURE() << "a cut file decoded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("bgm_title: its length is unknown"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(AudioClip, RejectsWhatIsNotASound) {
