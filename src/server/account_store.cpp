@@ -25,10 +25,18 @@ std::int64_t PragmaInt(sql::Connection& connection, std::string_view pragma) {
     return statement.Step() ? statement.Int(0) : 0;
 }
 
+// Only SQLite's own verdict makes a file damaged; a full disk or a file the server may not write is said as such.
+std::string Failure(const sql::Error& error, const std::string& name, std::string_view doing) {
+    if (error.IsFull()) return fmt::format("the disk is full: cannot write the database {} ({})", name, error.what());
+    if (error.IsDamaged()) return fmt::format("the database {} is damaged: {}", name, error.what());
+    return fmt::format("cannot {} the database {}: {}", doing, name, error.what());
+}
+
 void CheckExisting(const std::filesystem::path& file) {
     const std::string name = file.string();
     try {
-        sql::Connection connection(file, sql::OpenMode::ReadOnly);
+        // Opened for writing, so that the first read rolls back a transaction that a killed server left half done.
+        sql::Connection connection(file, sql::OpenMode::ReadWrite);
         sql::Statement check = connection.Prepare("PRAGMA quick_check");
         while (check.Step()) {
             if (check.Text(0) != "ok")
@@ -44,7 +52,7 @@ void CheckExisting(const std::filesystem::path& file) {
                                          kSchemaVersion));
         }
     } catch (const sql::Error& error) {
-        throw StoreError(fmt::format("the database {} is damaged: {}", name, error.what()));
+        throw StoreError(Failure(error, name, "check"));
     }
 }
 
@@ -69,7 +77,7 @@ void AccountStore::Prepare(const std::filesystem::path& file) {
         connection.Execute(fmt::format("PRAGMA application_id = {}", kApplicationId));
         connection.Execute("COMMIT");
     } catch (const sql::Error& error) {
-        throw StoreError(fmt::format("cannot set up the database {}: {}", file.string(), error.what()));
+        throw StoreError(Failure(error, file.string(), "set up"));
     }
 }
 

@@ -14,8 +14,8 @@
 
 namespace server {
 
-/// A database file the server will not open: damaged, someone else's, or from a newer server. The file is left as
-/// it was.
+/// A database file the server will not open: damaged, someone else's, from a newer server, or on a full disk. The
+/// file is left as it was, apart from SQLite's own recovery of an interrupted transaction.
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -36,7 +36,9 @@ struct StoredMaster {
 /// acknowledged request and never leaves one half applied; only a power cut may drop the last commits.
 class AccountStore {
 public:
-    /// Checks an existing file without writing to it, then creates or upgrades the schema. Throws StoreError.
+    /// Checks an existing file, after SQLite has rolled back what a killed process left half written, then creates
+    /// or upgrades the schema. Throws StoreError, which says "is damaged" only for a file that SQLite finds damaged
+    /// and "the disk is full" for a write that found no room.
     static void Prepare(const std::filesystem::path& file);
 
     explicit AccountStore(const std::filesystem::path& file);

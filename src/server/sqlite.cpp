@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace server::sql {
 
 bool Error::IsBusy() const {
@@ -9,15 +11,29 @@ bool Error::IsBusy() const {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool Error::IsFull() const {
+    return (_code & 0xFF) == SQLITE_FULL || _systemError == ENOSPC || _systemError == EFBIG;
+}
+
+bool Error::IsDamaged() const {
+    const int primary = _code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 Connection::Connection(const std::filesystem::path& file, OpenMode mode) {
-    const int flags = SQLITE_OPEN_NOMUTEX |
-                      (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+        case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+        case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+        case OpenMode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
     const int result = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
     if (result != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(result);
+        const int systemError = _db ? sqlite3_system_errno(_db) : 0;
         sqlite3_close(_db);
         _db = nullptr;
-        throw Error(result, "cannot open " + file.string() + ": " + message);
+        throw Error(result, "cannot open " + file.string() + ": " + message, systemError);
     }
     sqlite3_extended_result_codes(_db, 1);
 }
@@ -27,7 +43,7 @@ Connection::~Connection() {
 }
 
 void Connection::Fail(int code, std::string_view what) const {
-    throw Error(code, std::string(what) + ": " + sqlite3_errmsg(_db));
+    throw Error(code, std::string(what) + ": " + sqlite3_errmsg(_db), sqlite3_system_errno(_db));
 }
 
 void Connection::Execute(std::string_view sql) {
@@ -37,7 +53,7 @@ void Connection::Execute(std::string_view sql) {
     if (result != SQLITE_OK) {
         const std::string reason = message ? message : sqlite3_errstr(result);
         sqlite3_free(message);
-        throw Error(result, reason);
+        throw Error(result, reason, sqlite3_system_errno(_db));
     }
 }
 

@@ -16,17 +16,25 @@ namespace server::sql {
 /// A failed SQLite call; `Code()` is SQLite's extended result code.
 class Error : public std::runtime_error {
 public:
-    Error(int code, const std::string& message) : std::runtime_error(message), _code(code) {}
+    Error(int code, const std::string& message, int systemError = 0)
+        : std::runtime_error(message), _code(code), _systemError(systemError) {}
     int Code() const { return _code; }
     /// The database was locked by another connection for longer than the busy timeout, or a read snapshot went
     /// stale before its first write.
     bool IsBusy() const;
+    /// The disk (or the process's file size limit) had no room for a write.
+    bool IsFull() const;
+    /// SQLite found the file damaged, or not a database at all.
+    bool IsDamaged() const;
 
 private:
     int _code;
+    int _systemError;  // errno of the failed system call, 0 when none
 };
 
-enum class OpenMode { ReadOnly, ReadWriteCreate };
+/// ReadWrite opens only an existing file; opening for writing lets SQLite roll back a transaction that a killed
+/// process left in its journal.
+enum class OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
 
 class Statement;
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +14,7 @@
 #include "server/account.h"
 #include "server/account_store.h"
 #include "server/random_id.h"
+#include "server/sqlite.h"
 #include "server_fixture.h"
 #include "test_master.h"
 
@@ -132,6 +138,89 @@ TEST_F(StorageTest, ADamagedDatabaseIsRefusedAndLeftAsItWas) {
     const std::string message = StartFails(dataDir, 0, WithMaster(TestMasterBlob()));
     EXPECT_NE(message.find("is damaged"), std::string::npos) << message;
     EXPECT_EQ(FileText(database), bytes);
+}
+
+TEST_F(StorageTest, ATransactionLeftHalfDoneByAKillIsRolledBackAtTheNextStart) {
+    client.reset();
+    server->Stop();
+    // A database in the middle of its first transaction, as a kill leaves it: pages of the new schema already in
+    // the file and the journal that undoes them beside it.
+    const std::filesystem::path scratch = FreshFolder("half-done");
+    const std::filesystem::path database = dataDir / "server" / "accounts.db";
+    std::filesystem::remove(database);
+    {
+        sql::Connection connection(scratch / "accounts.db", sql::OpenMode::ReadWriteCreate);
+        connection.Execute("PRAGMA journal_mode = DELETE");
+        connection.Execute("PRAGMA cache_size = 2");
+        connection.Execute("BEGIN IMMEDIATE");
+        connection.Execute("CREATE TABLE filler (data BLOB)");
+        for (int i = 0; i < 50; ++i) connection.Execute("INSERT INTO filler VALUES (zeroblob(4000))");
+        ASSERT_TRUE(std::filesystem::exists(scratch / "accounts.db-journal"));
+        std::filesystem::copy_file(scratch / "accounts.db", database);
+        std::filesystem::copy_file(scratch / "accounts.db-journal", dataDir / "server" / "accounts.db-journal");
+    }
+
+    StartServer();
+    const std::string user = CreateUser();
+    EXPECT_EQ(Snapshot(user).Name, "ヴェサ");
+    Restart();
+    EXPECT_EQ(Snapshot(user).Name, "ヴェサ");
+}
+
+TEST_F(StorageTest, AFullDiskIsCalledFullAndNotDamaged) {
+    client.reset();
+    server->Stop();
+    const std::filesystem::path folder = FreshFolder("full-disk");
+    // A child process gets a small file system of its own on the folder and fills it, so that the database's first
+    // write finds no room, as on a full disk.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string message = "no file system of its own";
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0) {
+            const auto fill = [&](const char* name) {
+                std::ofstream filler(folder / name, std::ios::binary);
+                const std::string block(1024, 'x');
+                while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+                }
+            };
+            const auto prepare = [&](const std::filesystem::path& file) -> std::string {
+                try {
+                    AccountStore::Prepare(file);
+                } catch (const StoreError& error) {
+                    return error.what();
+                }
+                return "started";
+            };
+            // A database made while there was room, then a new one once there is none.
+            message = prepare(folder / "accounts.db");
+            fill("filler");
+            message += "\n" + prepare(folder / "accounts.db") + "\n" + prepare(folder / "new.db");
+        }
+        [[maybe_unused]] const ssize_t written = ::write(pipe[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    if (message == "no file system of its own")
+        GTEST_SKIP() << "this machine gives no process a file system of its own";
+    std::vector<std::string> outcomes;
+    std::istringstream lines(message);
+    for (std::string line; std::getline(lines, line);) outcomes.push_back(line);
+    ASSERT_EQ(outcomes.size(), 3u) << message;
+    EXPECT_EQ(outcomes[0], "started");
+    for (const std::string& outcome : {outcomes[1], outcomes[2]}) {
+        EXPECT_NE(outcome.find("the disk is full"), std::string::npos) << outcome;
+        EXPECT_EQ(outcome.find("damaged"), std::string::npos) << outcome;
+    }
 }
 
 TEST_F(StorageTest, ADatabaseOfANewerServerIsRefused) {
