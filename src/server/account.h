@@ -97,6 +97,18 @@ struct Counters {
     }
 };
 
+/// The treasure boxes of the latest clear that dropped any: those still closed, and how many have been opened. The
+/// first opening is the one the device keeps pending until it is answered, so an opening counts only when it names
+/// a closed box and the number opened before it; a repeat of one already counted changes nothing.
+struct DroppedBoxes {
+    std::vector<std::uint32_t> Closed;  // treasure master ids, in drop order
+    std::uint32_t Opened = 0;
+
+    static constexpr auto Describe() {
+        return wire::Fields(wire::Field("Closed", &DroppedBoxes::Closed), wire::Field("Opened", &DroppedBoxes::Opened));
+    }
+};
+
 /// The user's last request that changed the account, with its reply, so that a resent copy is answered again
 /// instead of applied twice.
 struct LastRequest {
@@ -135,19 +147,21 @@ struct Account {
     server::Counters Counters;
     std::optional<std::string> OpenRun;  // the stage record of the battle under way; "" after a restart
     std::optional<LastRequest> Last;
+    std::optional<DroppedBoxes> Boxes;
 
     static constexpr auto Describe() {
         using R = Account;
-        return wire::Fields(
-            wire::Field("ID", &R::ID), wire::Field("Name", &R::Name), wire::Field("Token", &R::Token),
-            wire::Field("Level", &R::Level), wire::Field("CurrentExp", &R::CurrentExp), wire::Field("Gold", &R::Gold),
-            wire::Field("Orb", &R::Orb), wire::Field("FreeOrb", &R::FreeOrb), wire::Field("SkipTicket", &R::SkipTicket),
-            wire::Field("Stamina", &R::Stamina), wire::Field("Characters", &R::Characters),
-            wire::Field("Parties", &R::Parties), wire::Field("Equipments", &R::Equipments),
-            wire::Field("Stages", &R::Stages), wire::Field("EventStages", &R::EventStages),
-            wire::Field("Mails", &R::Mails), wire::Field("Items", &R::Items),
-            wire::Field("LoginBonuses", &R::LoginBonuses), wire::Field("EventPoints", &R::EventPoints),
-            wire::Field("Counters", &R::Counters), wire::Field("OpenRun", &R::OpenRun), wire::Field("Last", &R::Last));
+        return wire::Fields(wire::Field("ID", &R::ID), wire::Field("Name", &R::Name), wire::Field("Token", &R::Token),
+                            wire::Field("Level", &R::Level), wire::Field("CurrentExp", &R::CurrentExp),
+                            wire::Field("Gold", &R::Gold), wire::Field("Orb", &R::Orb),
+                            wire::Field("FreeOrb", &R::FreeOrb), wire::Field("SkipTicket", &R::SkipTicket),
+                            wire::Field("Stamina", &R::Stamina), wire::Field("Characters", &R::Characters),
+                            wire::Field("Parties", &R::Parties), wire::Field("Equipments", &R::Equipments),
+                            wire::Field("Stages", &R::Stages), wire::Field("EventStages", &R::EventStages),
+                            wire::Field("Mails", &R::Mails), wire::Field("Items", &R::Items),
+                            wire::Field("LoginBonuses", &R::LoginBonuses), wire::Field("EventPoints", &R::EventPoints),
+                            wire::Field("Counters", &R::Counters), wire::Field("OpenRun", &R::OpenRun),
+                            wire::Field("Last", &R::Last), wire::Field("Boxes", &R::Boxes));
     }
 };
 

@@ -11,12 +11,13 @@ constexpr std::int64_t kApplicationId = 0x594B5356;  // marks the file as this s
 constexpr int kBusyTimeoutMs = 10000;
 
 // Each entry takes the schema from the version before it to its own number (its index + 1).
-constexpr std::array<std::string_view, 1> kMigrations = {
+constexpr std::array<std::string_view, 2> kMigrations = {
     R"(CREATE TABLE accounts (id TEXT PRIMARY KEY NOT NULL, created_at INTEGER NOT NULL, data BLOB NOT NULL)
            WITHOUT ROWID;
        CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;
        CREATE TABLE master (id INTEGER PRIMARY KEY CHECK (id = 1), blob BLOB NOT NULL,
            installed_seconds INTEGER NOT NULL, installed_nanos INTEGER NOT NULL, source_digest TEXT NOT NULL);)",
+    R"(CREATE TABLE sign_ups (key TEXT PRIMARY KEY NOT NULL, account_id TEXT NOT NULL) WITHOUT ROWID;)",
 };
 constexpr auto kSchemaVersion = static_cast<std::int64_t>(kMigrations.size());
 
@@ -128,6 +129,17 @@ std::vector<std::string> AccountStore::AccountIds() {
     sql::Statement select = _connection.Prepare("SELECT id FROM accounts ORDER BY created_at, id");
     while (select.Step()) ids.push_back(select.Text(0));
     return ids;
+}
+
+std::optional<std::string> AccountStore::SignedUp(const std::string& key) {
+    sql::Statement select = _connection.Prepare("SELECT account_id FROM sign_ups WHERE key = ?1");
+    select.Bind(1, key);
+    if (!select.Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+void AccountStore::NoteSignUp(const std::string& key, const std::string& accountId) {
+    _connection.Prepare("INSERT INTO sign_ups (key, account_id) VALUES (?1, ?2)").Bind(1, key).Bind(2, accountId).Run();
 }
 
 bool AccountStore::Maintenance() {

@@ -63,6 +63,9 @@ public:
     void InsertAccount(const std::string& id, std::span<const std::uint8_t> data, std::int64_t createdAt);
     void UpdateAccount(const std::string& id, std::span<const std::uint8_t> data);
     std::vector<std::string> AccountIds();
+    /// The account made for a device's sign-up key, if any.
+    std::optional<std::string> SignedUp(const std::string& key);
+    void NoteSignUp(const std::string& key, const std::string& accountId);
 
     bool Maintenance();
     void SetMaintenance(bool on);

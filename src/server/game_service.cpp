@@ -143,8 +143,21 @@ namespace {
 template <class T>
 using Plain = std::remove_cvref_t<T>;
 
-/// The arguments of a call: none is a nil, one is that value alone, more are an array of them in order. Anything
-/// else, trailing bytes included, is malformed.
+template <class T>
+constexpr bool kAppended = false;
+template <class T>
+constexpr bool kAppended<Appended<T>> = true;
+
+template <class T>
+T ReadArgument(wire::Reader& in) {
+    if constexpr (kAppended<T>)
+        return {wire::Read<decltype(T::value)>(in)};
+    else
+        return wire::Read<T>(in);
+}
+
+/// The arguments of a call: none is a nil, one is that value alone, more are an array of them in order, which may
+/// leave out the appended ones at its end. Anything else, trailing bytes included, is malformed.
 template <class... A>
 std::tuple<A...> DecodeArguments(std::span<const std::uint8_t> body) {
     wire::Reader in(body);
@@ -154,11 +167,20 @@ std::tuple<A...> DecodeArguments(std::span<const std::uint8_t> body) {
     } else if constexpr (sizeof...(A) == 1) {
         std::get<0>(arguments) = wire::Read<A...>(in);
     } else {
-        if (in.ReadArrayHeader() != sizeof...(A)) {
-            throw wire::DecodeError(fmt::format("expected an array of {} arguments", sizeof...(A)));
+        constexpr std::size_t kRequired = sizeof...(A) - (std::size_t{kAppended<A>} + ...);
+        const std::size_t count = in.ReadArrayHeader();
+        if (count < kRequired || count > sizeof...(A)) {
+            throw wire::DecodeError(
+                kRequired == sizeof...(A)
+                    ? fmt::format("expected an array of {} arguments", sizeof...(A))
+                    : fmt::format("expected an array of {} to {} arguments", kRequired, sizeof...(A)));
         }
-        std::apply([&](auto&... argument) { ((argument = wire::Read<Plain<decltype(argument)>>(in)), ...); },
-                   arguments);
+        std::size_t index = 0;
+        std::apply(
+            [&](auto&... argument) {
+                ((index++ < count ? void(argument = ReadArgument<Plain<decltype(argument)>>(in)) : void()), ...);
+            },
+            arguments);
     }
     if (!in.AtEnd()) throw wire::DecodeError("bytes after the arguments");
     return arguments;
@@ -191,11 +213,25 @@ GameService::Operation UserOp(Access access, Replay replay, Handler run) {
     return {ServiceKind::User, access, replay, std::move(run)};
 }
 
+// The name alone, or the name and the device's key for this sign-up: the same key answers the account it made
+// first, so a device that died before it kept the id gets that account and not a second one.
 wire::Bytes CreateUser(GameService::Call& call) {
-    const auto [name] = DecodeArguments<ServerShared::Text>(call.request.body);
-    const Account account = NewAccount(call.Context(), name);
+    const std::span<const std::uint8_t> body = call.request.body;
+    const bool withKey = !body.empty() && ((body[0] & 0xF0) == 0x90 || body[0] == 0xDC || body[0] == 0xDD);
+    const auto [name, key] =
+        withKey ? DecodeArguments<ServerShared::Text, ServerShared::Text>(body)
+                : std::tuple{std::get<0>(DecodeArguments<ServerShared::Text>(body)), ServerShared::Text()};
+    const bool keyed = key && !key->empty();
     AccountStore::Transaction transaction(call.store, AccountStore::Mode::Write);
+    if (keyed) {
+        if (std::optional<std::string> made = call.store.SignedUp(*key)) {
+            transaction.Commit();
+            return wire::Serialize(ServerShared::Outputs::CreateUserOutput{.UserID = std::move(*made)});
+        }
+    }
+    const Account account = NewAccount(call.Context(), name);
     call.store.InsertAccount(account.ID, EncodeAccount(account), UnixSeconds(call.now));
+    if (keyed) call.store.NoteSignUp(*key, account.ID);
     transaction.Commit();
     return wire::Serialize(ServerShared::Outputs::CreateUserOutput{.UserID = account.ID});
 }

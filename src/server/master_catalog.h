@@ -53,6 +53,7 @@ public:
     const master::Character* Character(std::uint32_t id) const { return Find(_db.CharacterTable(), id); }
     const master::CharacterSkill* Skill(std::uint32_t id) const { return Find(_db.CharacterSkillTable(), id); }
     const master::Stage* Stage(std::uint32_t id) const { return Find(_db.StageTable(), id); }
+    const master::Treasure* Treasure(std::uint32_t id) const { return Find(_db.TreasureTable(), id); }
     const master::ValentineStage* EventStage(std::uint32_t id) const { return Find(_db.ValentineStageTable(), id); }
     const master::Event* Event(std::uint32_t id) const { return Find(_db.EventTable(), id); }
     const master::LoginBonus* LoginBonus(std::uint32_t id) const { return Find(_db.LoginBonusTable(), id); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "server/master_catalog.h"
 #include "server/new_account_settings.h"
 #include "server/random_id.h"
@@ -23,6 +25,12 @@ struct RuleContext {
 
 /// The reply of an operation without a result: a nil.
 struct Nil {};
+
+/// An argument that the game sends after those of a call's first form; a request that leaves it out is still whole.
+template <class T>
+struct Appended {
+    std::optional<T> value;
+};
 
 }  // namespace server
 

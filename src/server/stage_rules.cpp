@@ -16,6 +16,7 @@ constexpr std::array<std::uint32_t, 3> kBoostItems = {201, 202, 203};  // hit po
 constexpr std::uint32_t kStaminaPerOrb = 10;
 constexpr std::uint32_t kOrbsPerContinue = 1;
 constexpr std::size_t kMissionCount = 3;
+constexpr std::size_t kMostDrops = 8;  // a stage drops at most four boxes
 
 std::optional<std::uint32_t> StaminaPerItem(std::uint32_t itemId) {
     switch (itemId) {
@@ -108,7 +109,7 @@ ServerShared::Outputs::EnterStageOutput EnterStage(const RuleContext& context, A
 ServerShared::Outputs::ClearStageOutput ClearStage(
     const RuleContext& context, Account& account, std::uint32_t userRank, std::uint32_t userRankPoint,
     ServerShared::Array<std::shared_ptr<ServerShared::UserCharacter>> characters, std::uint32_t openStageMasterID,
-    ServerShared::Array<bool> missionFlags) {
+    ServerShared::Array<bool> missionFlags, Appended<ServerShared::Array<std::uint32_t>> dropTreasureIDs) {
     if (!missionFlags || missionFlags->size() != kMissionCount) {
         Refuse(RefusalCode::InvalidArgument, "a clear carries three mission flags");
     }
@@ -141,6 +142,11 @@ ServerShared::Outputs::ClearStageOutput ClearStage(
         OpenStageAfter(context, account, cleared);
     }
     account.OpenRun.reset();
+
+    std::vector<std::uint32_t> drops;
+    for (const std::uint32_t id : dropTreasureIDs.value.value_or(std::nullopt).value_or(std::vector<std::uint32_t>{}))
+        if (context.master.Treasure(id) && drops.size() < kMostDrops) drops.push_back(id);
+    if (!drops.empty()) account.Boxes = DroppedBoxes{.Closed = std::move(drops), .Opened = 0};
     return {};
 }
 
@@ -172,7 +178,19 @@ ServerShared::Outputs::OpenTreasureOutput OpenTreasure(
     const RuleContext& context, Account& account,
     ServerShared::Array<std::shared_ptr<ServerShared::Legacy::OpenTreasureContent::ItemData>> itemDatas,
     ServerShared::Array<std::shared_ptr<ServerShared::Legacy::OpenTreasureContent::EquipmentData>> equipmentDatas,
-    std::uint32_t getGold, std::uint32_t useGold) {
+    std::uint32_t getGold, std::uint32_t useGold, Appended<std::uint32_t> treasureID,
+    Appended<std::uint32_t> openedBefore) {
+    const auto balances = [&]() -> ServerShared::Outputs::OpenTreasureOutput {
+        return {.Orb = account.Orb, .FreeOrb = account.FreeOrb, .AfterGold = account.Gold};
+    };
+    if (treasureID.value) {
+        if (!account.Boxes || account.Boxes->Opened != openedBefore.value.value_or(0)) return balances();
+        std::vector<std::uint32_t>& closed = account.Boxes->Closed;
+        const auto box = std::ranges::find(closed, *treasureID.value);
+        if (box == closed.end()) return balances();
+        closed.erase(box);
+        ++account.Boxes->Opened;
+    }
     for (const auto& item : itemDatas.value_or(decltype(itemDatas)::value_type{})) {
         if (item) AddItems(context, account, item->MasterID, item->Num);
     }
@@ -184,7 +202,7 @@ ServerShared::Outputs::OpenTreasureOutput OpenTreasure(
         std::min<std::uint64_t>(gained - std::min<std::uint64_t>(gained, useGold), kMaxTotal));
     account.Counters.OpenTreasureNum =
         static_cast<std::int32_t>(SaturatingAdd(static_cast<std::uint32_t>(account.Counters.OpenTreasureNum), 1));
-    return {.Orb = account.Orb, .FreeOrb = account.FreeOrb, .AfterGold = account.Gold};
+    return balances();
 }
 
 ServerShared::Outputs::RecoveryStaminaOutput RecoveryStamina(

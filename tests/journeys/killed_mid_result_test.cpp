@@ -201,12 +201,28 @@ protected:
         std::unique_ptr<drive::Driver> driver;
     };
 
+    /// The game started again on the same data folder, at the title.
+    Game StartAgain() {
+        drive::DriverOptions options;
+        options.game.dataDir = _dataDir;
+        return Game(std::make_unique<drive::Driver>(options, _out));
+    }
+
     /// The game started again on the same data folder, up to home, with the day's login bonus (which would add its
     /// gold) left unclaimed.
     Game Restart() {
-        drive::DriverOptions options;
-        options.game.dataDir = _dataDir;
-        Game game(std::make_unique<drive::Driver>(options, _out));
+        Game game = StartAgain();
+        EXPECT_TRUE(RunOn(*game, std::string(kBackToHome) + "wait-gone Cover"));
+        return game;
+    }
+
+    /// The game started again with `box` pending once more, as when it died after the server had stored the box's
+    /// opening and before the device saved that it was open, and up to home.
+    Game RestartWithPending(std::int32_t box) {
+        Game game = StartAgain();
+        const auto system = (*game).Rt().Services().Resolve<userdata::ISystemDataEntity>();
+        system->SystemData()->ResultTempTreasureID = box;
+        system->Save();
         EXPECT_TRUE(RunOn(*game, std::string(kBackToHome) + "wait-gone Cover"));
         return game;
     }
@@ -279,6 +295,48 @@ TEST_F(KilledMidResultTest, ABoxLeftClosedInTheResultIsHandedOverAtTheNextStartO
     }
     auto game = Restart();
     EXPECT_EQ(Gold(*game), handedOver) << "a box is handed over once";
+}
+
+TEST_F(KilledMidResultTest, ABoxWhoseOpeningTheServerStoredIsNotOpenedAgainAfterTheGameDiedBeforeSavingIt) {
+    PlayAndKill("tap Gains/Next\nwait Box");
+    std::int32_t pending = 0;
+    {
+        Game game = StartAgain();
+        pending = BoxLeftOver(*game);
+    }
+    ASSERT_NE(pending, 0) << "the result keeps its first box pending";
+
+    // Opened by the title on the way home, then again as if the game had died before it cleared the pending box.
+    std::uint32_t handedOver = 0;
+    {
+        auto game = Restart();
+        handedOver = Gold(*game);
+    }
+    {
+        auto game = RestartWithPending(pending);
+        EXPECT_EQ(Gold(*game), handedOver) << "the box is not opened twice";
+        EXPECT_EQ(BoxLeftOver(*game), 0);
+    }
+}
+
+TEST_F(KilledMidResultTest, ABoxOpenedInTheResultIsNotOpenedAgainWhenTheGameDiedBeforeSavingIt) {
+    // The same seed drops the same box: learn which one the result keeps pending.
+    PlayAndKill("tap Gains/Next\nwait Box");
+    std::int32_t pending = 0;
+    {
+        Game game = StartAgain();
+        pending = BoxLeftOver(*game);
+    }
+    ASSERT_NE(pending, 0);
+    fs::remove_all(_dataDir);
+
+    const auto [atTheClear, opened] =
+        PlayAndKill("tap Gains/Next\nwait Box\ntap Box\nwait \"入手アイテム\"\nframes 30");
+    const std::uint32_t shown = NumberIn(ShownOn(opened, "Drops/Gold/Value"));
+    ASSERT_GT(shown, 0u) << opened;
+    auto game = RestartWithPending(pending);
+    EXPECT_EQ(Gold(*game), shown) << "the box's gold, and nothing more";
+    EXPECT_EQ(BoxLeftOver(*game), 0);
 }
 
 }  // namespace

@@ -56,6 +56,21 @@ protected:
     std::shared_ptr<ServerShared::UserCharacter> hero;
 };
 
+TEST_F(OperationsTest, ASignUpAskedAgainWithItsKeyGetsTheAccountItMadeFirst) {
+    const auto create = [&](const char* name, const char* key) {
+        return *OkAs<CreateUserOutput>("/IUserService/CreateUser", Args(Text(name), Text(key))).UserID;
+    };
+    const std::string first = create("二人目", "device-key-1");
+    // The device died before it kept the id, and asks again with the name it kept.
+    EXPECT_EQ(create("二人目", "device-key-1"), first);
+    EXPECT_EQ(Snapshot(first).Name, "二人目");
+    const std::string other = create("三人目", "device-key-2");
+    EXPECT_NE(other, first);
+    EXPECT_NE(create("四人目", ""), create("四人目", "")) << "no key, no memory of it";
+    Restart();
+    EXPECT_EQ(create("二人目", "device-key-1"), first);
+}
+
 TEST_F(OperationsTest, ANewAccountHoldsWhatEveryScreenIndexes) {
     const RawReply created = Ok("/IUserService/CreateUser", Body(Text("二人目")));
     // A map of one key whose id is 32 characters, so a str 8.
@@ -280,6 +295,47 @@ TEST_F(OperationsTest, ContinueTakesAnOrbAndAnswersNil) {
     EXPECT_EQ(Snapshot(user).FreeOrb, 0u);
     EXPECT_EQ(client->Call("/IUserService/Continue", Body(Text(user)), {user}).status,
               static_cast<int>(RefusalCode::FailedPrecondition));
+}
+
+TEST_F(OperationsTest, ABoxThatAClearDroppedIsOpenedOnceAndInItsTurn) {
+    using ServerShared::Legacy::OpenTreasureContent;
+    const auto open = [&](std::uint32_t box, std::uint32_t openedBefore, std::uint32_t gold, std::uint32_t cost) {
+        return OkAs<OpenTreasureOutput>(
+                   "/IUserService/OpenTreasure",
+                   Args(Text(user), std::vector<OpenTreasureContent::ItemData>{{.MasterID = 102, .Num = 1}},
+                        std::vector<OpenTreasureContent::EquipmentData>{}, gold, cost, box, openedBefore),
+                   user)
+            .AfterGold;
+    };
+    const auto opened = [&] {
+        return OkAs<GetMissionCountsOutput>("/IUserService/GetMissionCounts", Body(Text(user)), user).OpenTreasureNum;
+    };
+    const std::uint32_t start = Snapshot(user).Gold;
+    EXPECT_EQ(open(kWoodenBox, 0, 15, 0), start) << "no clear has dropped a box yet";
+    Ok("/IUserService/ReadStory", Args(Text(user), 1u, std::vector<std::uint32_t>{}), user);
+
+    Ok("/IUserService/ClearStage",
+       Args(Text(user), 1u, 0u, std::vector<std::shared_ptr<ServerShared::UserCharacter>>{}, 3u,
+            std::vector<bool>{false, false, false}, std::vector<std::uint32_t>{kWoodenBox, kSilverBox, 999999u}),
+       user);
+    EXPECT_EQ(open(kWoodenBox, 0, 15, 0), start + 15);
+    // The title opening the box it still has pending, after the game died before it saved the answer.
+    EXPECT_EQ(open(kWoodenBox, 0, 12, 10), start + 15);
+    EXPECT_EQ(open(kSilverBox, 0, 35, 10), start + 15) << "the first opening of this clear is done";
+    EXPECT_EQ(open(kSilverBox, 1, 35, 10), start + 40);
+    EXPECT_EQ(open(kSilverBox, 2, 35, 20), start + 40) << "no box is left";
+    EXPECT_EQ(open(999999u, 2, 35, 20), start + 40) << "no such treasure";
+    EXPECT_EQ(opened(), 2);
+    EXPECT_EQ(ByMaster(Snapshot(user).Items, 102)->Num, 2u);
+
+    // A clear without drops keeps the boxes of the one before; the next clear with drops replaces them.
+    Ok("/IUserService/ClearStage",
+       Args(Text(user), 1u, 0u, std::vector<std::shared_ptr<ServerShared::UserCharacter>>{}, 3u,
+            std::vector<bool>{false, false, false}, std::vector<std::uint32_t>{kWoodenBox}),
+       user);
+    Ok("/IUserService/ClearStage", Clear(3, {false, false, false}), user);
+    EXPECT_EQ(open(kWoodenBox, 0, 20, 10), start + 50);
+    EXPECT_EQ(opened(), 3);
 }
 
 TEST_F(OperationsTest, TreasureSettlesGoldAtZeroAndAddsWhatWasDrawn) {

@@ -23,11 +23,13 @@ inline constexpr std::uint32_t kHeroLaterSkill = 12;
 inline constexpr std::uint32_t kEventStageA = 100;
 inline constexpr std::uint32_t kEventStageB = 200;
 inline constexpr std::uint32_t kEventId = 7;
-inline constexpr std::uint32_t kLoopBonus = 1;     // three days: 100 gold, 5 orbs, two of item 102
-inline constexpr std::uint32_t kOnceBonus = 2;     // two days: a costume, 50 gold
-inline constexpr std::uint32_t kCostumeOffer = 1;  // costume 1003 for 30 orbs or 500 gold
-inline constexpr std::uint32_t kPotionOffer = 1;   // item 101 for 5 orbs or 100 gold
-inline constexpr std::uint32_t kGoldOffer = 1;     // 10,000 gold for 20 orbs
+inline constexpr std::uint32_t kLoopBonus = 1;      // three days: 100 gold, 5 orbs, two of item 102
+inline constexpr std::uint32_t kOnceBonus = 2;      // two days: a costume, 50 gold
+inline constexpr std::uint32_t kCostumeOffer = 1;   // costume 1003 for 30 orbs or 500 gold
+inline constexpr std::uint32_t kPotionOffer = 1;    // item 101 for 5 orbs or 100 gold
+inline constexpr std::uint32_t kGoldOffer = 1;      // 10,000 gold for 20 orbs
+inline constexpr std::uint32_t kWoodenBox = 10001;  // treasure rows
+inline constexpr std::uint32_t kSilverBox = 20001;
 
 inline master::DatabaseBuilder TestMasterBuilder() {
     using namespace master;
@@ -75,6 +77,8 @@ inline master::DatabaseBuilder TestMasterBuilder() {
     builder.Append(
         std::vector<OtherShop>{{.ID = kPotionOffer, .Category = 1, .ItemID = 101, .PriceOrb = 5, .PriceGold = 100}});
     builder.Append(std::vector<GoldShop>{{.ID = kGoldOffer, .GoldNum = 10000, .PriceOrb = 20}});
+    builder.Append(std::vector<Treasure>{{.ID = kWoodenBox, .MinGold = 10, .MaxGold = 20},
+                                         {.ID = kSilverBox, .MinGold = 30, .MaxGold = 40}});
     return builder;
 }
 

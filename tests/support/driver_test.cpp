@@ -120,7 +120,7 @@ void DriverTest::PlayTheRoadTo(std::uint32_t stage) {
                                                          row->BaseGetExp);
         ::BattleUtility::CalcUserExp(*db, user, row->GetUserRankPoint);
         Await(repository->ClearStageAsync(UserID(), static_cast<std::uint32_t>(user.Level()), user.CurrentExp(),
-                                          std::move(members), id + 1, {false, false, false}));
+                                          std::move(members), id + 1, {false, false, false}, {}));
     }
     Await(Drive().Rt().Services().Resolve<userdata::IUserUseCase>()->GetAsync());
 }

@@ -417,14 +417,25 @@ yk::Task<> BattleScene::OnGoal() {
         if (auto* animator = _stageClearFadeImage->GetComponent<yk::anim::Animator>()) animator->SetTrigger("AnimOn");
     auto* manager = GameManager::Instance();
     if (manager) manager->EnableLoadingPanel();
+    const std::vector<std::uint32_t> drops(GameplaySystem::DropTreasureIDs.begin(),
+                                           GameplaySystem::DropTreasureIDs.end());
+    KeepFirstBoxPending();
     co_await _userRepository->ClearStageAsync(_accountEntity ? _accountEntity->Account().UserID : std::nullopt,
                                               static_cast<std::uint32_t>(_userEntity->Level()),
                                               _userEntity->CurrentExp(), characters, stage.ID + 1,
-                                              std::vector<bool>(missionFlags.begin(), missionFlags.end()));
+                                              std::vector<bool>(missionFlags.begin(), missionFlags.end()), drops);
     if (manager) manager->DisableLoadingPanel();
     if (auto* sound = Sound(); sound && _bgm_Result) sound->PlayBgm(_bgm_Result, true);
     Debug::Log("StageClear!");
     OpenResult(gained, missionFlags, std::move(before), std::move(beforeExp), std::move(beforeLevel));
+}
+
+// The device keeps a box pending from before the clear is sent, so that the game dying once the server has stored
+// the clear still leaves it for the title to open; the server opens it only for a clear it stored.
+void BattleScene::KeepFirstBoxPending() {
+    if (GameplaySystem::DropTreasureIDs.empty() || !_systemDataEntity) return;
+    _systemDataEntity->SystemData()->ResultTempTreasureID = GameplaySystem::DropTreasureIDs.front();
+    _systemDataEntity->Save();
 }
 
 void BattleScene::OpenResult(std::uint32_t gained, const std::array<bool, 3>& missionFlags,

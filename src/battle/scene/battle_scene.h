@@ -93,6 +93,7 @@ private:
     void EndControls();
     yk::Routine ClearSequence();
     yk::Task<> OnGoal();
+    void KeepFirstBoxPending();
     void OpenResult(std::uint32_t gained, const std::array<bool, 3>& missionFlags,
                     std::vector<std::shared_ptr<userdata::UserCharacterEntity>> before,
                     std::vector<std::uint32_t> beforeExp, std::vector<std::uint32_t> beforeLevel);

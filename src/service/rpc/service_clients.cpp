@@ -2,8 +2,8 @@
 
 namespace service {
 
-yk::Task<out::CreateUserOutput> UserServiceClient::CreateUser(Text userName) const {
-    return _client.Call<out::CreateUserOutput>("CreateUser", userName);
+yk::Task<out::CreateUserOutput> UserServiceClient::CreateUser(Text userName, Text signUpKey) const {
+    return _client.Call<out::CreateUserOutput>("CreateUser", userName, signUpKey);
 }
 
 yk::Task<Text> UserServiceClient::Login() const {
@@ -47,9 +47,10 @@ yk::Task<out::ClearStageOutput> UserServiceClient::ClearStage(Text userID, std::
                                                               std::uint32_t userRankPoint,
                                                               std::vector<ServerShared::UserCharacter> characters,
                                                               std::uint32_t openStageMasterID,
-                                                              std::vector<bool> missionFlags) const {
+                                                              std::vector<bool> missionFlags,
+                                                              std::vector<std::uint32_t> dropTreasureIDs) const {
     return _client.Call<out::ClearStageOutput>("ClearStage", userID, userRank, userRankPoint, characters,
-                                               openStageMasterID, missionFlags);
+                                               openStageMasterID, missionFlags, dropTreasureIDs);
 }
 
 yk::Task<NoReply> UserServiceClient::Continue(Text userID) const {
@@ -95,8 +96,11 @@ yk::Task<out::ReadStoryOutput> UserServiceClient::ReadStory(Text userID, std::ui
 
 yk::Task<out::OpenTreasureOutput> UserServiceClient::OpenTreasure(Text userID, TreasureItems itemDatas,
                                                                   TreasureEquipments equipmentDatas,
-                                                                  std::uint32_t getGold, std::uint32_t useGold) const {
-    return _client.Call<out::OpenTreasureOutput>("OpenTreasure", userID, itemDatas, equipmentDatas, getGold, useGold);
+                                                                  std::uint32_t getGold, std::uint32_t useGold,
+                                                                  std::uint32_t treasureID,
+                                                                  std::uint32_t openedBefore) const {
+    return _client.Call<out::OpenTreasureOutput>("OpenTreasure", userID, itemDatas, equipmentDatas, getGold, useGold,
+                                                 treasureID, openedBefore);
 }
 
 yk::Task<out::RecoveryStaminaOutput> UserServiceClient::RecoveryStamina(Text UserID, std::uint32_t consumeOrb,

@@ -31,7 +31,7 @@ class UserServiceClient {
 public:
     explicit UserServiceClient(RpcClient client) : _client(std::move(client)) {}
 
-    yk::Task<out::CreateUserOutput> CreateUser(Text userName) const;
+    yk::Task<out::CreateUserOutput> CreateUser(Text userName, Text signUpKey) const;
     yk::Task<Text> Login() const;
     yk::Task<out::GetUserOutput> GetUser(Text userID) const;
     yk::Task<out::GetUserDataFromUserIdAndAccountConnectionDataOutput> GetUserDataFromUserIdAndAccountConnectionData(
@@ -45,7 +45,8 @@ public:
                                                bool useSpdUp, std::vector<std::uint32_t> useCharacterMasterIDs) const;
     yk::Task<out::ClearStageOutput> ClearStage(Text userID, std::uint32_t userRank, std::uint32_t userRankPoint,
                                                std::vector<ServerShared::UserCharacter> characters,
-                                               std::uint32_t openStageMasterID, std::vector<bool> missionFlags) const;
+                                               std::uint32_t openStageMasterID, std::vector<bool> missionFlags,
+                                               std::vector<std::uint32_t> dropTreasureIDs) const;
     yk::Task<NoReply> Continue(Text userID) const;
     yk::Task<out::UpgradeEquipmentOutput> UpgradeEquipment(Text userID, Text equipmentID, std::uint32_t afterUpgradeNum,
                                                            Text useItemID, bool useProtectDevice,
@@ -60,7 +61,8 @@ public:
                                              std::vector<std::uint32_t> openCharacterMasterIDs) const;
     yk::Task<out::OpenTreasureOutput> OpenTreasure(Text userID, TreasureItems itemDatas,
                                                    TreasureEquipments equipmentDatas, std::uint32_t getGold,
-                                                   std::uint32_t useGold) const;
+                                                   std::uint32_t useGold, std::uint32_t treasureID,
+                                                   std::uint32_t openedBefore) const;
     yk::Task<out::RecoveryStaminaOutput> RecoveryStamina(Text UserID, std::uint32_t consumeOrb,
                                                          ItemCounts useItems) const;
     yk::Task<out::BuyEquipmentOutput> BuyEquipmentByOrb(Text userId, std::uint32_t fashionShopMasterId) const;

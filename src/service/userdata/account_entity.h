@@ -12,10 +12,21 @@ namespace userdata {
 class AccountEntity {
 public:
     const userdata::Account& Account() const { return _account; }
-    void SetUserID(Text userId) { _account.UserID = std::move(userId); }
+    void SetUserID(Text userId) {
+        _account.UserID = std::move(userId);
+        _account.SignUpKey.reset();
+        _account.SignUpName.reset();
+    }
     void SetEULADateTime(DateTime agreed) { _account.EULADateTime = agreed; }
     /// True when the account has a user id.
     bool HasAccount() const { return _account.UserID && !_account.UserID->empty(); }
+    /// Notes an account about to be asked for; SetUserID with its answer ends it.
+    void BeginSignUp(Text key, Text name) {
+        _account.SignUpKey = std::move(key);
+        _account.SignUpName = std::move(name);
+    }
+    /// True while an account has been asked for and its id not yet kept.
+    bool SigningUp() const { return !HasAccount() && _account.SignUpKey && !_account.SignUpKey->empty(); }
 
     void Save() { _save.OnNext({}); }
     void Load() { _load.OnNext({}); }

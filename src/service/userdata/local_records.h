@@ -22,13 +22,18 @@ struct Account final : OrvCA::LocalData::LocalData {
 
     Text UserID = "";       // issued by the service; empty means no account on this device
     DateTime EULADateTime;  // local time of agreeing to the terms; year 1 until then
+    // The key and name of an account asked for and not yet answered: asked again with the same key, the service
+    // answers the account it made then instead of making a second.
+    Text SignUpKey;
+    Text SignUpName;
 
     std::string FileName() const override { return std::string(kFileName); }
 
     static constexpr auto Describe() {
-        return wire::Fields(wire::Field("UserID", &Account::UserID),
-                            wire::Field("EULADateTime", &Account::EULADateTime),
-                            wire::Computed("FileName", &Account::FileName));
+        return wire::Fields(
+            wire::Field("UserID", &Account::UserID), wire::Field("EULADateTime", &Account::EULADateTime),
+            wire::Field("SignUpKey", &Account::SignUpKey), wire::Field("SignUpName", &Account::SignUpName),
+            wire::Computed("FileName", &Account::FileName));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "service/userdata/local_use_cases.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/os/log.h"
 
@@ -17,16 +18,17 @@ void SetAside(ILocalDataRepository& localData, const std::string& fileName) {
     std::filesystem::rename(path, path.string() + ".bad", error);
 }
 
-/// The stored record; a damaged file is logged, set aside and replaced by a new record.
+/// The stored record, or none when its file is damaged: that is logged and set aside, for a new record to start
+/// afresh.
 template <OrvCA::LocalData::LocalRecord T>
-T LoadOrStartAfresh(ILocalDataRepository& localData) {
+std::optional<T> LoadOrSetAside(ILocalDataRepository& localData) {
     try {
         return localData.Get<T>();
     } catch (const std::exception& error) {
         yk::Log::Warning("The saved {} could not be read ({}); it is kept aside and starts afresh", T::kFileName,
                          error.what());
         SetAside(localData, std::string(T::kFileName));
-        return T{};
+        return std::nullopt;
     }
 }
 
@@ -47,9 +49,10 @@ void AccountUseCase::Save() {
 }
 
 void AccountUseCase::Load() {
-    Account stored = LoadOrStartAfresh<Account>(*_localData);
+    Account stored = LoadOrSetAside<Account>(*_localData).value_or(Account{});
     _entity->SetUserID(stored.UserID);
     _entity->SetEULADateTime(stored.EULADateTime);
+    if (!_entity->HasAccount()) _entity->BeginSignUp(stored.SignUpKey, stored.SignUpName);
 }
 
 void AccountUseCase::Delete() {
@@ -73,7 +76,7 @@ void SystemDataUseCase::Save() {
 }
 
 void SystemDataUseCase::Load() {
-    _entity->Initialize(LoadOrStartAfresh<SystemData>(*_localData));
+    _entity->Initialize(LoadOrSetAside<SystemData>(*_localData).value_or(SystemData{}));
 }
 
 void SystemDataUseCase::Delete() {

@@ -24,8 +24,8 @@ const out::BuyItemOutput& Checked(const out::BuyItemOutput& reply) {
 
 UserRepository::UserRepository(std::shared_ptr<const service::IRpcContext> context) : _context(std::move(context)) {}
 
-yk::Task<out::CreateUserOutput> UserRepository::CreateUser(Text userName) {
-    co_return co_await Service().CreateUser(userName);
+yk::Task<out::CreateUserOutput> UserRepository::CreateUser(Text userName, Text signUpKey) {
+    co_return co_await Service().CreateUser(userName, signUpKey);
 }
 
 yk::Task<> UserRepository::Login() {
@@ -50,8 +50,10 @@ yk::Task<> UserRepository::EnterStageAsync(Text userID, Text stageID, Text party
 
 yk::Task<> UserRepository::ClearStageAsync(Text userID, std::uint32_t userRank, std::uint32_t userRankPoint,
                                            std::vector<ServerShared::UserCharacter> characters,
-                                           std::uint32_t openStageMasterID, std::vector<bool> missionFlags) {
-    co_await Service().ClearStage(userID, userRank, userRankPoint, characters, openStageMasterID, missionFlags);
+                                           std::uint32_t openStageMasterID, std::vector<bool> missionFlags,
+                                           std::vector<std::uint32_t> dropTreasureIDs) {
+    co_await Service().ClearStage(userID, userRank, userRankPoint, characters, openStageMasterID, missionFlags,
+                                  dropTreasureIDs);
 }
 
 yk::Task<> UserRepository::Continue(Text userID) {
@@ -96,8 +98,11 @@ yk::Task<out::ReadStoryOutput> UserRepository::ReadStoryAsync(Text userID, std::
 
 yk::Task<out::OpenTreasureOutput> UserRepository::OpenTreasureAsync(Text userID, service::TreasureItems itemDatas,
                                                                     service::TreasureEquipments equipmentDatas,
-                                                                    std::uint32_t getGold, std::uint32_t useGold) {
-    co_return co_await Service().OpenTreasure(userID, itemDatas, equipmentDatas, getGold, useGold);
+                                                                    std::uint32_t getGold, std::uint32_t useGold,
+                                                                    std::uint32_t treasureID,
+                                                                    std::uint32_t openedBefore) {
+    co_return co_await Service().OpenTreasure(userID, itemDatas, equipmentDatas, getGold, useGold, treasureID,
+                                              openedBefore);
 }
 
 yk::Task<out::RecoveryStaminaOutput> UserRepository::RecoveryStaminaAsync(Text UserID, std::uint32_t consumeOrb,

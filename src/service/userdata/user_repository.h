@@ -21,7 +21,8 @@ class IUserRepository {
 public:
     virtual ~IUserRepository() = default;
 
-    virtual yk::Task<out::CreateUserOutput> CreateUser(Text userName) = 0;
+    /// Asked again with the same `signUpKey`, the service answers the account it made for the first request.
+    virtual yk::Task<out::CreateUserOutput> CreateUser(Text userName, Text signUpKey) = 0;
     /// The server's reply text is dropped.
     virtual yk::Task<> Login() = 0;
     virtual yk::Task<out::GetUserOutput> GetAsync(Text userID) = 0;
@@ -30,9 +31,11 @@ public:
     virtual yk::Task<> EnterStageAsync(Text userID, Text stageID, Text partyID,
                                        std::optional<std::int32_t> ConsumeStamina, bool useHpUp, bool useAtkUp,
                                        bool useSpdUp, std::vector<std::uint32_t> useCharacterMasterIDs) = 0;
+    /// `dropTreasureIDs` are the boxes the enemies dropped, which the server then keeps until they are opened.
     virtual yk::Task<> ClearStageAsync(Text userID, std::uint32_t userRank, std::uint32_t userRankPoint,
                                        std::vector<ServerShared::UserCharacter> characters,
-                                       std::uint32_t openStageMasterID, std::vector<bool> missionFlags) = 0;
+                                       std::uint32_t openStageMasterID, std::vector<bool> missionFlags,
+                                       std::vector<std::uint32_t> dropTreasureIDs) = 0;
     virtual yk::Task<> Continue(Text userID) = 0;
     virtual yk::Task<out::UpgradeEquipmentOutput> UpgradeEquipmentAsync(Text userID, Text equipmentID,
                                                                         std::uint32_t afterUpgradeNum, Text useItemID,
@@ -48,9 +51,14 @@ public:
     virtual yk::Task<out::UpdatePartyOutput> UpdatePartyAsync(Text partyID, std::vector<Text> characterIDs) = 0;
     virtual yk::Task<out::ReadStoryOutput> ReadStoryAsync(Text userID, std::uint32_t storyMasterID,
                                                           std::vector<std::uint32_t> openCharacterMasterIDs) = 0;
+    /// Opens the box `treasureID` of the last clear, of which `openedBefore` boxes were opened before it; the server
+    /// applies an opening once, so a repeat (the title's after the game died before it saved the answer) gets the
+    /// balances as they stand.
     virtual yk::Task<out::OpenTreasureOutput> OpenTreasureAsync(Text userID, service::TreasureItems itemDatas,
                                                                 service::TreasureEquipments equipmentDatas,
-                                                                std::uint32_t getGold, std::uint32_t useGold) = 0;
+                                                                std::uint32_t getGold, std::uint32_t useGold,
+                                                                std::uint32_t treasureID,
+                                                                std::uint32_t openedBefore) = 0;
     /// Fails, before anything is applied, when the reply lacks the stamina record.
     virtual yk::Task<out::RecoveryStaminaOutput> RecoveryStaminaAsync(Text UserID, std::uint32_t consumeOrb,
                                                                       service::ItemCounts useItems) = 0;
@@ -73,7 +81,7 @@ class UserRepository final : public IUserRepository {
 public:
     explicit UserRepository(std::shared_ptr<const service::IRpcContext> context);
 
-    yk::Task<out::CreateUserOutput> CreateUser(Text userName) override;
+    yk::Task<out::CreateUserOutput> CreateUser(Text userName, Text signUpKey) override;
     yk::Task<> Login() override;
     yk::Task<out::GetUserOutput> GetAsync(Text userID) override;
     yk::Task<out::GetUserDataFromUserIdAndAccountConnectionDataOutput>
@@ -83,7 +91,7 @@ public:
                                std::vector<std::uint32_t> useCharacterMasterIDs) override;
     yk::Task<> ClearStageAsync(Text userID, std::uint32_t userRank, std::uint32_t userRankPoint,
                                std::vector<ServerShared::UserCharacter> characters, std::uint32_t openStageMasterID,
-                               std::vector<bool> missionFlags) override;
+                               std::vector<bool> missionFlags, std::vector<std::uint32_t> dropTreasureIDs) override;
     yk::Task<> Continue(Text userID) override;
     yk::Task<out::UpgradeEquipmentOutput> UpgradeEquipmentAsync(Text userID, Text equipmentID,
                                                                 std::uint32_t afterUpgradeNum, Text useItemID,
@@ -99,7 +107,8 @@ public:
                                                   std::vector<std::uint32_t> openCharacterMasterIDs) override;
     yk::Task<out::OpenTreasureOutput> OpenTreasureAsync(Text userID, service::TreasureItems itemDatas,
                                                         service::TreasureEquipments equipmentDatas,
-                                                        std::uint32_t getGold, std::uint32_t useGold) override;
+                                                        std::uint32_t getGold, std::uint32_t useGold,
+                                                        std::uint32_t treasureID, std::uint32_t openedBefore) override;
     yk::Task<out::RecoveryStaminaOutput> RecoveryStaminaAsync(Text UserID, std::uint32_t consumeOrb,
                                                               service::ItemCounts useItems) override;
     yk::Task<out::BuyGoldOutput> BuyGold(Text userId, std::uint32_t goldShopMasterId) override;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <random>
 
 #include "framework/debug.h"
 #include "framework/sound/novel_sound_manager.h"
@@ -52,6 +53,14 @@ void ShowOk(const std::string& text) {
     auto* popup = Make<OKPopup>(shell::kOkPopupPath);
     popup->SetTitle(text);
     PopupManager::Open(popup, false, true).Subscribe();
+}
+
+// Unpredictable, unlike the game's seeded random source, so that no two devices ever share one.
+std::string NewSignUpKey() {
+    std::random_device device;
+    std::string key;
+    for (int i = 0; i < 4; ++i) key += fmt::format("{:08x}", device());
+    return key;
 }
 
 ServerShared::DateTime LocalNow() {
@@ -188,8 +197,33 @@ void TitleScene::OnPointerDown() {
     if (GameManager::Instance() && GameManager::Instance()->IsMaintenamce()) return;
     if (_accountEntity->HasAccount())
         OpenDownloadPopup();
+    else if (_accountEntity->SigningUp())
+        FinishSignUp().Forget();
     else
         OpenEULAPopup();
+}
+
+yk::Task<> TitleScene::FinishSignUp() {
+    if (_signingUp) co_return;
+    _signingUp = true;
+    auto* manager = GameManager::Instance();
+    manager->EnableLoadingPanel();
+    const userdata::Account& account = _accountEntity->Account();
+    ServerShared::Outputs::CreateUserOutput created;
+    try {
+        created = co_await _userRepository->CreateUser(account.SignUpName, account.SignUpKey);
+    } catch (...) {
+        manager->DisableLoadingPanel();
+        _signingUp = false;
+        throw;
+    }
+    manager->DisableLoadingPanel();
+    _signingUp = false;
+    if (!created.UserID || created.UserID->empty()) co_return;
+    _accountEntity->SetUserID(created.UserID);
+    _accountEntity->Save();
+    IsNewUser = true;
+    OpenDownloadPopup();
 }
 
 void TitleScene::OnClockTransferMember() {
@@ -332,8 +366,10 @@ yk::Task<> TitleScene::OnTapOpenTreasure(std::int32_t treasureId) {
             static_cast<std::uint32_t>(yk::Random::Shared().Range(
                 0, static_cast<int>(treasure->MaxGold >= treasure->MinGold ? treasure->MaxGold - treasure->MinGold + 1
                                                                            : 1)));
+        // The pending box is the first of its clear to open; the server answers a repeat without opening it again.
         co_await _userRepository->OpenTreasureAsync(_accountEntity->Account().UserID, std::move(contents.items),
-                                                    std::move(contents.equipments), gold, kUsedGold);
+                                                    std::move(contents.equipments), gold, kUsedGold,
+                                                    static_cast<std::uint32_t>(treasureId), 0);
     }
     AppSceneManager::Instance().Transition(Constants::SceneArgs::ToHome{}, false);
     _systemDataEntity->SystemData()->ResultTempTreasureID = 0;
@@ -382,9 +418,12 @@ yk::Task<> NameRegistrationPopup::OnClickOk() {
     Owner().SetActive(false);
     manager->UserEntity()->UpdateName(name);
     shell::PlayOkSE();
+    // Kept before it is asked for, so that dying before the answer is saved asks for the same account again.
+    _accountEntity->BeginSignUp(NewSignUpKey(), name);
+    _accountEntity->Save();
     ServerShared::Text userId;
     try {
-        userId = (co_await _userRepository->CreateUser(name)).UserID;
+        userId = (co_await _userRepository->CreateUser(name, _accountEntity->Account().SignUpKey)).UserID;
     } catch (...) {
         GiveUp();
         throw;

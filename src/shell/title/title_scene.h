@@ -43,6 +43,8 @@ public:
     void OpenDownloadPopup();
     void OpenDownloadWindow();
     yk::Task<> Login();
+    /// Asks again for the account that a sign-up asked for before the game ended without its answer.
+    yk::Task<> FinishSignUp();
     yk::Task<> ToEpisodeZero();
     void ToHome(bool isNewDay);
     void ResultTempTreasureGet();
@@ -74,6 +76,7 @@ private:
     yk::Ref<DownloadWindow> _downloadWindow;
     std::vector<std::string> _voicePrefixs{"0001vessa", "0002tavi", "0003ostrel", "0004dovi", "0005ylvan"};
     bool _tapConnected = false;
+    bool _signingUp = false;
 };
 
 /// The terms of use. Agreeing marks the player as new for this run; closing does not.

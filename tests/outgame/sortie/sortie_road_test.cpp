@@ -50,7 +50,7 @@ protected:
     void ClearStageTwoWithEveryMission() {
         const auto& repository = Manager().UserRepository();
         Await(repository->EnterStageAsync(UserID(), "", Manager().CurrentParty().ID(), 5, false, false, false, {1}));
-        Await(repository->ClearStageAsync(UserID(), 1, 0, {}, 3, {true, true, true}));
+        Await(repository->ClearStageAsync(UserID(), 1, 0, {}, 3, {true, true, true}, {}));
     }
 };
 
@@ -77,6 +77,8 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     auto& manager = Manager();
     manager.SetCurrentStageData(*manager.DB()->StageTable().FindByID(2));
     TorvaneEngine::GameplaySystem::DropTreasureIDs = {1, 2};
+    // The server opens only what a stored clear dropped.
+    Await(manager.UserRepository()->ClearStageAsync(UserID(), 1, 0, {}, 3, {false, false, false}, {1, 2}));
     auto* result = OrvLib::Extensions::Utility::EngineUtility::Instantiate<StageClearPopup>(
         nullptr, "Prefab/Battle/Popup/PopupStageClear");
     ASSERT_NE(result, nullptr);

@@ -41,7 +41,9 @@ TEST(RpcResolver, AnswersTheArgumentTuplesAndLeavesSingleValuesToTheChain) {
     using ItemDatas = service::TreasureItems;
     using EquipmentDatas = service::TreasureEquipments;
     const std::vector<std::pair<const wire::TypeKey*, const char*>> rows = {
-        {&TypeOf<std::tuple<Text, ItemDatas, EquipmentDatas, std::uint32_t, std::uint32_t>>(), "OpenTreasure"},
+        {&TypeOf<
+             std::tuple<Text, ItemDatas, EquipmentDatas, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>>(),
+         "OpenTreasure"},
         {&TypeOf<
              std::tuple<Text, Text, Text, std::optional<std::int32_t>, bool, bool, bool, std::vector<std::uint32_t>>>(),
          "EnterStage"},
@@ -53,7 +55,7 @@ TEST(RpcResolver, AnswersTheArgumentTuplesAndLeavesSingleValuesToTheChain) {
          "GetLoginBonus"},
         {&TypeOf<std::tuple<Text, std::uint32_t, service::ItemCounts>>(), "RecoveryStamina"},
         {&TypeOf<std::tuple<Text, std::uint32_t, std::uint32_t, std::vector<UserCharacter>, std::uint32_t,
-                            std::vector<bool>>>(),
+                            std::vector<bool>, std::vector<std::uint32_t>>>(),
          "ClearStage"},
         {&TypeOf<std::tuple<Text, std::uint32_t, std::vector<std::uint32_t>>>(), "ReadStory"},
         {&TypeOf<std::tuple<Text, std::uint32_t, std::uint32_t>>(), "the debug AddItem"},

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(RealServer, ANewAccountIsFilledInAndClaimsItsFirstBonus) {
     Await(repository->Login());  // before any account exists
-    const auto created = Await(repository->CreateUser("ヴェサ"));
+    const auto created = Await(repository->CreateUser("ヴェサ", "key"));
     ASSERT_TRUE(created.UserID && !created.UserID->empty());
     account->SetUserID(created.UserID);
 
@@ -82,7 +82,7 @@ TEST_F(RealServer, ANewAccountIsFilledInAndClaimsItsFirstBonus) {
 }
 
 TEST_F(RealServer, MaintenanceTurnsEveryUserCallIntoTheMaintenanceNotice) {
-    const auto created = Await(repository->CreateUser("ヴェサ"));
+    const auto created = Await(repository->CreateUser("ヴェサ", "key"));
     account->SetUserID(created.UserID);
     service::AdminServiceClient admin(context->Channel());
     Await(admin.SetMaintenanceMode(true));

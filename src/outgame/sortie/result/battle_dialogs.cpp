@@ -199,9 +199,9 @@ yk::Task<> SkipPopup::OnTapYes() {
     const std::vector<bool> flags{stage && stage->Mission01Flag(), stage && stage->Mission02Flag(),
                                   stage && stage->Mission03Flag()};
     try {
-        co_await _userRepository->ClearStageAsync(_accountEntity->Account().UserID,
-                                                  static_cast<std::uint32_t>(_userEntity->Level()),
-                                                  _userEntity->CurrentExp(), std::move(records), _data.ID + 1, flags);
+        co_await _userRepository->ClearStageAsync(
+            _accountEntity->Account().UserID, static_cast<std::uint32_t>(_userEntity->Level()),
+            _userEntity->CurrentExp(), std::move(records), _data.ID + 1, flags, {});
     } catch (...) {
         // The error filter has had its say; the dialog must not stay to be answered again.
         sortie::CloseWindow(*this, false);

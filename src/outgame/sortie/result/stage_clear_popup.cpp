@@ -245,8 +245,9 @@ yk::Task<> StageClearPopup::OpenTreasure(std::int32_t treasureId, yk::Ref<yk::ui
     auto contents = shell::LotteryTreasure(*treasure, *db, Owner());
     const std::uint32_t gold = Between(treasure->MinGold, treasure->MaxGold);
     _canOpen = false;
-    const auto answer = co_await _userRepository->OpenTreasureAsync(_accountEntity->Account().UserID, contents.items,
-                                                                    contents.equipments, gold, cost);
+    const auto answer = co_await _userRepository->OpenTreasureAsync(
+        _accountEntity->Account().UserID, contents.items, contents.equipments, gold, cost,
+        static_cast<std::uint32_t>(treasureId), static_cast<std::uint32_t>(_treasureOpenCount));
     _canOpen = true;
     if (animator) animator->SetTrigger("Open");
     if (btn1)
