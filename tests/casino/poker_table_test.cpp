@@ -76,18 +76,18 @@ TEST_F(CasinoJourneyTest, HoldsDrawsIsPaidAndPlaysTheDoubleUp) {
     // Try 1: a hidden queen over a five, high: won. Try 2: an eight over an eight: a draw.
     Script({C(CardType::Queen, CardSuit::Club), C(CardType::Five, CardSuit::Heart), C(CardType::Eight, CardSuit::Club),
             C(CardType::Eight, CardSuit::Heart)});
-    ASSERT_TRUE(
-        Run("tap Tgl10\ntap \"スタート\"\nwait \"交換する\"\ntap Card0\ntap Card1\nexpect Card0/Hold\n"
-            "shot build/casino-hold.png\ntap \"交換する\"\nwait \"はい\""));
+    ASSERT_TRUE(Run("tap Tgl10\ntap \"スタート\"\nwait \"交換する\"\ntap Card0\ntap Card1\nexpect Card0/Hold\n" +
+                    ShotInBuild("casino-hold.png") + "\ntap \"交換する\"\nwait \"はい\""));
     EXPECT_EQ(table.Score(), 30000);
     ASSERT_TRUE(
-        Run("shot build/casino-paid.png\ntap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"はい\"\nframes 130"));
+        Run(ShotInBuild("casino-paid.png") + "\ntap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"はい\"\nframes 130"));
     EXPECT_EQ(table.Score(), 60000);
-    ASSERT_TRUE(
-        Run("expect \"60000\"\nshot build/casino-won.png\ntap \"はい\"\nwait \"ロー\"\ntap \"ロー\"\n"
-            "wait \"いいえ\""));
+    ASSERT_TRUE(Run("expect \"60000\"\n" + ShotInBuild("casino-won.png") +
+                    "\ntap \"はい\"\nwait \"ロー\"\ntap \"ロー\"\n"
+                    "wait \"いいえ\""));
     EXPECT_EQ(table.Score(), 60000) << "a draw keeps the win";
-    ASSERT_TRUE(Run("shot build/casino-draw.png\ntap \"いいえ\"\nwait \"スタート\"\nframes 130\nexpect \"60000\""));
+    ASSERT_TRUE(
+        Run(ShotInBuild("casino-draw.png") + "\ntap \"いいえ\"\nwait \"スタート\"\nframes 130\nexpect \"60000\""));
     EXPECT_EQ(table.Credit(), 60000);
     EXPECT_EQ(table.Score(), 0);
 
@@ -99,9 +99,9 @@ TEST_F(CasinoJourneyTest, HoldsDrawsIsPaidAndPlaysTheDoubleUp) {
         Run("tap \"スタート\"\nwait \"交換する\"\ntap Card0\ntap Card1\ntap Card2\ntap Card3\ntap Card4\n"
             "tap \"交換する\"\nwait \"はい\""));
     EXPECT_EQ(table.Score(), 10000);
-    ASSERT_TRUE(
-        Run("tap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"もう一度\"\nshot build/casino-lost.png\n"
-            "tap \"もう一度\"\nwait-gone \"もう一度\"\nwait \"スタート\"\nframes 130"));
+    ASSERT_TRUE(Run("tap \"はい\"\nwait \"ハイ\"\ntap \"ハイ\"\nwait \"もう一度\"\n" + ShotInBuild("casino-lost.png") +
+                    "\n"
+                    "tap \"もう一度\"\nwait-gone \"もう一度\"\nwait \"スタート\"\nframes 130"));
     EXPECT_EQ(table.Score(), 0);
     EXPECT_EQ(table.Credit(), 60000);
     EXPECT_TRUE(_cards->empty());
@@ -139,7 +139,7 @@ TEST_F(CasinoJourneyTest, TheTenthDoubleUpWonShowsTheCongratulationTurning) {
     auto* rays = cheer->Find("Rays");
     ASSERT_NE(rays, nullptr);
     const float before = rays->LocalEulerAngles().z;
-    ASSERT_TRUE(Run("frames 60\nshot build/casino-congratulation.png"));
+    ASSERT_TRUE(Run("frames 60\n" + ShotInBuild("casino-congratulation.png")));
     EXPECT_GT(std::abs(rays->LocalEulerAngles().z - before), 30) << "the rays turn";
 }
 

@@ -241,7 +241,7 @@ TEST_F(SpoiledFilesTest, ASceneThatCannotBeLoadedIsToldAndLeadsBackToTheTitle) {
         EXPECT_FALSE(RunOn(device, "tap Yes\nwait-scene Home")) << "the broken home loaded";
         device.WaitFor("the message", [&] { return device.Find(told) != nullptr; });
         EXPECT_EQ(ErrorsNaming("Scenes/Home"), attempt + 1);
-        if (attempt == 0) ASSERT_TRUE(RunOn(device, "shot build/scene-load-error.png"));
+        if (attempt == 0) ASSERT_TRUE(RunOn(device, ShotInBuild("scene-load-error.png")));
         ASSERT_TRUE(RunOn(device, "tap Ok\nwait-scene Title"));
     }
     EXPECT_TRUE(EndOn(device));

@@ -13,6 +13,7 @@ namespace {
 
 using yk::testing::kMapToHome;
 using yk::testing::kToTheMap;
+using yk::testing::ShotInBuild;
 
 /// An object's rectangle in world space: left, bottom, right, top.
 struct Box {
@@ -63,8 +64,8 @@ TEST_F(DrawnWindows, AMailWithEightAttachmentsShowsEveryOneOnItsCard) {
         "mail_title\tようこそ\nmail_body\t旅の支度に。\nmail_gold\t100\nmail_item\t101\t1\nmail_item\t102\t1\n"
         "mail_item\t103\t1\nmail_item\t104\t1\nmail_item\t301\t1\nmail_item\t302\t1\nmail_item\t303\t1\n");
     ASSERT_TRUE(Run(std::string(kToTheMap) + std::string(kMapToHome) +
-                    "frames 30\ntap MenuButton\nframes 10\ntap Mail\nwait \"ようこそ\"\ntap \"ようこそ\"\nframes 30\n"
-                    "shot build/mail-eight.png"));
+                    "frames 30\ntap MenuButton\nframes 10\ntap Mail\nwait \"ようこそ\"\ntap \"ようこそ\"\nframes 30\n" +
+                    ShotInBuild("mail-eight.png")));
     const auto check = [&](bool received) {
         const auto icons =
             yk::Runtime::Current().FindObjectsOfType<Popup::MailPopup::Presentation::View::MailPresentView>();
@@ -81,9 +82,8 @@ TEST_F(DrawnWindows, AMailWithEightAttachmentsShowsEveryOneOnItsCard) {
         }
     };
     check(false);
-    ASSERT_TRUE(
-        Run("tap Receive\nwait \"受け取りました。\"\ntap \"OK\"\nwait-gone \"受け取りました。\"\nframes 10\n"
-            "shot build/mail-eight-received.png"));
+    ASSERT_TRUE(Run("tap Receive\nwait \"受け取りました。\"\ntap \"OK\"\nwait-gone \"受け取りました。\"\nframes 10\n" +
+                    ShotInBuild("mail-eight-received.png")));
     check(true);
 }
 
@@ -91,7 +91,8 @@ TEST_F(DrawnWindows, AMailWithEightAttachmentsShowsEveryOneOnItsCard) {
 TEST_F(DrawnWindows, TheStaminaRecoveryHoldsTheOrbsAndEveryStaminaItemAboveItsPreview) {
     GiveNewAccounts("stamina\t60\nfree_orbs\t50\nitem\t101\t1\nitem\t102\t1\nitem\t103\t1\nitem\t104\t1\n");
     ASSERT_TRUE(Run(std::string(kToTheMap) + std::string(kMapToHome) +
-                    "frames 30\ntap StaminaPlus\nwait \"スタミナ回復\"\nframes 30\nshot build/stamina-five-rows.png"));
+                    "frames 30\ntap StaminaPlus\nwait \"スタミナ回復\"\nframes 30\n" +
+                    ShotInBuild("stamina-five-rows.png")));
     auto* popup = yk::Runtime::Current().FindObjectOfType<RecoveryStaminaPopup>();
     ASSERT_NE(popup, nullptr);
     const auto& rows = Child(popup->Owner(), "Content/Rows");
@@ -116,7 +117,8 @@ TEST_F(DrawnWindows, TheSecondChaptersLanternsAndLeaderKeepOffTheNodesAndTheButt
         ASSERT_TRUE(Run("frames 30\ntap \"OK\"\nframes 60"));
     ASSERT_TRUE(
         Run("tap ChapterSelect\nwait \"第二章 黒き峰\"\nframes 10\ntap \"第二章 黒き峰\"\nframes 5\ntap \"決定\"\n"
-            "frames 900\nwait StageNode11\nframes 120\nshot build/map-chapter2.png"));
+            "frames 900\nwait StageNode11\nframes 120\n" +
+            ShotInBuild("map-chapter2.png")));
     auto* scene = yk::Runtime::Current().FindObjectOfType<SortieScene>();
     ASSERT_NE(scene, nullptr);
     const auto& map = Child(scene->Owner(), "Screen/Map");

@@ -21,6 +21,7 @@
 namespace {
 
 using yk::testing::kToTheMap;
+using yk::testing::ShotInBuild;
 
 /// Back to the map through home, so that it shows what the server now holds, the day's login bonus closed.
 const std::string kThroughHomeToTheMap =
@@ -116,7 +117,8 @@ TEST_F(SortieRoad, TheResultsRewardCellsShowTheirPictures) {
     PopupManager::Open(result, false, true).Subscribe();
     ASSERT_TRUE(
         Run("wait \"ステージクリア\"\nwait Next\ntap Next\nframes 10\ntap Box\nwait \"入手アイテム\"\n"
-            "frames 240\ntap Touch\nwait-gone \"入手アイテム\"\nframes 30\nshot build/result-rewards.png"));
+            "frames 240\ntap Touch\nwait-gone \"入手アイテム\"\nframes 30\n" +
+            ShotInBuild("result-rewards.png")));
     const auto cells = yk::Runtime::Current().FindObjectsOfType<collection::GetItem>();
     ASSERT_EQ(cells.size(), 4u) << "the gold, two runes and the books";
     for (const auto* cell : cells) {
