@@ -14,6 +14,8 @@
 #include "outgame/collection/characters/party_list.h"
 #include "platform/animation/skeleton_animation.h"
 #include "platform/objects/runtime.h"
+#include "platform/render/draw_list.h"
+#include "platform/stage/camera.h"
 #include "service/rpc/rpc_context.h"
 #include "service/userdata/server_use_cases.h"
 #include "shell/core/app_popups.h"
@@ -258,6 +260,45 @@ TEST_F(CharacterScreensTest, ALimitBreakTakesTheRunesAndIsKept) {
     Restart();
     EXPECT_EQ(Character(1)->EvolutionNum(), 2u);
     EXPECT_EQ(FindUserItem(*Manager().ItemData(), kRuneOfTheHero)->Num(), 0u);
+}
+
+// Every camera that films the limit break's model sees the whole of it, frame after frame of the swing: none cuts
+// off the sword at its edge.
+TEST_F(CharacterScreensTest, TheLimitBreakFilmsTheWholeSwing) {
+    Grant({}, 1);
+    EngineUtility::Instantiate(nullptr, std::string_view("Prefab/Home/AnimCanvas"))->SetName("AnimCanvas");
+    OpenRoster();
+    ASSERT_TRUE(Run("tap Slot0\nwait \"限界突破\"\nframes 10"));
+    DismissTutorial();
+    ASSERT_TRUE(Run("tap Evolution\nwait \"突破する\"\nframes 10\ntap Break"));
+    int filmed = 0;
+    for (int frame = 0; frame < 300 && !Button("Cancel")->IsInteractable(); ++frame) {
+        ASSERT_TRUE(Run("frames 1"));
+        for (auto* model : Models()) {
+            render::DrawList list;
+            model->Draw(list);
+            if (list.Items().empty()) continue;
+            render::Rect drawn = list.Items().front().bounds;
+            for (const auto& item : list.Items()) {
+                const glm::vec2 low = glm::min(drawn.Min(), item.bounds.Min());
+                const glm::vec2 high = glm::max(drawn.Max(), item.bounds.Max());
+                drawn = {low.x, low.y, high.x - low.x, high.y - low.y};
+            }
+            for (auto* camera : yk::Runtime::Current().FindObjectsOfType<yk::stage::Camera>()) {
+                if (!camera->Enabled() || !camera->CullingMask().Contains(model->Owner().Layer())) continue;
+                const render::Rect view = camera->ViewRect();
+                ++filmed;
+                EXPECT_TRUE(drawn.x >= view.x && drawn.XMax() <= view.XMax() && drawn.y >= view.y &&
+                            drawn.YMax() <= view.YMax())
+                    << "frame " << frame << ": " << model->CurrentAnimationName() << " drawn over [" << drawn.x << ", "
+                    << drawn.XMax() << "] x [" << drawn.y << ", " << drawn.YMax() << "], " << camera->Owner().Name()
+                    << " sees [" << view.x << ", " << view.XMax() << "] x [" << view.y << ", " << view.YMax() << "]";
+            }
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(filmed, 0);
+    EXPECT_EQ(Character(1)->EvolutionNum(), 1u);
 }
 
 TEST_F(CharacterScreensTest, ClosingWhileACallOrAPictureIsOnTheWayDoesNoHarm) {
