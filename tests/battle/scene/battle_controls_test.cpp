@@ -1,6 +1,7 @@
 // The battle's own controls against the windows over them, played through the driver: the pause window covers the
 // pause button and the swap portraits, in the picture and for taps and keys; the continue question keeps the pause
-// away; and the portraits show when a swap is refused, with their keys beside them.
+// away; and the portraits show when a swap is refused, with their keys beside them. The driver's look at each of
+// these screens finds no fault.
 #include <gtest/gtest.h>
 
 #include "battle/scene/battle_scene.h"
@@ -53,14 +54,14 @@ protected:
 TEST_F(BattleControls, ThePauseWindowCoversThePauseButtonAndTheContinueQuestionKeepsThePauseAway) {
     ASSERT_TRUE(Run(kToTheMap));
     ASSERT_TRUE(Run(kMapToStageTwo));
-    ASSERT_TRUE(Run("tap BtnPause\nwait \"ポーズ\"\nframes 20\nshot build/battle-pause.png"));
+    ASSERT_TRUE(Run("tap BtnPause\nwait \"ポーズ\"\nframes 20\nshot build/battle-pause.png\ncheck"));
     EXPECT_FALSE(Run("tap BtnPause")) << "the pause window's shade covers the button";
     ASSERT_TRUE(Run("tap \"つづける\"\nwait-gone \"ポーズ\"\nframes 20"));
 
     // The whole party falls into the pit: the question stands alone, without the pause button, and Escape leaves it.
     ASSERT_TRUE(Run("key-down Right\nframes 400\nkey-up Right\nwait \"オーブを1つ使って復活しますか？\"\nframes 30"));
     EXPECT_FALSE(Shows("BtnPause"));
-    ASSERT_TRUE(Run("key Escape\nframes 30\nshot build/battle-continue.png"));
+    ASSERT_TRUE(Run("key Escape\nframes 30\nshot build/battle-continue.png\ncheck"));
     EXPECT_FALSE(Shows("\"ポーズ\""));
     EXPECT_TRUE(Shows("\"オーブを1つ使って復活しますか？\""));
     ASSERT_TRUE(Run("tap ContinuePopup/Content/No\nframes 5"));
@@ -73,15 +74,15 @@ TEST_F(BattleControls, ThePortraitsShowTheirKeysAndTheLockAndThePauseTakesTheirT
     EXPECT_EQ(KeyOf("Swap0"), "1");
     EXPECT_EQ(KeyOf("Swap1"), "2");
     EXPECT_EQ(KeyOf("BtnPause"), "Escape");
-    ASSERT_TRUE(Run("shot build/battle-swap-free.png"));
+    ASSERT_TRUE(Run("shot build/battle-swap-free.png\ncheck"));
     EXPECT_EQ(ShadeAlpha("Swap0"), 0) << "on the ground a swap can be made";
-    ASSERT_TRUE(Run("key-down Space\nframes 8\nshot build/battle-swap-locked.png"));
+    ASSERT_TRUE(Run("key-down Space\nframes 8\nshot build/battle-swap-locked.png\ncheck"));
     EXPECT_EQ(ShadeAlpha("Swap0"), 1) << "in the air it cannot";
     EXPECT_EQ(ShadeAlpha("Swap1"), 1);
     ASSERT_TRUE(Run("key-up Space\nframes 90"));
     EXPECT_EQ(ShadeAlpha("Swap0"), 0);
 
-    ASSERT_TRUE(Run("tap BtnPause\nwait \"ポーズ\"\nframes 20"));
+    ASSERT_TRUE(Run("tap BtnPause\nwait \"ポーズ\"\nframes 20\ncheck"));
     EXPECT_FALSE(Run("tap Swap0")) << "the pause window's shade covers the portraits";
     ASSERT_TRUE(Run("key 1\nframes 5"));
     EXPECT_EQ(Scene().CurrentPlayerIndex(), 0) << "no swap while paused";
