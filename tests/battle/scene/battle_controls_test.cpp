@@ -17,6 +17,7 @@ namespace {
 
 using yk::testing::kMapToStageTwo;
 using yk::testing::kToTheMap;
+using yk::testing::ShotInBuild;
 
 class BattleControls : public yk::testing::DriverTest {
 protected:
@@ -54,14 +55,14 @@ protected:
 TEST_F(BattleControls, ThePauseWindowCoversThePauseButtonAndTheContinueQuestionKeepsThePauseAway) {
     ASSERT_TRUE(Run(kToTheMap));
     ASSERT_TRUE(Run(kMapToStageTwo));
-    ASSERT_TRUE(Run("tap BtnPause\nwait \"ポーズ\"\nframes 20\nshot build/battle-pause.png\ncheck"));
+    ASSERT_TRUE(Run("tap BtnPause\nwait \"ポーズ\"\nframes 20\n" + ShotInBuild("battle-pause.png") + "\ncheck"));
     EXPECT_FALSE(Run("tap BtnPause")) << "the pause window's shade covers the button";
     ASSERT_TRUE(Run("tap \"つづける\"\nwait-gone \"ポーズ\"\nframes 20"));
 
     // The whole party falls into the pit: the question stands alone, without the pause button, and Escape leaves it.
     ASSERT_TRUE(Run("key-down Right\nframes 400\nkey-up Right\nwait \"オーブを1つ使って復活しますか？\"\nframes 30"));
     EXPECT_FALSE(Shows("BtnPause"));
-    ASSERT_TRUE(Run("key Escape\nframes 30\nshot build/battle-continue.png\ncheck"));
+    ASSERT_TRUE(Run("key Escape\nframes 30\n" + ShotInBuild("battle-continue.png") + "\ncheck"));
     EXPECT_FALSE(Shows("\"ポーズ\""));
     EXPECT_TRUE(Shows("\"オーブを1つ使って復活しますか？\""));
     ASSERT_TRUE(Run("tap ContinuePopup/Content/No\nframes 5"));
@@ -74,9 +75,9 @@ TEST_F(BattleControls, ThePortraitsShowTheirKeysAndTheLockAndThePauseTakesTheirT
     EXPECT_EQ(KeyOf("Swap0"), "1");
     EXPECT_EQ(KeyOf("Swap1"), "2");
     EXPECT_EQ(KeyOf("BtnPause"), "Escape");
-    ASSERT_TRUE(Run("shot build/battle-swap-free.png\ncheck"));
+    ASSERT_TRUE(Run(ShotInBuild("battle-swap-free.png") + "\ncheck"));
     EXPECT_EQ(ShadeAlpha("Swap0"), 0) << "on the ground a swap can be made";
-    ASSERT_TRUE(Run("key-down Space\nframes 8\nshot build/battle-swap-locked.png\ncheck"));
+    ASSERT_TRUE(Run("key-down Space\nframes 8\n" + ShotInBuild("battle-swap-locked.png") + "\ncheck"));
     EXPECT_EQ(ShadeAlpha("Swap0"), 1) << "in the air it cannot";
     EXPECT_EQ(ShadeAlpha("Swap1"), 1);
     ASSERT_TRUE(Run("key-up Space\nframes 90"));
