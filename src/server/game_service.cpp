@@ -18,6 +18,7 @@
 #include "server/shop_rules.h"
 #include "server/stage_rules.h"
 #include "server/time_text.h"
+#include "service/protocol/refusal_reasons.h"
 #include "wire/decode_error.h"
 
 namespace server {
@@ -107,7 +108,7 @@ struct GameService::Call {
                               bool mayReplayStored) {
         AccountStore::Transaction transaction(store, mode);
         const std::optional<wire::Bytes> stored = store.LoadAccount(user);
-        if (!stored) Refuse(RefusalCode::NotFound, "unknown user");
+        if (!stored) Refuse(RefusalCode::NotFound, std::string(ServerShared::kUnknownUser));
         Account account = Decode(*stored);
         if (mayReplayStored && account.Last && account.Last->Method == method &&
             account.Last->Body.bytes == request.body) {

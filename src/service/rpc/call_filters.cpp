@@ -3,6 +3,7 @@
 #include "framework/debug.h"
 #include "platform/objects/runtime.h"
 #include "platform/os/log.h"
+#include "service/protocol/refusal_reasons.h"
 #include "service/rpc/rpc_error.h"
 #include "service/userdata/account_entity.h"
 
@@ -68,6 +69,18 @@ bool IsMaintenanceStatus(const std::exception_ptr& error) {
     }
 }
 
+/// The server has no account of the id the call named: asking again cannot help.
+bool IsUnknownUser(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RpcError& status) {
+        return status.Code() == ServerShared::kNotFoundStatus &&
+               std::string_view(status.what()).ends_with(ServerShared::kUnknownUser);
+    } catch (...) {
+        return false;
+    }
+}
+
 /// The maintenance popup; once it closes, the way back to the title, and the battle resumed if this call paused it.
 void ShowMaintenance(const std::shared_ptr<const ErrorHandlingFilter::Hooks>& hooks, bool paused) {
     WhenDone(hooks->dialogs->ShowOk(std::string(kMaintenanceText)), [hooks, paused](const auto&) {
@@ -81,6 +94,9 @@ void ShowMaintenance(const std::shared_ptr<const ErrorHandlingFilter::Hooks>& ho
 RetryFailed::RetryFailed(std::exception_ptr inner) : CallFailed(std::string(kRetryFailed), std::move(inner)) {}
 
 MaintenanceFailed::MaintenanceFailed() : CallFailed(std::string(kMaintenanceText)) {}
+
+AccountUnknown::AccountUnknown(std::exception_ptr inner)
+    : CallFailed(std::string(kAccountUnknownText), std::move(inner)) {}
 
 AddUserIdToHeaderFilter::AddUserIdToHeaderFilter(std::shared_ptr<const userdata::AccountEntity> accountEntity)
     : _accountEntity(std::move(accountEntity)) {}
@@ -116,6 +132,12 @@ yk::Task<Reply> ErrorHandlingFilter::Run(std::shared_ptr<const Hooks> hooks, Cal
         if (IsMaintenanceStatus(outcome.error)) {
             ShowMaintenance(hooks, false);
             throw MaintenanceFailed();
+        }
+        if (IsUnknownUser(outcome.error) && hooks->account) {
+            hooks->account->NoteUnknownToServer();
+            hooks->title->ReturnToTitle();
+            if (hooks->battle->InBattle()) hooks->battle->ResumeGame();
+            throw AccountUnknown(outcome.error);
         }
 
         const bool paused = hooks->battle->InBattle();

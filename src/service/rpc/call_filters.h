@@ -16,6 +16,7 @@ namespace service {
 inline constexpr std::string_view kMaintenanceText = "メンテナンス中です";
 inline constexpr std::string_view kRetryQuestion = "通信エラー\nリトライしますか？";
 inline constexpr std::string_view kRetryFailed = "Retry failed";
+inline constexpr std::string_view kAccountUnknownText = "Account unknown to the server";
 
 /// Puts the player's user id into the call's metadata as its one "userid" entry, read from the account when the call
 /// starts and kept for all its retries. An id gRPC could not carry (outside printable ASCII) goes as the empty text.
@@ -31,6 +32,8 @@ private:
 /// The one place where server failures are handled. With the maintenance flag set the call is not sent: the
 /// maintenance popup opens and the call fails at once, quietly (MaintenanceFailed). Each attempt gets 25 s of steady
 /// time; a late reply is dropped. A status 99 reply opens the maintenance popup and fails the call at once. Any other
+/// failure names an account that the server does not know, no retry can help: the account is marked so, and the
+/// call fails quietly (AccountUnknown) on the way back to the title, which tells the player. Any other
 /// failure pauses a battle and asks whether to retry: Yes sends the same bytes again, No returns to the title and fails
 /// the call with "Retry failed" around the last failure. Closing the maintenance popup returns to the title as well.
 /// Success in a battle resumes it. An attempt cancelled with the run that made it fails the call with that
@@ -43,6 +46,8 @@ public:
         std::shared_ptr<ITitleReturn> title;
         std::shared_ptr<IBattlePause> battle;
         std::shared_ptr<IMaintenanceState> maintenance;
+        /// Marked when the server does not know it; none leaves such a failure to the retry question.
+        std::shared_ptr<userdata::AccountEntity> account;
     };
 
     explicit ErrorHandlingFilter(Hooks hooks);

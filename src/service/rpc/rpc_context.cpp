@@ -45,7 +45,7 @@ void InstallContext(yk::Container& container) {
         return std::make_shared<RpcContext>(
             *c.Resolve<ServiceEndpoint>(), c.Resolve<userdata::AccountEntity>(),
             ErrorHandlingFilter::Hooks{c.Resolve<IErrorDialogs>(), c.Resolve<ITitleReturn>(), c.Resolve<IBattlePause>(),
-                                       c.Resolve<IMaintenanceState>()});
+                                       c.Resolve<IMaintenanceState>(), c.Resolve<userdata::AccountEntity>()});
     });
     container.BindFactory<IRpcContext>([](yk::Container& c) { return c.Resolve<RpcContext>(); });
 }

@@ -56,6 +56,13 @@ public:
     MaintenanceFailed();
 };
 
+/// The server does not know the device's account: the title tells the player and offers a new account or a
+/// take-over. The caller's operation ends with it as quietly as with RetryFailed.
+class AccountUnknown : public CallFailed, public yk::HandledFailure {
+public:
+    explicit AccountUnknown(std::exception_ptr inner);
+};
+
 /// An operation that this layer declares but does not provide.
 class NotImplemented : public std::logic_error {
 public:

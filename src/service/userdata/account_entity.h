@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/async/observable.h"
 #include "service/userdata/local_records.h"
@@ -16,6 +17,7 @@ public:
         _account.UserID = std::move(userId);
         _account.SignUpKey.reset();
         _account.SignUpName.reset();
+        _unknownToServer = false;
     }
     void SetEULADateTime(DateTime agreed) { _account.EULADateTime = agreed; }
     /// True when the account has a user id.
@@ -28,11 +30,20 @@ public:
     /// True while an account has been asked for and its id not yet kept.
     bool SigningUp() const { return !HasAccount() && _account.SignUpKey && !_account.SignUpKey->empty(); }
 
+    /// The server answered that it has no account of this id (a fresh server, or its accounts lost); lasts until
+    /// another id is set.
+    void NoteUnknownToServer() { _unknownToServer = HasAccount(); }
+    bool UnknownToServer() const { return _unknownToServer; }
+    /// The saved record could not be read and was set aside: once, for the title to tell the player.
+    void NoteDamagedSave() { _damagedSave = true; }
+    bool TakeDamagedSave() { return std::exchange(_damagedSave, false); }
+
     void Save() { _save.OnNext({}); }
     void Load() { _load.OnNext({}); }
     /// Forgets the account in memory first, then asks for the file to go.
     void Delete() {
         _account = {};
+        _unknownToServer = false;
         _delete.OnNext({});
     }
 
@@ -42,6 +53,8 @@ public:
 
 private:
     userdata::Account _account;
+    bool _unknownToServer = false;
+    bool _damagedSave = false;
     yk::Subject<yk::Unit> _save, _load, _delete;
 };
 

@@ -49,7 +49,9 @@ void AccountUseCase::Save() {
 }
 
 void AccountUseCase::Load() {
-    Account stored = LoadOrSetAside<Account>(*_localData).value_or(Account{});
+    std::optional<Account> loaded = LoadOrSetAside<Account>(*_localData);
+    if (!loaded) _entity->NoteDamagedSave();
+    Account stored = std::move(loaded).value_or(Account{});
     _entity->SetUserID(stored.UserID);
     _entity->SetEULADateTime(stored.EULADateTime);
     if (!_entity->HasAccount()) _entity->BeginSignUp(stored.SignUpKey, stored.SignUpName);

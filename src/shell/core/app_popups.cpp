@@ -68,12 +68,19 @@ void OKPopup::OnTapYes() {
 void YesNoPopup::Describe(yk::Type<YesNoPopup>& type) {
     type.Base<OrvLib::UI::Window>()
         .Field("_txtTitle", &YesNoPopup::_txtTitle)
+        .Field("_txtYes", &YesNoPopup::_txtYes)
+        .Field("_txtNo", &YesNoPopup::_txtNo)
         .Method("OnTapYes", &YesNoPopup::OnTapYes)
         .Method("OnTapNo", &YesNoPopup::OnTapNo);
 }
 
 void YesNoPopup::SetTitle(const std::string& title) {
     if (_txtTitle) _txtTitle->SetText(title);
+}
+
+void YesNoPopup::SetAnswers(const std::string& yes, const std::string& no) {
+    if (_txtYes) _txtYes->SetText(yes);
+    if (_txtNo) _txtNo->SetText(no);
 }
 
 yk::Observable<yk::Unit> YesNoPopup::OnTapYesAsObservable() {

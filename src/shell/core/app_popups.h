@@ -70,6 +70,8 @@ class YesNoPopup : public OrvLib::UI::Window {
 public:
     static void Describe(yk::Type<YesNoPopup>& type);
     void SetTitle(const std::string& title);
+    /// Names the two answers in place of はい and いいえ.
+    void SetAnswers(const std::string& yes, const std::string& no);
     yk::Observable<yk::Unit> OnTapYesAsObservable();
     yk::Observable<yk::Unit> OnTapNoAsObservable();
     void OnTapYes();
@@ -77,6 +79,8 @@ public:
 
 private:
     yk::Ref<yk::ui::Text> _txtTitle;
+    yk::Ref<yk::ui::Text> _txtYes;
+    yk::Ref<yk::ui::Text> _txtNo;
     std::unique_ptr<yk::Subject<yk::Unit>> _onTapYesAsObservable;
     std::unique_ptr<yk::Subject<yk::Unit>> _onTapNoAsObservable;
 };

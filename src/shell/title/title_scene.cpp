@@ -11,6 +11,7 @@
 #include "platform/assets/content.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/os/clock.h"
+#include "platform/os/log.h"
 #include "platform/os/random.h"
 #include "shell/core/app_popups.h"
 #include "shell/core/fade_panel.h"
@@ -36,6 +37,10 @@ constexpr float kMusicFade = 0.3f;
 constexpr double kConfigWaitSeconds = 5.0;
 constexpr std::uint32_t kUsedGold = 10;
 constexpr const char* kAppVersion = "1.0.0";
+constexpr const char* kUnknownAccountText =
+    "このアカウントはサーバーに\n見つかりませんでした。\nはじめから遊ぶか、引継ぎを行ってください。";
+constexpr const char* kDamagedSaveText = "保存されていたアカウント情報を\n読み込めませんでした。\n引継ぎを行いますか？";
+constexpr const char* kMasterUnreadableText = "マスターデータを読み込めませんでした。\nリトライしますか？";
 
 Mirrorleaf::NovelSoundManager* Sound() {
     auto* manager = GameManager::Instance();
@@ -150,6 +155,64 @@ void TitleScene::AfterReveal() {
             if (t.IsFaulted()) return;
             if (auto* sound = Sound()) sound->PlayBgm(t.Result(), true);
         });
+    TellWhatWasLost();
+}
+
+// What the player must hear of before the first tap: a save that could not be read, or an account that the server
+// has lost.
+void TitleScene::TellWhatWasLost() {
+    if (_accountEntity->TakeDamagedSave())
+        OfferTakeOverOfDamagedSave();
+    else if (_accountEntity->UnknownToServer())
+        OfferNewAccountOrTakeOver();
+}
+
+YesNoPopup* TitleScene::Ask(const std::string& question) {
+    auto* popup = Make<YesNoPopup>(shell::kYesNoPopupPath);
+    popup->SetTitle(question);
+    popup->DeleteOnClose = true;
+    PopupManager::Open(popup, false, true).Subscribe();
+    return popup;
+}
+
+void TitleScene::OfferTakeOverOfDamagedSave() {
+    if (_transferMemberButton) _transferMemberButton->SetActive(true);
+    auto* popup = Ask(kDamagedSaveText);
+    yk::Ref<TitleScene> self(this);
+    popup->OnTapYesAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
+        if (self) self->OnClockTransferMember();
+    });
+}
+
+void TitleScene::OfferNewAccountOrTakeOver() {
+    if (_transferMemberButton) _transferMemberButton->SetActive(true);
+    auto* popup = Ask(kUnknownAccountText);
+    popup->SetAnswers("はじめから", "引継ぎ");
+    yk::Ref<TitleScene> self(this);
+    popup->OnTapYesAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
+        if (self) self->StartAfresh();
+    });
+    popup->OnTapNoAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
+        if (self) self->OnClockTransferMember();
+    });
+}
+
+void TitleScene::StartAfresh() {
+    yk::Log::Warning("Title: the server does not know the account {}; the player starts afresh",
+                     _accountEntity->Account().UserID.value_or(""));
+    _accountEntity->Delete();
+    OpenEULAPopup();
+}
+
+void TitleScene::OfferMasterRetry() {
+    auto* popup = Ask(kMasterUnreadableText);
+    yk::Ref<TitleScene> self(this);
+    popup->OnTapYesAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
+        if (self) self->StartRoutine(self->UpdateMasterCache());
+    });
+    popup->OnTapNoAsObservable().Subscribe(*popup, [self](const yk::Unit&) {
+        if (self && self->_downloadWindow) self->_downloadWindow->Close(true).Subscribe();
+    });
 }
 
 void TitleScene::PlaySystemVoice(const std::string& number, bool logName) {
@@ -195,7 +258,9 @@ void TitleScene::OnPointerDown() {
         throw std::runtime_error("通信エラー");
     }
     if (GameManager::Instance() && GameManager::Instance()->IsMaintenamce()) return;
-    if (_accountEntity->HasAccount())
+    if (_accountEntity->UnknownToServer())
+        OfferNewAccountOrTakeOver();
+    else if (_accountEntity->HasAccount())
         OpenDownloadPopup();
     else if (_accountEntity->SigningUp())
         FinishSignUp().Forget();
@@ -298,7 +363,8 @@ yk::Routine TitleScene::UpdateMasterCache() {
     yk::Task<std::shared_ptr<const master::MemoryDatabase>> request = _masterDbRepository->GetAsync();
     while (!request.IsDone()) co_await yk::NextFrame();
     if (request.IsFaulted()) {
-        request.Error();
+        yk::Log::Warning("Title: the master data cannot be read: {}", yk::DescribeException(request.Error()));
+        OfferMasterRetry();
         co_return;
     }
     _masterDbEntity->UpdateDataBase(request.Result());

@@ -20,6 +20,7 @@
 #include "shell/core/app_scene.h"
 
 class DownloadWindow;
+class YesNoPopup;
 
 /// The title root. A cold start fades the company logo out and plays the title voice; a return through a
 /// transition only reveals the screen. Every tap on the screen sends a login and, unless the game is in
@@ -45,6 +46,8 @@ public:
     yk::Task<> Login();
     /// Asks again for the account that a sign-up asked for before the game ended without its answer.
     yk::Task<> FinishSignUp();
+    /// The server does not know the device's account: the player starts afresh or takes an account over.
+    void OfferNewAccountOrTakeOver();
     yk::Task<> ToEpisodeZero();
     void ToHome(bool isNewDay);
     void ResultTempTreasureGet();
@@ -58,6 +61,11 @@ private:
     yk::Routine VersionCheck();
     yk::Routine UpdateMasterCache();
     void AfterReveal();
+    void TellWhatWasLost();
+    void OfferTakeOverOfDamagedSave();
+    void StartAfresh();
+    void OfferMasterRetry();
+    YesNoPopup* Ask(const std::string& question);
     void PlaySystemVoice(const std::string& number, bool logName);
     void Report(float progress);
     void ShowStep(const std::string& text);
