@@ -26,11 +26,7 @@ std::vector<std::string> Scripts() {
 }
 
 // Scripts that still show a screen with a fault the look finds; they play through without it.
-const std::set<std::string> kScreensWithFaults = {
-    "battle_and_missions", "battle_continue",      "battle_goal",           "battle_hud",        "battle_treasure",
-    "character_skills",    "continue_and_give_up", "escape_closes_windows", "home_every_button", "map_road",
-    "restart_after_clear", "shop_and_equipment",   "valentine_event",
-};
+const std::set<std::string> kScreensWithFaults = {"home_every_button"};
 
 class JourneyTest : public DriverTest, public ::testing::WithParamInterface<std::string> {};
 

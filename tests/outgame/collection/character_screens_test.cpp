@@ -121,6 +121,17 @@ protected:
         return {};
     }
 
+    /// Which of the party strip's three slots show the frame of a slot without a member.
+    std::vector<bool> FramedSlots() {
+        std::vector<bool> framed;
+        for (const char* slot : {"Slot0", "Slot1", "Slot2"}) {
+            yk::GameObject* object = yk::Runtime::Current().Find(slot);
+            EXPECT_NE(object, nullptr) << slot;
+            framed.push_back(object && object->Children().at(1)->ActiveInHierarchy());
+        }
+        return framed;
+    }
+
     /// The icon of a skill slot on the detail window.
     yk::ui::Image* SkillIcon(int slot) {
         yk::GameObject* skills = yk::Runtime::Current().Find("Skills");
@@ -138,9 +149,11 @@ TEST_F(CharacterScreensTest, APartyIsEditedByDragAndDropAndKeptOnTheServer) {
     Grant({2, 3});
     OpenRoster();
     EXPECT_TRUE(Run("expect \"1/1\""));
+    EXPECT_EQ(FramedSlots(), (std::vector<bool>{false, true, true}));
     // The roster lists by master id: the hero, then characters 2 and 3.
     EXPECT_TRUE(Run("drag CharacterIcon2 Slot1\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 2, 0}));
+    EXPECT_EQ(FramedSlots(), (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(Run("drag CharacterIcon3 Slot2\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 2, 3}));
     Shot("roster_party");
@@ -148,12 +161,14 @@ TEST_F(CharacterScreensTest, APartyIsEditedByDragAndDropAndKeptOnTheServer) {
     // A member moved onto an occupied slot takes it; the old holder leaves, and its old slot empties.
     EXPECT_TRUE(Run("drag Slot1 Slot2\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 0, 2}));
+    EXPECT_EQ(FramedSlots(), (std::vector<bool>{false, true, false}));
     // The main slot cannot be dragged, and a party member in the roster is dimmed and does not drag.
     EXPECT_TRUE(Run("drag Slot0 Slot1\nframes 10\ndrag CharacterIcon2 Slot1\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 0, 2}));
     // Dropped on the roster itself, a member leaves the party.
     EXPECT_TRUE(Run("drag Slot2 Content/Page\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 0, 0}));
+    EXPECT_EQ(FramedSlots(), (std::vector<bool>{false, true, true}));
     EXPECT_TRUE(Run("drag CharacterIcon3 Slot1\nframes 10"));
     EXPECT_EQ(PartyMasters(), (std::vector<std::uint32_t>{1, 3, 0}));
     // No drag ever opened the detail window.

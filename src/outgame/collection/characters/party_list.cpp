@@ -115,6 +115,7 @@ void PartyMemberIcon::OnSetIcon(std::shared_ptr<render::Sprite> sprite) {
     iconImage->SetColor(sprite ? render::Color::White() : kTransparent);
     iconImage->SetSprite(sprite);
     _nowSprite = std::move(sprite);
+    ShowFrame(Empty(PartyIdAtIndex()));
 }
 
 void PartyMemberIcon::SetLimitBreakStar(std::uint32_t count) {
@@ -153,6 +154,12 @@ void PartyMemberIcon::OnTap() {
 void PartyMemberIcon::MarkEmptied() {
     _nowSprite = nullptr;
     if (auto* star = ChildImage(*this, 3)) star->SetSprite(CommonAtlasSprite(StarSpriteName(0)));
+    ShowFrame(true);
+}
+
+void PartyMemberIcon::ShowFrame(bool shown) {
+    auto& transform = GetTransform();
+    if (transform.ChildCount() > 1) transform.Child(1)->Owner().SetActive(shown);
 }
 
 void PartyMemberIcon::ShowEmpty() {
@@ -266,6 +273,7 @@ void PartyMemberIcon::OnDrop(yk::ui::PointerEventData& event) {
         face->SetColor(render::Color::White());
         _nowSprite = face->Sprite();
     }
+    ShowFrame(false);
     SetLimitBreakStar(character->EvolutionNum());
     _parent->OnChangePartyCharacter(_index, false);
     if (draggedSlot) draggedSlot->MarkEmptied();

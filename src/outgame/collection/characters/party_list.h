@@ -92,6 +92,8 @@ private:
 
     userdata::Text PartyIdAtIndex() const;
     bool PreviewsDrop(const yk::ui::PointerEventData& event) const;
+    /// The frame (child 1) marks a slot that holds no member.
+    void ShowFrame(bool shown);
     void MoveDragObject(const yk::ui::PointerEventData& event);
     void DestroyDragObject();
 
