@@ -2,9 +2,9 @@
 // logged error, and with the driver's look at every screen it shows finding no fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "support/driver_test.h"
 
@@ -25,13 +25,10 @@ std::vector<std::string> Scripts() {
     return names;
 }
 
-// Scripts that still show a screen with a fault the look finds; they play through without it.
-const std::set<std::string> kScreensWithFaults = {"home_every_button"};
-
 class JourneyTest : public DriverTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(JourneyTest, PlaysThrough) {
-    options.checkScreens = !kScreensWithFaults.contains(GetParam());
+    options.checkScreens = true;
     const fs::path script = ScriptFolder() / (GetParam() + ".drive");
     std::ifstream file(script);
     ASSERT_TRUE(file) << script;

@@ -87,12 +87,13 @@ TEST_F(DrawnWindows, AMailWithEightAttachmentsShowsEveryOneOnItsCard) {
     check(true);
 }
 
-// With the orbs and all four stamina items, the five rows stand above the stamina's preview.
+// With the orbs and all four stamina items, the five rows stand above the stamina's preview, and the window with its
+// close button stays on the screen.
 TEST_F(DrawnWindows, TheStaminaRecoveryHoldsTheOrbsAndEveryStaminaItemAboveItsPreview) {
     GiveNewAccounts("stamina\t60\nfree_orbs\t50\nitem\t101\t1\nitem\t102\t1\nitem\t103\t1\nitem\t104\t1\n");
     ASSERT_TRUE(Run(std::string(kToTheMap) + std::string(kMapToHome) +
                     "frames 30\ntap StaminaPlus\nwait \"スタミナ回復\"\nframes 30\n" +
-                    ShotInBuild("stamina-five-rows.png")));
+                    ShotInBuild("stamina-five-rows.png") + "\ncheck"));
     auto* popup = yk::Runtime::Current().FindObjectOfType<RecoveryStaminaPopup>();
     ASSERT_NE(popup, nullptr);
     const auto& rows = Child(popup->Owner(), "Content/Rows");

@@ -102,7 +102,7 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
 }
 
 // The first chapter's boss box holds two runes and two books: once the box is open every reward cell of the result
-// shows its picture, the gold's too.
+// shows its picture, the gold's too, and its name and count fit their boxes.
 TEST_F(SortieRoad, TheResultsRewardCellsShowTheirPictures) {
     ASSERT_TRUE(Run(kToTheMap));
     auto& manager = Manager();
@@ -118,7 +118,7 @@ TEST_F(SortieRoad, TheResultsRewardCellsShowTheirPictures) {
     ASSERT_TRUE(
         Run("wait \"ステージクリア\"\nwait Next\ntap Next\nframes 10\ntap Box\nwait \"入手アイテム\"\n"
             "frames 240\ntap Touch\nwait-gone \"入手アイテム\"\nframes 30\n" +
-            ShotInBuild("result-rewards.png")));
+            ShotInBuild("result-rewards.png") + "\ncheck"));
     const auto cells = yk::Runtime::Current().FindObjectsOfType<collection::GetItem>();
     ASSERT_EQ(cells.size(), 4u) << "the gold, two runes and the books";
     for (const auto* cell : cells) {
