@@ -179,7 +179,8 @@ TEST_F(ResultPiecesTest, ObtainedItemsRowsKeepTheirSizeInLineWithTheGold) {
     }
 }
 
-// The amounts of the paid box's question end on one line, whether the box can be paid or not.
+// The amounts of the paid box's question end on one line, whether the box can be paid or not, and the button that
+// buys gold stands clear below the last of them.
 TEST_F(ResultPiecesTest, ThePaidBoxsAmountsEndInOneColumn) {
     ResultStandIn& result = StandIn();
     for (const std::uint32_t gold : {1234u, 5u}) {
@@ -191,6 +192,9 @@ TEST_F(ResultPiecesTest, ThePaidBoxsAmountsEndInOneColumn) {
         const float right = SpanOf(content.GetTransform().Find("Cost/Num")->Owner()).right;
         for (const char* amount : {"Held/Num", "After/Num"})
             EXPECT_FLOAT_EQ(SpanOf(content.GetTransform().Find(amount)->Owner()).right, right) << amount << " " << gold;
+        const auto after = content.GetTransform().Find("After")->Owner().GetRectTransform()->WorldCorners();
+        const float buyTop = content.GetTransform().Find("BuyOrb")->Owner().GetRectTransform()->WorldCorners()[2].y;
+        EXPECT_GE(after[0].y - buyTop, (after[2].y - after[0].y) / 2) << "half a row between them, " << gold;
         popup->OnTapClose();
         ASSERT_TRUE(Run("frames 20"));
     }
