@@ -141,6 +141,30 @@ TEST_F(DrawnWindows, TheSecondChaptersLanternsAndLeaderKeepOffTheNodesAndTheButt
     EXPECT_FALSE(BoxOf(Child(map, "Leader")).Overlaps(BoxOf(Child(screen, "Home"))));
 }
 
+// Chapter 1 with the road played to its last node: once the characters that joined on the way have been shown,
+// the leader stands on the map again, and walked to 黒霧の淵 on the right it stays clear of the chapter button.
+TEST_F(DrawnWindows, TheFirstChaptersLeaderComesBackAfterTheNewCharactersAndKeepsOffTheChapterButton) {
+    ASSERT_TRUE(Run(kToTheMap));
+    PlayTheRoadTo(9);
+    ASSERT_TRUE(Run(std::string(kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap) + "frames 600"));
+    int shown = 0;
+    for (; shown < 6 && Drive().Find("\"OK\""); ++shown) ASSERT_TRUE(Run("frames 30\ntap \"OK\"\nframes 60"));
+    ASSERT_GT(shown, 0);
+    auto* scene = yk::Runtime::Current().FindObjectOfType<SortieScene>();
+    ASSERT_NE(scene, nullptr);
+    auto* figure = yk::Runtime::Current().FindObjectOfType<SortieSceneRigAnim>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->HasModel());
+    ASSERT_TRUE(
+        Run("wait StageNode6\nframes 30\ntap StageNode6\nwait Stage8\ntap Close\nwait-gone Stage8\nframes 60\n" +
+            ShotInBuild("map-chapter1-end.png")));
+    EXPECT_TRUE(figure->HasModel());
+    const auto& map = Child(scene->Owner(), "Screen/Map");
+    const Box leader = BoxOf(Child(map, "Leader"));
+    EXPECT_TRUE(leader.Overlaps(BoxOf(Child(map, "StageNode6/Face")))) << "the leader stands on its node " << leader;
+    EXPECT_FALSE(leader.Overlaps(BoxOf(Child(scene->Owner(), "Screen/ChapterSelect")))) << leader;
+}
+
 // The stage list shows from its first frame with its pictures: the chapter's banner, the place, each stage's title.
 TEST_F(DrawnWindows, TheStageListShowsOnlyOnceItsPicturesAreIn) {
     ASSERT_TRUE(Run(std::string(kToTheMap) + "tap StageNode2"));

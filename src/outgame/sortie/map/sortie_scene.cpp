@@ -224,6 +224,10 @@ void SortieSceneRigAnim::RigSetLeft() {
 }
 
 void SortieSceneRigAnim::LateUpdate() {
+    // A window that shows a character of its own, a new character's, takes the scene's one figure: once no window
+    // is open the leader stands on the map again.
+    if (_data && !HasModel() && yk::Runtime::Current().FindObjectsOfType<OrvLib::UI::Window>().empty())
+        LoadPreviewRig();
     FollowFrame();
 }
 
