@@ -159,8 +159,8 @@ TEST_F(ResultPiecesTest, ObtainedItemsRowsKeepTheirSizeInLineWithTheGold) {
         popup->GetItems = {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count)};
         popup->GetGoald = 120;
         PopupManager::Open(popup, false, true).Subscribe();
-        ASSERT_TRUE(
-            Run(fmt::format("frames {}\n", 60 * count + 30) + ShotInBuild(fmt::format("item-get-{}.png", count))));
+        ASSERT_TRUE(Run(fmt::format("frames {}\n", 60 * count + 30) +
+                        ShotInBuild(fmt::format("item-get-{}.png", count)) + "\ncheck"));
         const auto* list = popup->Owner().GetTransform().Find("Content/Items");
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->Owner().Children().size(), count);
@@ -187,7 +187,7 @@ TEST_F(ResultPiecesTest, ThePaidBoxsAmountsEndInOneColumn) {
         auto* popup = OpenPopup<OpenTreasureBoxPopup>(OpenTreasureBoxPopup::kTemplate);
         popup->SetData(&result, 10001, nullptr, 1, nullptr);
         popup->TextNeedGoldChange(gold);
-        ASSERT_TRUE(Run("frames 20\n" + ShotInBuild(fmt::format("paid-box-{}.png", gold))));
+        ASSERT_TRUE(Run("frames 20\n" + ShotInBuild(fmt::format("paid-box-{}.png", gold)) + "\ncheck"));
         const auto& content = popup->Owner().GetTransform().Find("Content")->Owner();
         const float right = SpanOf(content.GetTransform().Find("Cost/Num")->Owner()).right;
         for (const char* amount : {"Held/Num", "After/Num"})

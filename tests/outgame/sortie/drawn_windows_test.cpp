@@ -157,7 +157,7 @@ TEST_F(DrawnWindows, TheFirstChaptersLeaderComesBackAfterTheNewCharactersAndKeep
     EXPECT_TRUE(figure->HasModel());
     ASSERT_TRUE(
         Run("wait StageNode6\nframes 30\ntap StageNode6\nwait Stage8\ntap Close\nwait-gone Stage8\nframes 60\n" +
-            ShotInBuild("map-chapter1-end.png")));
+            ShotInBuild("map-chapter1-end.png") + "\ncheck"));
     EXPECT_TRUE(figure->HasModel());
     const auto& map = Child(scene->Owner(), "Screen/Map");
     const Box leader = BoxOf(Child(map, "Leader"));
@@ -172,7 +172,7 @@ TEST_F(DrawnWindows, TheStageListShowsOnlyOnceItsPicturesAreIn) {
         const auto* button = Drive().Find("Stage2");
         return button && button->ActiveInHierarchy();
     });
-    ASSERT_TRUE(Run(yk::testing::ShotInBuild("stage-list-first-frame.png")));
+    ASSERT_TRUE(Run(yk::testing::ShotInBuild("stage-list-first-frame.png") + "\ncheck"));
     // The button stands in the window's list of stages.
     const auto& content = Drive().Find("Stage2")->GetTransform().Parent()->Parent()->Owner();
     for (const char* path : {"Chapter", "Place", "Stages/Stage2/Title"})
