@@ -31,6 +31,22 @@ std::string ContextPath(const yk::Object& context) {
     return {};
 }
 
+// Without the game's log an error is still reported, unseen, so that a run that goes wrong fails its tests in every
+// build; what the player sees stays as quiet as before.
+void ReportError(std::string_view message, std::string_view context) {
+    if (Debug::isDebugBuild())
+        yk::Log::Write(yk::LogType::Error, message, context);
+    else
+        yk::Log::Unseen(yk::LogType::Error, message, context);
+}
+
+void ReportException(const std::exception_ptr& exception, std::string_view context) {
+    if (Debug::isDebugBuild())
+        yk::Log::Exception(exception, context);
+    else
+        yk::Log::UnseenException(exception, context);
+}
+
 bool DebuggerAttached() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -77,16 +93,16 @@ void Debug::LogWarning(std::string_view message, const yk::Object& context) {
     if (isDebugBuild()) yk::Log::Write(yk::LogType::Warning, message, ContextPath(context));
 }
 void Debug::LogError(std::string_view message) {
-    if (isDebugBuild()) yk::Log::Write(yk::LogType::Error, message);
+    ReportError(message, {});
 }
 void Debug::LogError(std::string_view message, const yk::Object& context) {
-    if (isDebugBuild()) yk::Log::Write(yk::LogType::Error, message, ContextPath(context));
+    ReportError(message, ContextPath(context));
 }
 void Debug::LogException(const std::exception_ptr& exception) {
-    if (isDebugBuild()) yk::Log::Exception(exception);
+    ReportException(exception, {});
 }
 void Debug::LogException(const std::exception_ptr& exception, const yk::Object& context) {
-    if (isDebugBuild()) yk::Log::Exception(exception, ContextPath(context));
+    ReportException(exception, ContextPath(context));
 }
 
 void Debug::LogAssertion(std::string_view) {

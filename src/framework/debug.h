@@ -1,5 +1,6 @@
 // The game's log: every line that the game's own code writes goes through `Debug`, which passes it on to the engine's
-// log only in a debug build. A release build writes nothing, errors and exceptions included.
+// log only in a debug build. A release build writes nothing, but still reports its errors and exceptions unseen, so
+// that the driver and the tests count them in every build.
 #pragma once
 
 #include <fmt/format.h>
@@ -14,8 +15,9 @@
 #include "platform/objects/game_object.h"
 #include "platform/render/color.h"
 
-/// Forwards to the engine's log while `isDebugBuild()` holds. The flag is read from the engine once, on the first
-/// use or at start-up, and never changes during the run.
+/// Forwards to the engine's log while `isDebugBuild()` holds; otherwise errors and exceptions go to it unseen
+/// (`yk::Log::Unseen`) and the rest nowhere. The flag is read from the engine once, on the first use or at start-up,
+/// and never changes during the run.
 class Debug {
 public:
     /// True in a debug build. Filled from the engine's flag on the first read and cached for the run.
@@ -51,11 +53,11 @@ public:
     }
     template <class... A>
     static void LogErrorFormat(fmt::format_string<A...> format, A&&... args) {
-        if (isDebugBuild()) LogError(fmt::format(format, std::forward<A>(args)...));
+        LogError(fmt::format(format, std::forward<A>(args)...));
     }
     template <class... A>
     static void LogErrorFormat(const yk::Object& context, fmt::format_string<A...> format, A&&... args) {
-        if (isDebugBuild()) LogError(fmt::format(format, std::forward<A>(args)...), context);
+        LogError(fmt::format(format, std::forward<A>(args)...), context);
     }
 
     /// Assertions write nothing in any build; they only read the flag.

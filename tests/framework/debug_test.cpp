@@ -1,14 +1,20 @@
 // The game's log wrapper: the forms that point a line at an object carry its path, and nothing is written in a
-// release build or for an assertion.
+// release build or for an assertion; a release build's errors and exceptions are still counted, unseen.
 #include "framework/debug.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
+#include "platform/os/handled_failure.h"
 #include "platform/runtime_fixture.h"
 
 namespace {
+
+struct Told : std::runtime_error, yk::HandledFailure {
+    using std::runtime_error::runtime_error;
+};
 
 class DebugTest : public yk::testing::RuntimeTest {
 protected:
@@ -48,16 +54,41 @@ TEST_F(DebugTest, TheContextFormsWriteTheirLineAtTheObjectsPath) {
     EXPECT_NE(gauge.Path().find("Hud"), std::string::npos);
 }
 
-TEST_F(DebugTest, AReleaseBuildWritesNothingAndDrawsNoLine) {
+TEST_F(DebugTest, AReleaseBuildWritesNothingAndDrawsNoLineButStillReportsItsErrorsUnseen) {
     Debug::SetEngineFlag(false);
     Debug::ResetForNewRun();
+    std::vector<yk::LogEntry> unseen;
+    const int hearsUnseen = yk::Log::AddListener([&](const yk::LogEntry& entry) { unseen.push_back(entry); }, true);
     int lines = 0;
     Debug::SetLineSink([&](const Debug::Line&) { ++lines; });
-    WriteEveryContextForm(Rt().CreateObject("Hud"));
+    yk::GameObject& hud = Rt().CreateObject("Hud");
+
+    ::testing::internal::CaptureStderr();
+    WriteEveryContextForm(hud);
+    Debug::LogException(std::make_exception_ptr(std::runtime_error("the oil ran dry")), hud);
+    Debug::LogException(std::make_exception_ptr(Told("the player was told")));
+    Debug::LogErrorFormat("{} wicks", 2);
     Debug::DrawLine({0, 0, 0}, {1, 1, 0});
-    EXPECT_TRUE(entries.empty());
-    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the terminal stays quiet";
+    yk::Log::RemoveListener(hearsUnseen);
     Debug::SetLineSink(nullptr);
+
+    EXPECT_TRUE(entries.empty()) << "the game's own listeners hear nothing";
+    EXPECT_EQ(lines, 0);
+    ExpectErrors(3);
+    const struct {
+        yk::LogType type;
+        std::string message, context;
+    } reported[] = {{yk::LogType::Error, "n = 7", hud.Path()},
+                    {yk::LogType::Exception, "the oil ran dry", hud.Path()},
+                    {yk::LogType::Error, "2 wicks", ""}};
+    ASSERT_EQ(unseen.size(), std::size(reported)) << "only errors and exceptions are reported, not a handled failure";
+    for (std::size_t i = 0; i < unseen.size(); ++i) {
+        EXPECT_EQ(unseen[i].type, reported[i].type);
+        EXPECT_EQ(unseen[i].message, reported[i].message);
+        EXPECT_EQ(unseen[i].context, reported[i].context);
+        EXPECT_FALSE(unseen[i].shown);
+    }
 }
 
 }  // namespace

@@ -138,10 +138,14 @@ Driver::Driver(DriverOptions options, std::ostream& out)
         _options.game.dataDir = _ownDataDir;
     }
     _errorsBefore = Log::ErrorCount();
-    _listener = Log::AddListener([this](const LogEntry& entry) {
-        if (entry.type == LogType::Error || entry.type == LogType::Exception || entry.type == LogType::Assert)
-            _lastError = entry.context.empty() ? entry.message : fmt::format("{} ({})", entry.message, entry.context);
-    });
+    // Errors that the game keeps from its log fail a run as well: a run without --debug must prove as much.
+    _listener = Log::AddListener(
+        [this](const LogEntry& entry) {
+            if (entry.type == LogType::Error || entry.type == LogType::Exception || entry.type == LogType::Assert)
+                _lastError =
+                    entry.context.empty() ? entry.message : fmt::format("{} ({})", entry.message, entry.context);
+        },
+        true);
     try {
         StartHost();
     } catch (...) {

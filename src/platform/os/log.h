@@ -17,9 +17,11 @@ struct LogEntry {
     LogType type;
     std::string message;
     std::string context;  // path of the object the entry is about, or empty
+    bool shown = true;    // false for an error reported unseen (see `Log::Unseen`)
 };
 
-/// Process-wide log. Errors and exceptions are counted so that tests and the driver can fail on any of them.
+/// Process-wide log. Errors and exceptions are counted so that tests and the driver can fail on any of them, those
+/// reported unseen included.
 class Log {
 public:
     using Listener = std::function<void(const LogEntry&)>;
@@ -41,11 +43,17 @@ public:
     /// Logs an exception caught by the run time's safety net, with the path of the object whose code threw.
     static void Exception(const std::exception_ptr& error, std::string_view context = {});
 
-    /// Adds a listener; the returned id removes it.
-    static int AddListener(Listener listener);
+    /// An error or exception that the game keeps from its log (its own log is off): counted like any other, and
+    /// heard only by the listeners that ask for unseen entries, but neither printed nor heard by the game's own
+    /// listeners. Anything milder is dropped.
+    static void Unseen(LogType type, std::string_view message, std::string_view context = {});
+    static void UnseenException(const std::exception_ptr& error, std::string_view context = {});
+
+    /// Adds a listener; the returned id removes it. Only one that asks for them hears unseen entries.
+    static int AddListener(Listener listener, bool unseenToo = false);
     static void RemoveListener(int id);
 
-    /// Errors and exceptions logged since the last reset.
+    /// Errors and exceptions logged or reported unseen since the last reset.
     static int ErrorCount();
     static void ResetErrorCount();
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/installers.h"
+#include "framework/debug.h"
 #include "platform/input/input.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
@@ -47,11 +49,15 @@ public:
     glm::vec2 dragEnd{0};
 };
 
-/// Complains in the log when pressed, as a game fault would; once G is pressed, it complains as the game ends.
+/// Complains in the log when pressed, as a game fault would; once G is pressed, it complains as the game ends. D and
+/// E report through the game's own log, which a run without --debug keeps off.
 class Faulty : public Component {
 public:
     void Update() override {
         if (input::Input::Get().GetKeyDown(input::Key::F)) Log::Error("the lantern went out");
+        if (input::Input::Get().GetKeyDown(input::Key::D)) Debug::LogError("the wick is wet", Owner());
+        if (input::Input::Get().GetKeyDown(input::Key::E))
+            Debug::LogException(std::make_exception_ptr(std::runtime_error("the oil ran dry")));
         if (input::Input::Get().GetKeyDown(input::Key::G)) smokes = true;
     }
     void OnDestroy() override {
@@ -159,6 +165,32 @@ TEST_F(DriverCommandsTest, AScriptEndsTheGameAndFailsWhenItsEndLogsAnError) {
 
     std::istringstream quiet("restart\nwait-scene Tiny\nframes 10\n");
     EXPECT_EQ(Drive().RunScript(quiet, "quiet.txt"), 0) << TakeOutput();
+}
+
+TEST_F(DriverCommandsTest, AnErrorTheGameKeepsFromItsLogStillFailsTheRun) {
+    // The game sets its log as it starts: off, without --debug.
+    options.install = [](GameHost& host) {
+        InstallGame(host);
+        InstallTinyScene(host);
+    };
+    ASSERT_TRUE(Run("wait-scene Tiny"));
+    ASSERT_FALSE(Debug::isDebugBuild()) << "without --debug the game's own log is off, in every build";
+    ::testing::internal::CaptureStderr();
+    std::istringstream script("key D\nframes 10\n");
+    const int exitCode = Drive().RunScript(script, "wick.txt");
+    Drive().Execute("restart");
+    const auto exception = Run("wait-scene Tiny\nkey E");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(exitCode, 1);
+    const std::string output = TakeOutput();
+    EXPECT_THAT(output, HasSubstr("wick.txt:1: key D: an error was logged: the wick is wet (Panel)\n"));
+    EXPECT_THAT(output, HasSubstr(", errors 1\n"));
+    EXPECT_FALSE(exception);
+    EXPECT_THAT(exception.message(), HasSubstr("an error was logged: the oil ran dry"));
+    EXPECT_THAT(printed, Not(HasSubstr("wick"))) << "the player's terminal stays as quiet as the game's log";
+    EXPECT_THAT(printed, Not(HasSubstr("oil")));
+    ExpectErrors(2);
 }
 
 TEST_F(DriverCommandsTest, TheSameSeedAndScriptGiveTheSameRunAfterARestart) {
