@@ -242,12 +242,9 @@ void StorySelectWindow::Start() {
         chapters->AddOptions(options);
         chapters->onValueChanged.AddListener([this](int index) { OnChapterSelect(index); });
     }
-    if (auto* sheets = _sheetDropdown.Get()) {
-        sheets->ClearOptions();
-        sheets->AddOptions(SheetNames());
+    if (auto* sheets = _sheetDropdown.Get())
         sheets->onValueChanged.AddListener([this](int index) { OnSheetSelect(index); });
-    }
-    if (starter) starter->SetStartScenario(_sheetName);
+    Renew();
 }
 
 void StorySelectWindow::OnChapterSelect(int index) {
@@ -256,11 +253,16 @@ void StorySelectWindow::OnChapterSelect(int index) {
     Renew();
 }
 
+// A filled list shows its first sheet, and a pick of the row already shown is not announced: that sheet is the one
+// to play until another is picked, where a name that no sheet of the chapter has would play nothing.
 void StorySelectWindow::Renew() {
+    const auto names = SheetNames();
     if (auto* sheets = _sheetDropdown.Get()) {
         sheets->ClearOptions();
-        sheets->AddOptions(SheetNames());
+        sheets->AddOptions(names);
     }
+    if (!names.empty()) _sheetName = names.front();
+    if (auto* starter = _starter.Get()) starter->SetStartScenario(_sheetName);
 }
 
 void StorySelectWindow::OnSheetSelect(int index) {

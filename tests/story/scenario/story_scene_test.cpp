@@ -807,6 +807,19 @@ TEST_F(StoryDebugSceneTest, TheDebugMenuOpensTheStoryTestSceneWhichShowsItselfAn
     Drive().Shot(Shots() + "story_debug_play.png");
 }
 
+TEST_F(StoryDebugSceneTest, PlaysTheSheetThatItsListShowsBeforeAnyPickAndAfterAChapterChange) {
+    ASSERT_TRUE(
+        Run("wait-scene Title\nframes 240\ntap Debug\nwait OpenAll\ntap \"ストーリー確認\"\n"
+            "wait-scene Debug/StoryDebug\nwait-gone Cover\nexpect \"main01010101\""));
+    const auto* starter = Drive().Rt().FindObjectOfType<AdvEngineStarter>();
+    EXPECT_EQ(starter->StartScenario(), "main01010101") << "the first sheet shows, and is the one to play";
+    // A new chapter's list shows its first sheet, which a pick of that same row would not announce.
+    ASSERT_TRUE(
+        Run("tap Chapter/List\nframes 10\ntap \"ChapterChapter02\"\nframes 10\nexpect \"main01020101\"\n"
+            "tap \"再生\"\nwait-gone Select/Window\nwait NamePlate\nframes 30"));
+    EXPECT_EQ(starter->StartScenario(), "main01020101");
+}
+
 /// A page of two voiced lines, as the page would record it: Dovi's, then Vessa's on the next line.
 Backlog TwoVoicedLines(AdvEngine& engine) {
     auto grid = std::make_shared<StringGrid>("two voices");
