@@ -174,9 +174,9 @@ TEST_F(BattleJourney, TheLordOfTheBlackMistFallsToAPartyOfTwoThatSwapsMidFight) 
     ASSERT_TRUE(Scene().IsGoal()) << "the boss has " << BossHealth() << " of its health";
     EXPECT_TRUE(Pilot().Swapped()) << "the second member came on at the swap key";
     // At the levels the road gives, the boss is a fight of a few tries and no wall: its blows fell a member, and the
-    // party wins within three continues.
+    // party wins within four continues (its sting at a player beneath it makes standing under it and striking cost).
     EXPECT_GT(GameplaySystem::PlayerDeathCount, 0) << "the boss's blows felled a member";
-    EXPECT_LE(Pilot().Continues(), 3) << "the boss fell within a few tries";
+    EXPECT_LE(Pilot().Continues(), 4) << "the boss fell within a few tries";
     EXPECT_EQ(GameplaySystem::World()->BossKillCount(), 1);
     ASSERT_TRUE(Run("frames 600\nwait \"ステージクリア\"\nexpect \"+170\""));  // 110 for the stage, 60 for the boss
     // Its missions: the boss defeated, nobody fell, no damage taken.
