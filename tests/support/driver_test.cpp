@@ -15,6 +15,10 @@ std::string ShotInBuild(std::string_view name) {
     return "shot " + (ContentFolderBesideProgram().parent_path() / name).string();
 }
 
+std::filesystem::path SightsFolder() {
+    return ContentFolderBesideProgram().parent_path() / "screen-sights";
+}
+
 DriverTest::DriverTest() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     // One folder, however deep a parameterised test's name goes.
@@ -39,6 +43,14 @@ void DriverTest::TearDown() {
         ADD_FAILURE() << e.what();
     }
     EXPECT_EQ(_driver->ErrorCount(), _expectedErrors) << "errors were logged";
+    // What its looks at the screen saw, for the test of what the tests see together; only a test that passed counts.
+    if (_driver->Sights().empty() || HasFailure()) return;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = fmt::format("{}.{}", test->test_suite_name(), test->name());
+    std::ranges::replace(name, '/', '-');
+    std::filesystem::create_directories(SightsFolder());
+    std::ofstream out(SightsFolder() / (name + ".txt"));
+    for (const std::string& sight : _driver->Sights()) out << sight << '\n';
 }
 
 drive::Driver& DriverTest::Drive() {

@@ -22,6 +22,9 @@ using namespace drive::routes;
 /// The driver's command that saves a picture of the screen as `name` in the build's folder (the one that holds the
 /// test programs' folder and the compiled content), wherever the test runs from.
 std::string ShotInBuild(std::string_view name);
+/// The build's folder where each test that passed with looks at the screen writes what they saw, a line a sight
+/// (see `drive::ScreenFindings::sights`), in a file named after the test.
+std::filesystem::path SightsFolder();
 
 /// Each test gets its own run of the game, in a data folder of its own, started on first use so that a test may
 /// change `options` before. Commands that fail fail the test with their line; any error that the game logs fails

@@ -389,6 +389,7 @@ std::string Driver::Dump() const {
 
 void Driver::CheckScreen() {
     const ScreenFindings found = drive::CheckScreen(Rt(), *_screen, _host->Input().ScreenSize());
+    _sights.insert(found.sights.begin(), found.sights.end());
     for (const std::string& pass : found.passes)
         if (_passesShown.insert(pass).second) _out << fmt::format("screen: lets pass {}\n", pass);
     std::vector<std::string> faults = found.faults;

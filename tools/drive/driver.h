@@ -97,6 +97,8 @@ public:
     /// says is meant is printed once, with the template and its reason. An icon without a sprite fails once it has
     /// been seen so, with no load out, for a few frames.
     void CheckScreen();
+    /// What every look at the screen so far has seen, as `ScreenFindings::sights` words it, restarts included.
+    const std::set<std::string>& Sights() const { return _sights; }
     /// The process's memory now and at its peak, the allocator's, and the textures', in MiB, on one line.
     std::string Memory() const;
     std::uint64_t StateHash() const;
@@ -131,6 +133,7 @@ private:
     int _listener = 0;
     std::string _lastError;
     std::set<std::string> _passesShown;
+    std::set<std::string> _sights;
     /// Icons without a sprite as last seen, and the frame since which each has been so.
     std::vector<std::pair<Ref<GameObject>, std::int64_t>> _emptyIconsSince;
     std::filesystem::path _ownDataDir;

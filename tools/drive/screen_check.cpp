@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <tuple>
 
 #include "framework/popups/window.h"
+#include "platform/assets/template.h"
 #include "platform/objects/runtime.h"
 #include "platform/objects/scene.h"
 #include "platform/objects/transform.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/intended.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/loop_list_view.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -90,6 +93,7 @@ public:
         CheckCells();
         CheckImages();
         CheckTaps();
+        NoteSights();
         return std::move(_findings);
     }
 
@@ -299,6 +303,87 @@ private:
             Fault(object, nullptr, &ui::Intended::open, "open",
                   fmt::format("{} at {} takes taps while the window {} is open on top", object.Path(), Where(rect),
                               _topWindow->Path()));
+    }
+
+    /// The template a window was made from: the one its object uses, where a scene or another template places it,
+    /// or the one it was made from.
+    static std::string TemplateOf(const GameObject& window) {
+        const auto& source = window.Source();
+        if (!source) return window.Path();
+        auto& library = TemplateLibrary::Instance();
+        const bool own = library.Exists(source->path) && library.Get(source->path) == source;
+        return own || source->chain.empty() ? source->path : source->chain.front();
+    }
+
+    /// Whether the child was made into its parent rather than built with it from the parent's template.
+    static bool MadeInto(const GameObject& parent, const GameObject& child) {
+        const auto& made = parent.Source();
+        return !made || !child.Source() || std::ranges::find(made->children, child.Source()) == made->children.end();
+    }
+
+    /// Objects that a component of the object keeps as a list, its template's own slots that it shows or hides
+    /// by its data, by the parent that holds them. Its template names them by paths from it or from above it.
+    static void FindSlots(GameObject& object, std::map<GameObject*, std::vector<GameObject*>>& slots) {
+        if (!object.Source()) return;
+        for (const auto& component : object.Source()->components) {
+            if (!component.fields.IsMap()) continue;
+            for (const auto& [field, value] : component.fields.Entries()) {
+                if (!value.IsList() || value.Items().size() < 2 ||
+                    !std::ranges::all_of(value.Items(), [](const Data& item) { return item.IsString(); }))
+                    continue;
+                for (GameObject* base = &object; base; base = base->Parent()) {
+                    std::vector<GameObject*> found;
+                    for (const Data& item : value.Items())
+                        if (Transform* at = base->GetTransform().Find(item.AsString())) found.push_back(&at->Owner());
+                    if (found.size() != value.Items().size()) continue;
+                    if (std::ranges::all_of(found, [&](GameObject* o) { return o->Parent() == found[0]->Parent(); }) &&
+                        found[0]->Parent())
+                        slots[found[0]->Parent()] = std::move(found);
+                    break;
+                }
+            }
+        }
+    }
+
+    void NoteSights() {
+        auto& sights = _findings.sights;
+        for (const auto& scene : _runtime.Scenes())
+            if (!scene->Path().empty()) sights.push_back("scene " + scene->Path());
+        std::set<const GameObject*> windows;
+        for (const Drawn& drawn : _drawn)
+            if (drawn.window && Visible(*drawn.object)) windows.insert(drawn.window);
+        for (const GameObject* window : windows) sights.push_back("window " + TemplateOf(*window));
+        for (const auto& scene : _runtime.Scenes()) {
+            std::map<GameObject*, std::vector<GameObject*>> slots;
+            scene->ForEachObject([&](GameObject& object) {
+                if (object.ActiveInHierarchy()) FindSlots(object, slots);
+            });
+            scene->ForEachObject([&](GameObject& list) {
+                if (!list.ActiveInHierarchy()) return;
+                std::optional<std::size_t> cells;
+                if (const auto* loop = list.GetComponent<ui::LoopListView>(); loop && loop->Enabled())
+                    cells = loop->ShownItems().size();
+                else if (const auto slotted = slots.find(&list); slotted != slots.end())
+                    cells = std::ranges::count_if(slotted->second, &GameObject::ActiveInHierarchy);
+                else if (HasEnabled<ui::ILayoutGroup>(list))
+                    cells = std::ranges::count_if(list.Children(), [&](const auto& child) {
+                        return child->ActiveInHierarchy() && !IgnoresLayout(*child) && MadeInto(list, *child);
+                    });
+                if (!cells) return;
+                const auto* window = list.GetComponentInParent<OrvLib::UI::Window>();
+                if (window && !windows.contains(&window->Owner())) return;
+                const GameObject* top = window ? &window->Owner() : nullptr;
+                const bool scrolls = list.GetComponent<ui::LoopListView>() || std::invoke([&] {
+                                         for (const GameObject* o = &list; o && o != top; o = o->Parent())
+                                             if (HasEnabled<ui::ScrollRect>(*o)) return true;
+                                         return false;
+                                     });
+                std::string path = list.Path();
+                if (top && path.starts_with(top->Path())) path = "." + path.substr(top->Path().size());
+                sights.push_back(fmt::format("{} {} {} {}", scrolls ? "scroll" : "list",
+                                             top ? TemplateOf(*top) : scene->Path(), path, *cells ? "full" : "empty"));
+            });
+        }
     }
 
     Runtime& _runtime;

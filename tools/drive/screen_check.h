@@ -26,6 +26,13 @@ struct ScreenFindings {
         std::string fault;
     };
     std::vector<EmptyIcon> emptyIcons;
+    /// What showed, for telling which screens a set of runs has seen: `scene PATH` for each scene loaded, `window
+    /// TEMPLATE` for each window that draws, and `list OWNER PATH empty` or `... full` for each list of a window that
+    /// draws, or of a scene, that is on (OWNER the window's template or the scene, PATH the list's path inside it).
+    /// A list is a layout group or a looping list; it is full while it holds cells made into it, which a layout
+    /// group that places only its template's own children never does. A list that scrolls (a looping one, or one
+    /// inside a scroll view) says `scroll` for `list`.
+    std::vector<std::string> sights;
 };
 
 /// Looks at the screen as it would be drawn now, without drawing it, for: two visible texts, or two visible cells of

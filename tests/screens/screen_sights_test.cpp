@@ -1,0 +1,184 @@
+// The journeys, with the look at the screen on, together see every scene and every window of the game, and every
+// list in them once with cells and once without. Each test that looks at the screen (every journey script, and any
+// test that turns the look on) writes what it saw when it passes (see tests/support/driver_test.cpp); this test reads
+// them all, so it runs after the journeys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "framework/popups/window.h"
+#include "platform/assets/template.h"
+#include "platform/objects/type.h"
+#include "support/driver_test.h"
+
+namespace yk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ContentSource() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+}
+
+struct Meant {
+    std::string_view what;  // a window's template, or a list as `OWNER PATH`
+    std::string_view why;
+};
+
+// Scenes and windows that no journey shows, each with why.
+const std::vector<Meant> kUnseen = {};
+// Lists that the game never shows without a cell, or never with one, each with why.
+const std::vector<Meant> kNeverEmpty = {};
+const std::vector<Meant> kNeverFull = {};
+// What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
+// fails the test until it is taken out.
+const std::vector<std::string_view> kStillToShow = {
+    "no test shows the scene Scenes/Debug/StoryDebug",
+    "no test shows the window Prefab/Common/DebugMenu",
+    "no test shows the window Prefab/Common/WebViewPopup",
+    "no test shows the window Prefab/FadeAnim/EventFadeAnimPopup",
+    "no test shows the window Prefab/FadeAnim/FadeAnimPopup",
+    "no test shows the window Prefab/Home/CharacteEvolutionPopup",
+    "no test shows the window Prefab/Home/Equipment/EquipmentUpgradePopup",
+    "no test shows the window Prefab/Home/Equipment/UpgradeEquipmentSelectPopup",
+    "no test shows the window Prefab/Home/MissionListPopup",
+    "no test shows the window Prefab/Home/OpenTreasureBoxPopup",
+    "no test shows the window Prefab/Home/RecoveryStaminaResultPopup",
+    "no test shows the window Prefab/Sortie/CharacterGetPopup",
+    "no test shows the window Prefab/Sortie/SkipPopup",
+    "no test shows the window Prefab/Title/DownLoadWindow",
+    "no test shows the window Prefab/Title/PopupTransferMember",
+    "no test shows the list prefab/battle/popup/popupstageclear ./content/gains/party empty",
+    "no test shows the list prefab/common/tutorialpanel ./dots empty",
+    "no test shows the list prefab/home/bagpopup ./content empty",
+    "no test shows the list prefab/home/characterpopup ./content/party/slots empty",
+    "no test shows the list prefab/home/characterskillpopup ./content/icons empty",
+    "no test shows the list prefab/home/dictionarypopup ./content empty",
+    "no test shows the list prefab/home/equipment/equipmentpopup ./content empty",
+    "no test shows the list prefab/home/helppopup ./content/titles empty",
+    "no test shows the list prefab/home/loginbonuspopup ./content/days empty",
+    "no test shows the list prefab/home/mailpopup ./content/list/rows empty",
+    "no test shows the list prefab/home/missionpopup ./content/rows empty",
+    "no test shows the list prefab/home/newspopup ./content/carousel empty",
+    "no test shows the list prefab/home/recoverystaminaitempopup ./content/rows empty",
+    "no test shows the list prefab/home/shoppopup ./content empty",
+    "no test shows the list prefab/home/shoppopup ./content/battle empty",
+    "no test shows the list prefab/home/shoppopup ./content/costume empty",
+    "no test shows the list prefab/home/shoppopup ./content/gold empty",
+    "no test shows the list prefab/home/shoppopup ./content/weapon empty",
+    "no test shows the list prefab/sortie/chapterselectpopup ./content/chapters empty",
+    "no test shows the list prefab/sortie/eventstandbypopup ./content empty",
+    "no test shows the list prefab/sortie/eventstandbypopup ./content/party/slots empty",
+    "no test shows the list prefab/sortie/stageselectpopup ./content/stages empty",
+    "no test shows the list prefab/sortie/standbypopup ./content/left/partylist/slots empty",
+    "no test shows the list prefab/sortie/standbypopup ./content/right empty",
+    "no test shows the list prefab/valentine/valentinerewardlistpopup ./content/rows empty",
+    "no test shows the list prefab/valentine/valentinestageselectpopup ./content/buttons empty",
+    "no test shows the list scenes/story story/engine/ui/backlog/list/content empty",
+};
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool Listed(std::span<const Meant> table, std::string_view what) {
+    return std::ranges::any_of(table,
+                               [&](const Meant& m) { return Lower(std::string(m.what)) == Lower(std::string(what)); });
+}
+
+/// Every template in the content whose root is a window, by its address.
+std::set<std::string> WindowTemplates() {
+    std::set<std::string> windows;
+    const fs::path content = ContentSource();
+    for (const auto& entry : fs::recursive_directory_iterator(content / "Prefab")) {
+        if (entry.path().extension() != ".yaml") continue;
+        const std::string address = fs::relative(entry.path(), content).replace_extension().generic_string();
+        const auto node = TemplateLibrary::Instance().Get(address);
+        const bool window = std::ranges::any_of(node->components, [](const TemplateNode::ComponentEntry& c) {
+            if (!c.type->create) return false;
+            const auto made = c.type->create();
+            return dynamic_cast<OrvLib::UI::Window*>(made.get()) != nullptr;
+        });
+        if (window) windows.insert(node->path);
+    }
+    return windows;
+}
+
+std::set<std::string> SceneAddresses() {
+    std::set<std::string> scenes;
+    const fs::path content = ContentSource();
+    for (const auto& entry : fs::recursive_directory_iterator(content / "Scenes"))
+        if (entry.path().extension() == ".yaml")
+            scenes.insert(fs::relative(entry.path(), content).replace_extension().generic_string());
+    return scenes;
+}
+
+class ScreenSightsTest : public DriverTest {};
+
+TEST_F(ScreenSightsTest, TheJourneysSeeEveryScreenAndWindowWithItsListsFullAndEmpty) {
+    // A started game gives the template library its content.
+    ASSERT_TRUE(Run("frames 1"));
+    std::set<std::string> sights;
+    int journeys = 0;
+    ASSERT_TRUE(fs::is_directory(SightsFolder())) << "no journey has run yet: " << SightsFolder();
+    for (const auto& entry : fs::directory_iterator(SightsFolder())) {
+        std::ifstream in(entry.path());
+        // Templates go by their addresses, which ignore case.
+        for (std::string line; std::getline(in, line);) sights.insert(Lower(line));
+        ++journeys;
+    }
+    ASSERT_GT(journeys, 0) << "no journey has run yet: " << SightsFolder();
+
+    std::vector<std::string> gaps;
+    for (const std::string& scene : SceneAddresses())
+        if (!sights.contains(Lower("scene " + scene)) && !Listed(kUnseen, scene))
+            gaps.push_back("no test shows the scene " + scene);
+    for (const std::string& window : WindowTemplates())
+        if (!sights.contains(Lower("window " + window)) && !Listed(kUnseen, window))
+            gaps.push_back("no test shows the window " + window);
+
+    // Each list by its owner and path: whether it scrolls, and how it was seen.
+    struct Seen {
+        bool scrolls = false, empty = false, full = false;
+    };
+    std::map<std::string, Seen> lists;
+    for (const std::string& sight : sights) {
+        const bool scroll = sight.starts_with("scroll ");
+        if (!scroll && !sight.starts_with("list ")) continue;
+        const auto state = sight.rfind(' ');
+        Seen& seen = lists[sight.substr(sight.find(' ') + 1, state - sight.find(' ') - 1)];
+        seen.scrolls |= scroll;
+        (sight.substr(state + 1) == "full" ? seen.full : seen.empty) = true;
+    }
+    for (const auto& [list, seen] : lists) {
+        // A layout group that never holds a made cell places its own children: it is no list of the game's data.
+        if (!seen.full && seen.scrolls && !Listed(kNeverFull, list))
+            gaps.push_back("no test shows the list " + list + " with a cell in it");
+        if (seen.full && !seen.empty && !Listed(kNeverEmpty, list))
+            gaps.push_back("no test shows the list " + list + " empty");
+    }
+    std::string all, still;
+    for (const std::string& gap : gaps)
+        (std::ranges::find(kStillToShow, gap) != kStillToShow.end() ? still : all) += gap + "\n";
+    for (std::string_view gap : kStillToShow)
+        if (std::ranges::find(gaps, gap) == gaps.end())
+            all += fmt::format("shown now, so no longer to be let pass: {}\n", gap);
+    if (!still.empty()) std::cout << "still to show:\n" << still;
+    EXPECT_TRUE(all.empty()) << "in what " << journeys << " tests see:\n" << all;
+}
+
+}  // namespace
+}  // namespace yk::testing
