@@ -87,6 +87,10 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the list prefab/valentine/valentinerewardlistpopup ./content/rows empty",
     "no test shows the list prefab/valentine/valentinestageselectpopup ./content/buttons empty",
     "no test shows the list scenes/story story/engine/ui/backlog/list/content empty",
+    "no test shows the list prefab/battle/popup/itemgetpopup ./content/items with a cell in it",
+    "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
+    "no test shows the list prefab/home/shoppopup ./content/accessory with a cell in it",
+    "no test shows the list scenes/battle battle/screen with a cell in it",
 };
 
 std::string Lower(std::string text) {
@@ -150,22 +154,22 @@ TEST_F(ScreenSightsTest, TheJourneysSeeEveryScreenAndWindowWithItsListsFullAndEm
         if (!sights.contains(Lower("window " + window)) && !Listed(kUnseen, window))
             gaps.push_back("no test shows the window " + window);
 
-    // Each list by its owner and path: whether it scrolls, and how it was seen.
+    // Each list by its owner and path: whether it holds the data's cells, and how it was seen.
     struct Seen {
-        bool scrolls = false, empty = false, full = false;
+        bool data = false, empty = false, full = false;
     };
     std::map<std::string, Seen> lists;
     for (const std::string& sight : sights) {
-        const bool scroll = sight.starts_with("scroll ");
-        if (!scroll && !sight.starts_with("list ")) continue;
+        const bool data = sight.starts_with("list ");
+        if (!data && !sight.starts_with("group ")) continue;
         const auto state = sight.rfind(' ');
         Seen& seen = lists[sight.substr(sight.find(' ') + 1, state - sight.find(' ') - 1)];
-        seen.scrolls |= scroll;
+        seen.data |= data;
         (sight.substr(state + 1) == "full" ? seen.full : seen.empty) = true;
     }
     for (const auto& [list, seen] : lists) {
-        // A layout group that never holds a made cell places its own children: it is no list of the game's data.
-        if (!seen.full && seen.scrolls && !Listed(kNeverFull, list))
+        // A group that never holds a made cell places only its own children: it is no list of the game's data.
+        if (!seen.full && seen.data && !Listed(kNeverFull, list))
             gaps.push_back("no test shows the list " + list + " with a cell in it");
         if (seen.full && !seen.empty && !Listed(kNeverEmpty, list))
             gaps.push_back("no test shows the list " + list + " empty");

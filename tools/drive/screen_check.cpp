@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -21,7 +20,6 @@
 #include "platform/ui/intended.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/loop_list_view.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -360,27 +358,27 @@ private:
             });
             scene->ForEachObject([&](GameObject& list) {
                 if (!list.ActiveInHierarchy()) return;
+                // A looping list, slots, and a layout group that its template leaves without children of its own
+                // hold the data's cells; another layout group holds its own children and may take a made one too.
                 std::optional<std::size_t> cells;
-                if (const auto* loop = list.GetComponent<ui::LoopListView>(); loop && loop->Enabled())
+                bool data = true;
+                if (const auto* loop = list.GetComponent<ui::LoopListView>(); loop && loop->Enabled()) {
                     cells = loop->ShownItems().size();
-                else if (const auto slotted = slots.find(&list); slotted != slots.end())
+                } else if (const auto slotted = slots.find(&list); slotted != slots.end()) {
                     cells = std::ranges::count_if(slotted->second, &GameObject::ActiveInHierarchy);
-                else if (HasEnabled<ui::ILayoutGroup>(list))
+                } else if (HasEnabled<ui::ILayoutGroup>(list)) {
                     cells = std::ranges::count_if(list.Children(), [&](const auto& child) {
                         return child->ActiveInHierarchy() && !IgnoresLayout(*child) && MadeInto(list, *child);
                     });
+                    data = list.Source() && list.Source()->children.empty();
+                }
                 if (!cells) return;
                 const auto* window = list.GetComponentInParent<OrvLib::UI::Window>();
                 if (window && !windows.contains(&window->Owner())) return;
                 const GameObject* top = window ? &window->Owner() : nullptr;
-                const bool scrolls = list.GetComponent<ui::LoopListView>() || std::invoke([&] {
-                                         for (const GameObject* o = &list; o && o != top; o = o->Parent())
-                                             if (HasEnabled<ui::ScrollRect>(*o)) return true;
-                                         return false;
-                                     });
                 std::string path = list.Path();
                 if (top && path.starts_with(top->Path())) path = "." + path.substr(top->Path().size());
-                sights.push_back(fmt::format("{} {} {} {}", scrolls ? "scroll" : "list",
+                sights.push_back(fmt::format("{} {} {} {}", data ? "list" : "group",
                                              top ? TemplateOf(*top) : scene->Path(), path, *cells ? "full" : "empty"));
             });
         }

@@ -29,9 +29,9 @@ struct ScreenFindings {
     /// What showed, for telling which screens a set of runs has seen: `scene PATH` for each scene loaded, `window
     /// TEMPLATE` for each window that draws, and `list OWNER PATH empty` or `... full` for each list of a window that
     /// draws, or of a scene, that is on (OWNER the window's template or the scene, PATH the list's path inside it).
-    /// A list is a layout group or a looping list; it is full while it holds cells made into it, which a layout
-    /// group that places only its template's own children never does. A list that scrolls (a looping one, or one
-    /// inside a scroll view) says `scroll` for `list`.
+    /// A list holds the data's cells: a looping list, the slots that a component keeps as a list field, or a layout
+    /// group that its template leaves without children; it is full while a cell shows. Another layout group says
+    /// `group` for `list`: it holds its template's children, and is full while it also holds a cell made into it.
     std::vector<std::string> sights;
 };
 
