@@ -41,7 +41,9 @@ struct Meant {
 const std::vector<Meant> kUnseen = {};
 // Lists that the game never shows without a cell, or never with one, each with why.
 const std::vector<Meant> kNeverEmpty = {};
-const std::vector<Meant> kNeverFull = {};
+const std::vector<Meant> kNeverFull = {
+    {"prefab/home/shoppopup ./content/accessory", "the shop sells no accessory: none can be worn"},
+};
 // What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
 // fails the test until it is taken out.
 const std::vector<std::string_view> kStillToShow = {
@@ -89,7 +91,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the list scenes/story story/engine/ui/backlog/list/content empty",
     "no test shows the list prefab/battle/popup/itemgetpopup ./content/items with a cell in it",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
-    "no test shows the list prefab/home/shoppopup ./content/accessory with a cell in it",
     "no test shows the list scenes/battle battle/screen with a cell in it",
 };
 
