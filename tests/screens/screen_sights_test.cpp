@@ -58,7 +58,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the window Prefab/Home/MissionListPopup",
     "no test shows the window Prefab/Home/OpenTreasureBoxPopup",
     "no test shows the window Prefab/Home/RecoveryStaminaResultPopup",
-    "no test shows the window Prefab/Sortie/CharacterGetPopup",
     "no test shows the window Prefab/Sortie/SkipPopup",
     "no test shows the window Prefab/Title/DownLoadWindow",
     "no test shows the window Prefab/Title/PopupTransferMember",
@@ -91,7 +90,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the list scenes/story story/engine/ui/backlog/list/content empty",
     "no test shows the list prefab/battle/popup/itemgetpopup ./content/items with a cell in it",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
-    "no test shows the list scenes/battle battle/screen with a cell in it",
 };
 
 std::string Lower(std::string text) {
