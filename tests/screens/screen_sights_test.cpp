@@ -40,7 +40,23 @@ struct Meant {
 // Scenes and windows that no journey shows, each with why.
 const std::vector<Meant> kUnseen = {};
 // Lists that the game never shows without a cell, or never with one, each with why.
-const std::vector<Meant> kNeverEmpty = {};
+const std::vector<Meant> kNeverEmpty = {
+    {"Prefab/Home/CharacterPopup ./Content/Party/Slots",
+     "the party strip always shows its three slots, a free one framed as free, and the leader's is never freed"},
+    {"Prefab/Home/CharacterSkillPopup ./Content/Icons",
+     "every character has learnt its first skill at level 1, the level it starts at"},
+    {"Prefab/Home/Equipment/EquipmentPopup ./Content",
+     "a character keeps the weapon and the costume it came with, and the game has no accessory to list"},
+    {"Prefab/Home/Equipment/UpgradeEquipmentSelectPopup ./Content",
+     "a character keeps the weapon and the costume it came with, the pieces it upgrades"},
+    {"Prefab/Home/BagPopup ./Content", "the bag lists every item of the catalogue, held or not"},
+    {"Prefab/Home/DictionaryPopup ./Content", "the dictionary lists every entry of the catalogue"},
+    {"Prefab/Home/ShopPopup ./Content", "no list of the game's data: the shop's tab pages, of which one always shows"},
+    {"Prefab/Home/ShopPopup ./Content/Battle", "the shop sells every battle item it offers to everyone, however often"},
+    {"Prefab/Home/ShopPopup ./Content/Gold", "the shop sells every gold pack it offers to everyone, however often"},
+    {"Prefab/Home/ShopPopup ./Content/Weapon", "the shop sells every weapon it offers to everyone, held or not"},
+    {"Prefab/Home/ShopPopup ./Content/Costume", "the shop sells every costume it offers to everyone, held or not"},
+};
 const std::vector<Meant> kNeverFull = {
     {"prefab/home/shoppopup ./content/accessory", "the shop sells no accessory: none can be worn"},
 };
@@ -52,9 +68,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the window Prefab/Common/WebViewPopup",
     "no test shows the window Prefab/FadeAnim/EventFadeAnimPopup",
     "no test shows the window Prefab/FadeAnim/FadeAnimPopup",
-    "no test shows the window Prefab/Home/CharacteEvolutionPopup",
-    "no test shows the window Prefab/Home/Equipment/EquipmentUpgradePopup",
-    "no test shows the window Prefab/Home/Equipment/UpgradeEquipmentSelectPopup",
     "no test shows the window Prefab/Home/MissionListPopup",
     "no test shows the window Prefab/Home/OpenTreasureBoxPopup",
     "no test shows the window Prefab/Home/RecoveryStaminaResultPopup",
@@ -63,22 +76,12 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the window Prefab/Title/PopupTransferMember",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/gains/party empty",
     "no test shows the list prefab/common/tutorialpanel ./dots empty",
-    "no test shows the list prefab/home/bagpopup ./content empty",
-    "no test shows the list prefab/home/characterpopup ./content/party/slots empty",
-    "no test shows the list prefab/home/characterskillpopup ./content/icons empty",
-    "no test shows the list prefab/home/dictionarypopup ./content empty",
-    "no test shows the list prefab/home/equipment/equipmentpopup ./content empty",
     "no test shows the list prefab/home/helppopup ./content/titles empty",
     "no test shows the list prefab/home/loginbonuspopup ./content/days empty",
     "no test shows the list prefab/home/mailpopup ./content/list/rows empty",
     "no test shows the list prefab/home/missionpopup ./content/rows empty",
     "no test shows the list prefab/home/newspopup ./content/carousel empty",
     "no test shows the list prefab/home/recoverystaminaitempopup ./content/rows empty",
-    "no test shows the list prefab/home/shoppopup ./content empty",
-    "no test shows the list prefab/home/shoppopup ./content/battle empty",
-    "no test shows the list prefab/home/shoppopup ./content/costume empty",
-    "no test shows the list prefab/home/shoppopup ./content/gold empty",
-    "no test shows the list prefab/home/shoppopup ./content/weapon empty",
     "no test shows the list prefab/sortie/chapterselectpopup ./content/chapters empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content/party/slots empty",
