@@ -68,7 +68,7 @@ Account NewAccount(const RuleContext& context, const ServerShared::Text& name) {
     OpenStage(context, account, context.master.FirstStageId());
     OpenEventStages(context, account);
     for (const auto& [id, count] : settings.items) AddItems(context, account, id, count);
-    account.Mails.push_back(WelcomeMail(context));
+    if (settings.welcomeMail) account.Mails.push_back(WelcomeMail(context));
     return account;
 }
 

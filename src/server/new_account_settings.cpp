@@ -80,6 +80,11 @@ NewAccountSettings NewAccountSettings::Parse(const std::string& text, const std:
         } else if (key == "item") {
             row.ExpectCells(3);
             settings.items.emplace_back(row.Number<std::uint32_t>(1), row.Number<std::uint32_t>(2));
+        } else if (key == "welcome_mail") {
+            single();
+            const std::string& value = row.Text(1);
+            if (value != "yes" && value != "no") row.Fail("'" + value + "' is neither yes nor no");
+            settings.welcomeMail = value == "yes";
         } else if (key == "mail_title") {
             single();
             settings.mailTitle = row.Text(1);
@@ -104,6 +109,7 @@ std::string NewAccountSettings::Format() const {
     text +=
         fmt::format("stamina\t{}\ngold\t{}\nfree_orbs\t{}\nskip_tickets\t{}\n", stamina, gold, freeOrbs, skipTickets);
     for (const auto& [id, count] : items) text += fmt::format("item\t{}\t{}\n", id, count);
+    text += fmt::format("welcome_mail\t{}\n", welcomeMail ? "yes" : "no");
     text += fmt::format("mail_title\t{}\nmail_body\t{}\nmail_gold\t{}\n", mailTitle, mailBody, mailGold);
     for (const auto& [id, count] : mailItems) text += fmt::format("mail_item\t{}\t{}\n", id, count);
     return text;

@@ -27,6 +27,7 @@ struct NewAccountSettings {
     std::int32_t skipTickets = 10;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> items = {{101, 3}, {201, 3}, {202, 3}, {203, 3},
                                                                   {301, 3}, {302, 3}, {303, 3}};
+    bool welcomeMail = true;  // without it a new account's mailbox starts empty
     std::string mailTitle = "ようこそ";
     std::string mailBody = "宵灯りへようこそ。旅の支度にお使いください。";
     std::uint32_t mailGold = 3000;

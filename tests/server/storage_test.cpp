@@ -285,6 +285,22 @@ TEST_F(StorageTest, TheNewAccountStockComesFromTheSettingsFile) {
     EXPECT_NE(message.find("new_account.tsv:2: unknown setting 'silver'"), std::string::npos) << message;
 }
 
+TEST_F(StorageTest, ANewAccountFindsTheWelcomeMailUnlessTheSettingsSayNo) {
+    EXPECT_EQ(Snapshot(CreateUser()).Mails->size(), 1u);
+    const std::filesystem::path file = dataDir / "server" / "new_account.tsv";
+    client.reset();
+    server->Stop();
+    std::ofstream(file, std::ios::trunc) << "welcome_mail\tno\n";
+    StartServer();
+    EXPECT_TRUE(Snapshot(CreateUser()).Mails->empty());
+
+    client.reset();
+    server->Stop();
+    std::ofstream(file, std::ios::trunc) << "welcome_mail\tnone\n";
+    const std::string message = StartFails(dataDir, 0, WithMaster(TestMasterBlob()));
+    EXPECT_NE(message.find("'none' is neither yes nor no"), std::string::npos) << message;
+}
+
 TEST_F(StorageTest, ANewContentBuildReplacesAnUploadedMaster) {
     master::MemoryDatabase db(TestMasterBlob());
     master::ImmutableBuilder patch = db.ToImmutableBuilder();
