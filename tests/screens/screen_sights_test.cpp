@@ -38,7 +38,10 @@ struct Meant {
 };
 
 // Scenes and windows that no journey shows, each with why.
-const std::vector<Meant> kUnseen = {};
+const std::vector<Meant> kUnseen = {
+    {"Prefab/Home/MissionListPopup",
+     "nothing opens it: the home's mission button and its footer's both open Prefab/Home/MissionPopup"},
+};
 // Lists that the game never shows without a cell, or never with one, each with why.
 const std::vector<Meant> kNeverEmpty = {
     {"Prefab/Home/CharacterPopup ./Content/Party/Slots",
@@ -68,9 +71,7 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the window Prefab/Common/WebViewPopup",
     "no test shows the window Prefab/FadeAnim/EventFadeAnimPopup",
     "no test shows the window Prefab/FadeAnim/FadeAnimPopup",
-    "no test shows the window Prefab/Home/MissionListPopup",
     "no test shows the window Prefab/Home/OpenTreasureBoxPopup",
-    "no test shows the window Prefab/Home/RecoveryStaminaResultPopup",
     "no test shows the window Prefab/Sortie/SkipPopup",
     "no test shows the window Prefab/Title/DownLoadWindow",
     "no test shows the window Prefab/Title/PopupTransferMember",
@@ -78,10 +79,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the list prefab/common/tutorialpanel ./dots empty",
     "no test shows the list prefab/home/helppopup ./content/titles empty",
     "no test shows the list prefab/home/loginbonuspopup ./content/days empty",
-    "no test shows the list prefab/home/mailpopup ./content/list/rows empty",
-    "no test shows the list prefab/home/missionpopup ./content/rows empty",
-    "no test shows the list prefab/home/newspopup ./content/carousel empty",
-    "no test shows the list prefab/home/recoverystaminaitempopup ./content/rows empty",
     "no test shows the list prefab/sortie/chapterselectpopup ./content/chapters empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content/party/slots empty",

@@ -4,11 +4,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "framework/scrollview/scroller.h"
 #include "framework/sound/novel_sound_manager.h"
 #include "framework/util/string_extensions.h"
+#include "masterdata/database_builder.h"
+#include "masterdata/immutable_builder.h"
 #include "masterdata/master_db_entity.h"
 #include "outgame/sortie/notices/news_banner.h"
 #include "platform/assets/content.h"
@@ -55,6 +59,7 @@ protected:
 };
 
 TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWithOrbs) {
+    options.checkScreens = true;
     // The server keeps time by the system clock; the game's clock starts there too.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     Drive().Clock().SetWall({std::chrono::duration_cast<std::chrono::seconds>(now).count(), 0});
@@ -84,6 +89,26 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
                     "wait-gone \"回復しました\"\nexpect \"111 / 120\""));
     EXPECT_EQ(user->Orb() + user->FreeOrb(), orbs - 2);
     EXPECT_EQ(GameManager::Instance()->NowStamina(), 111u);
+}
+
+TEST_F(HomeJourneyTest, WithoutOrbsOrStaminaItemsTheRecoveryWindowOffersNothing) {
+    options.checkScreens = true;
+    GiveNewAccounts("free_orbs\t0\nitem\t201\t3\n");
+    ReachHome();
+    ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 30\n" + ShotInBuild("home-recovery-empty.png")));
+    EXPECT_FALSE(Run("expect OrbPlus")) << "no orb row";
+    EXPECT_FALSE(Run("expect ItemPlus")) << "an item that restores no stamina gets no row";
+    ASSERT_TRUE(Run("expect-greyed Recovery"));
+}
+
+TEST_F(HomeJourneyTest, AMailboxWithoutMailShowsAnEmptyList) {
+    options.checkScreens = true;
+    GiveNewAccounts("welcome_mail\tno\n");
+    ReachHome();
+    ASSERT_TRUE(
+        Run("tap MenuButton\nframes 10\ntap Mail\nwait CloseMail\nframes 30\n" + ShotInBuild("home-mail-empty.png")));
+    EXPECT_FALSE(Run("expect \"ようこそ\""));
+    ASSERT_TRUE(Run("tap CloseMail\nwait-gone CloseMail"));
 }
 
 TEST_F(HomeJourneyTest, VolumesAreKeptOverARestartOnceTheCloseButtonSavesThem) {
@@ -277,6 +302,40 @@ TEST_F(HomeJourneyTest, TheSettingsHaveNoDebugButtonWithoutDebug) {
     EXPECT_FALSE(Run("expect Content/Debug"));
     ASSERT_TRUE(Run("key F12\nframes 2"));
     EXPECT_FALSE(Run("expect FreeContinue/Switch")) << "no debug options either";
+}
+
+/// Home against a server whose master data holds no news and no event missions, as between two events.
+class HomeBetweenEventsTest : public HomeJourneyTest {
+protected:
+    HomeBetweenEventsTest() {
+        std::ifstream file(ContentBesideProgram() / "Master" / "Master.bin", std::ios::binary);
+        const wire::Bytes shipped{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const master::MemoryDatabase db(shipped);
+        master::ImmutableBuilder builder = db.ToImmutableBuilder();
+        builder.ReplaceAll(std::vector<master::News>{});
+        std::vector<master::MissionDetails> missions;
+        for (const auto& row : db.MissionDetailsTable().Rows())
+            if (row.MissionMasterID != 3) missions.push_back(row);
+        builder.ReplaceAll(std::move(missions));
+        server::ServerOptions serverOptions;
+        serverOptions.masterBlob = builder.Build().ToDatabaseBuilder().Build();
+        const int port = _server.Start(*options.game.dataDir / "own-server", "127.0.0.1", 0, serverOptions);
+        options.game.server = ServerAddress{"127.0.0.1", port};
+        options.checkScreens = true;
+    }
+    ~HomeBetweenEventsTest() override { _server.Stop(); }
+
+    server::GameServer _server;
+};
+
+TEST_F(HomeBetweenEventsTest, TheNewsAndTheEventMissionsShowEmptyLists) {
+    ReachHome();
+    ASSERT_TRUE(Run(ShotInBuild("home-without-news.png")));
+    EXPECT_FALSE(Run("expect Screen/NewsBanner")) << "a strip with no news to carry is not shown";
+    ASSERT_TRUE(Run("tap News\nwait CloseNews\nframes 30\n" + ShotInBuild("home-news-empty.png") +
+                    "\ntap CloseNews\nwait-gone CloseNews"));
+    ASSERT_TRUE(Run("tap MissionButton\nwait \"デイリー\"\nframes 30\ntap Tabs/Event\nframes 10\nexpect \"1/1\"\n" +
+                    ShotInBuild("home-missions-empty.png") + "\ntap CloseMissions\nwait-gone CloseMissions"));
 }
 
 class DebugHomeJourneyTest : public HomeJourneyTest {

@@ -1,7 +1,5 @@
 #include "outgame/sortie/notices/news_banner.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -17,7 +15,6 @@ YK_COMPONENT(Application::Installer::NewsBannerInstaller)
 
 namespace {
 
-constexpr int kPlaceholderCells = 20;
 constexpr float kCellStartX = 1000;  // a cell at position 0
 constexpr float kCellEndX = -1000;   // a cell at position 1
 
@@ -27,8 +24,6 @@ std::vector<NewsData> BannerItems(const master::MemoryDatabase* db) {
     std::vector<NewsData> items;
     if (db)
         for (const auto& row : db->NewsTable().Rows()) items.push_back({row.BannerImgName.Str()});
-    if (items.empty())
-        for (int i = 0; i < kPlaceholderCells; ++i) items.push_back({fmt::format("Cell {0}", i)});
     return items;
 }
 
@@ -75,6 +70,8 @@ NewsBannerUseCase::NewsBannerUseCase(std::shared_ptr<OrvCA::UI::ScrollView::Scro
 void NewsBannerUseCase::Initialize() {
     const auto db = _masterDb ? _masterDb->DB() : nullptr;
     std::vector<NewsData> items = BannerItems(db.get());
+    _empty = items.empty();
+    if (_empty) return;
     _scroller->SetTotalCount(static_cast<int>(items.size()));
     _scrollView.UpdateContents(std::move(items));
     _subscriptions.Add(_scroller->OnValueChangedSubject.Subscribe(
@@ -150,6 +147,8 @@ void NewsBannerInstaller::Start() {
             in.TryResolve<master::IMasterDbEntity>());
     });
     c.Initialize();
+    // Without news the strip carries nothing, and a dark strip with nothing on it looks broken.
+    if (c.Resolve<UseCase::NewsBannerUseCase>()->Empty()) Owner().SetActive(false);
 }
 
 }  // namespace Application::Installer

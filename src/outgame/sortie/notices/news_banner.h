@@ -29,7 +29,7 @@ struct NewsData {
 }  // namespace Domain::Structure
 using Domain::Structure::NewsData;
 
-/// The strip's items: one per news row in key order with its headline, or "Cell 0" to "Cell 19" without rows.
+/// The strip's items: one per news row in key order with its headline.
 std::vector<NewsData> BannerItems(const master::MemoryDatabase* db);
 
 namespace Domain::Entity {
@@ -122,11 +122,14 @@ public:
                       std::shared_ptr<master::IMasterDbEntity> masterDb);
     ~NewsBannerUseCase() override { _subscriptions.Dispose(); }
     void Initialize() override;
+    /// True when there is no news to carry; the strip then makes no cell and does not scroll.
+    bool Empty() const { return _empty; }
 
 private:
     ScrollView _scrollView;
     std::shared_ptr<OrvCA::UI::ScrollView::ScrollerEntity> _scroller;
     std::shared_ptr<master::IMasterDbEntity> _masterDb;
+    bool _empty = false;
     yk::CompositeSubscription _subscriptions;
 };
 
