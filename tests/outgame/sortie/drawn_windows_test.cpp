@@ -55,7 +55,20 @@ const yk::GameObject& Child(const yk::GameObject& object, std::string_view path)
     return ::testing::AssertionSuccess();
 }
 
-class DrawnWindows : public yk::testing::DriverTest {};
+class DrawnWindows : public yk::testing::DriverTest {
+protected:
+    /// A new account's road played to `stage`, and the map again, where the characters that joined on the way are
+    /// presented one after another and confirmed; gives how many were.
+    int BackOnTheMapPlayedTo(std::uint32_t stage) {
+        EXPECT_TRUE(Run(kToTheMap));
+        PlayTheRoadTo(stage);
+        EXPECT_TRUE(Run(std::string(kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap) + "frames 600"));
+        int presented = 0;
+        for (; presented < 6 && Drive().Find("\"OK\""); ++presented)
+            EXPECT_TRUE(Run("frames 30\ntap \"OK\"\nframes 60"));
+        return presented;
+    }
+};
 
 // Eight attachments are more than a row of full-sized cells holds: the cells shrink, and every one, received mark
 // and all, stays on the card.
@@ -110,12 +123,8 @@ TEST_F(DrawnWindows, TheStaminaRecoveryHoldsTheOrbsAndEveryStaminaItemAboveItsPr
 // Chapter 2 with every node shown: no lantern on a node's face or name plate, and the leader on its first node
 // clear of the home button above it.
 TEST_F(DrawnWindows, TheSecondChaptersLanternsAndLeaderKeepOffTheNodesAndTheButtons) {
-    ASSERT_TRUE(Run(kToTheMap));
-    PlayTheRoadTo(19);
-    ASSERT_TRUE(Run(std::string(kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap) + "frames 600"));
-    // The characters that joined on the way are presented one after another.
-    for (int shown = 0; shown < 6 && Drive().Find("\"OK\""); ++shown)
-        ASSERT_TRUE(Run("frames 30\ntap \"OK\"\nframes 60"));
+    BackOnTheMapPlayedTo(19);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(
         Run("tap ChapterSelect\nwait \"第二章 黒き峰\"\nframes 10\ntap \"第二章 黒き峰\"\nframes 5\ntap \"決定\"\n"
             "frames 900\nwait StageNode11\nframes 120\n" +
@@ -141,15 +150,38 @@ TEST_F(DrawnWindows, TheSecondChaptersLanternsAndLeaderKeepOffTheNodesAndTheButt
     EXPECT_FALSE(BoxOf(Child(map, "Leader")).Overlaps(BoxOf(Child(screen, "Home"))));
 }
 
+/// The leader's frame on the map against what it must not cover on the node it stands for: any node's name plate,
+/// another node's face and the screen's buttons. It stands nearer to its own node than to any other.
+::testing::AssertionResult LeaderStandsClear(const SortieScene& scene, std::string_view standing) {
+    const auto& map = Child(scene.Owner(), "Screen/Map");
+    const Box leader = BoxOf(Child(map, "Leader"));
+    const glm::vec2 feet{(leader.left + leader.right) / 2, leader.bottom};
+    const auto distance = [&](const Box& face) {
+        return glm::distance(feet, glm::vec2{(face.left + face.right) / 2, (face.bottom + face.top) / 2});
+    };
+    const float own = distance(BoxOf(Child(map, std::string(standing) + "/Face")));
+    for (const auto& child : map.Children()) {
+        const auto* node = child->GetComponent<StageNode>();
+        if (!node) continue;
+        const std::string name = node->Data().Name.Str();
+        if (leader.Overlaps(BoxOf(Child(*child, "Name"))))
+            return ::testing::AssertionFailure() << "covers the name plate of " << name << ": " << leader;
+        if (child->Name() == standing) continue;
+        const Box face = BoxOf(Child(*child, "Face"));
+        if (leader.Overlaps(face)) return ::testing::AssertionFailure() << "covers the face of " << name;
+        if (distance(face) <= own) return ::testing::AssertionFailure() << "stands nearer " << name << ": " << leader;
+    }
+    for (const char* button : {"Home", "ChapterSelect"})
+        if (leader.Overlaps(BoxOf(Child(scene.Owner(), std::string("Screen/") + button))))
+            return ::testing::AssertionFailure() << "covers " << button << ": " << leader;
+    return ::testing::AssertionSuccess();
+}
+
 // Chapter 1 with the road played to its last node: once the characters that joined on the way have been shown,
 // the leader stands on the map again, and walked to 黒霧の淵 on the right it stays clear of the chapter button.
 TEST_F(DrawnWindows, TheFirstChaptersLeaderComesBackAfterTheNewCharactersAndKeepsOffTheChapterButton) {
-    ASSERT_TRUE(Run(kToTheMap));
-    PlayTheRoadTo(9);
-    ASSERT_TRUE(Run(std::string(kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap) + "frames 600"));
-    int shown = 0;
-    for (; shown < 6 && Drive().Find("\"OK\""); ++shown) ASSERT_TRUE(Run("frames 30\ntap \"OK\"\nframes 60"));
-    ASSERT_GT(shown, 0);
+    ASSERT_GT(BackOnTheMapPlayedTo(9), 0);
+    ASSERT_FALSE(HasFailure());
     auto* scene = yk::Runtime::Current().FindObjectOfType<SortieScene>();
     ASSERT_NE(scene, nullptr);
     auto* figure = yk::Runtime::Current().FindObjectOfType<SortieSceneRigAnim>();
@@ -159,10 +191,28 @@ TEST_F(DrawnWindows, TheFirstChaptersLeaderComesBackAfterTheNewCharactersAndKeep
         Run("wait StageNode6\nframes 30\ntap StageNode6\nwait Stage8\ntap Close\nwait-gone Stage8\nframes 60\n" +
             ShotInBuild("map-chapter1-end.png") + "\ncheck"));
     EXPECT_TRUE(figure->HasModel());
-    const auto& map = Child(scene->Owner(), "Screen/Map");
-    const Box leader = BoxOf(Child(map, "Leader"));
-    EXPECT_TRUE(leader.Overlaps(BoxOf(Child(map, "StageNode6/Face")))) << "the leader stands on its node " << leader;
-    EXPECT_FALSE(leader.Overlaps(BoxOf(Child(scene->Owner(), "Screen/ChapterSelect")))) << leader;
+    EXPECT_TRUE(LeaderStandsClear(*scene, "StageNode6"));
+}
+
+// Both chapters with every node shown: walked to each node in turn, the leader covers no name plate, no other
+// node's face and neither button, the nodes under the top edge's buttons included.
+TEST_F(DrawnWindows, OnEveryNodeOfBothChaptersTheLeaderCoversNoNamePlateAndNoButton) {
+    BackOnTheMapPlayedTo(19);
+    ASSERT_FALSE(HasFailure());
+    auto* scene = yk::Runtime::Current().FindObjectOfType<SortieScene>();
+    ASSERT_NE(scene, nullptr);
+    const auto walkTo = [&](std::uint32_t node) {
+        const std::string name = "StageNode" + std::to_string(node);
+        ASSERT_TRUE(Run("tap " + name + "\nwait \"ステージ選択\"\ntap Close\nwait-gone \"ステージ選択\"\nframes 20\n" +
+                        ShotInBuild("map-leader-" + std::to_string(node) + ".png")));
+        EXPECT_TRUE(LeaderStandsClear(*scene, name)) << name;
+    };
+    for (const std::uint32_t node : {1, 2, 3, 4, 5, 6}) walkTo(node);
+    ASSERT_TRUE(
+        Run("tap ChapterSelect\nwait \"第二章 黒き峰\"\nframes 10\ntap \"第二章 黒き峰\"\nframes 5\ntap \"決定\"\n"
+            "frames 900\nwait StageNode11\nframes 120"));
+    EXPECT_TRUE(LeaderStandsClear(*scene, "StageNode7")) << "the chapter's first node, where the switch sets it";
+    for (const std::uint32_t node : {8, 9, 10, 11, 10, 9, 8, 7}) walkTo(node);
 }
 
 // The stage list shows from its first frame with its pictures: the chapter's banner, the place, each stage's title.

@@ -98,7 +98,8 @@ TEST(Lanterns, StandOffEveryNodeOnTheShippedRoads) {
         master::ReadMasterDbFile(yk::ContentFolderBesideProgram()), true);
     const auto overlaps = [](glm::vec2 lantern, glm::vec2 node, sortie::NodeBox box) {
         const glm::vec2 centre = node + box.offset;
-        return std::abs(lantern.x - centre.x) < box.half.x && std::abs(lantern.y - centre.y) < box.half.y;
+        const glm::vec2 half = box.half + sortie::kLanternHalf;
+        return std::abs(lantern.x - centre.x) < half.x && std::abs(lantern.y - centre.y) < half.y;
     };
     for (const auto& chapter : db->ChapterTable().Rows()) {
         const auto nodes = sortie::ChapterNodes(*db, chapter.ID);
@@ -110,6 +111,30 @@ TEST(Lanterns, StandOffEveryNodeOnTheShippedRoads) {
                         EXPECT_FALSE(overlaps(lantern, node, box))
                             << nodes[i].Name.Str() << ": lantern at " << lantern.x << "," << lantern.y;
         }
+    }
+}
+
+// The leader's figure, 120 by 150 and standing 30 above its lower edge, on a map of 1280 by 720.
+TEST(Leader, StandsOnItsNodeOrAtTheNearestPointWhereItCoversNothing) {
+    const sortie::MapBox figure{{-60, -30}, {60, 120}}, map{{-640, -360}, {640, 360}};
+    const sortie::MapBox button{{400, 280}, {620, 340}}, plate{{380, 160}, {560, 190}};
+    struct Case {
+        glm::vec2 node;
+        std::vector<sortie::MapBox> keepOff;
+        glm::vec2 stands;
+    };
+    const Case cases[] = {
+        {{0, 0}, {button, plate}, {0, 0}},          // nothing in the way
+        {{470, 100}, {button}, {470, 100}},         // under the button, clear of it
+        {{470, 220}, {button}, {470, 160}},         // under the button: a little lower
+        {{470, 220}, {button, plate}, {340, 220}},  // lower would cover the plate: beside both
+        {{600, 0}, {}, {580, 0}},                   // at the map's edge: within it
+        {{0, 0}, {map}, {0, 0}},                    // nowhere free: on the node
+    };
+    for (const auto& c : cases) {
+        const glm::vec2 at = sortie::StandPoint(c.node, figure, c.keepOff, map);
+        EXPECT_NEAR(at.x, c.stands.x, 0.01f) << c.node.x << "," << c.node.y << " with " << c.keepOff.size();
+        EXPECT_NEAR(at.y, c.stands.y, 0.01f) << c.node.x << "," << c.node.y << " with " << c.keepOff.size();
     }
 }
 

@@ -47,16 +47,21 @@ std::optional<std::pair<float, float>> InsideAlongRay(glm::vec2 origin, glm::vec
     return std::pair{from, to};
 }
 
-/// How far a road leaving the node at `node` along `direction` runs over the node's face and name plate.
+/// How far a road leaving the node at `node` along `direction` runs over the node's face and name plate, with half
+/// a lantern around them.
 float DistanceOutOfNode(glm::vec2 node, glm::vec2 direction) {
     float out = 0;
     // The two boxes overlap: the road is out once it has left whichever of them it is in, twice over.
     for (int pass = 0; pass < 2; ++pass)
         for (const NodeBox& box : {kNodeFace, kNodePlate})
-            if (const auto inside = InsideAlongRay(node, direction, box, node); inside && inside->first <= out)
+            if (const auto inside = InsideAlongRay(node, direction, {box.offset, box.half + kLanternHalf}, node);
+                inside && inside->first <= out)
                 out = std::max(out, inside->second);
     return out;
 }
+
+/// Rounding slack, so that a figure set flush against an edge counts as clear of it.
+constexpr float kFlush = 0.01f;
 
 }  // namespace
 
@@ -132,6 +137,37 @@ std::vector<glm::vec2> LanternPoints(glm::vec2 previous, glm::vec2 current) {
     for (int i = 0; i < count; ++i)
         points.push_back(previous + direction * (first + LantanDistance * static_cast<float>(i)));
     return points;
+}
+
+MapBox Placed(NodeBox box, glm::vec2 point) {
+    const glm::vec2 centre = point + box.offset;
+    return {centre - box.half, centre + box.half};
+}
+
+glm::vec2 StandPoint(glm::vec2 node, MapBox figure, std::span<const MapBox> keepOff, MapBox bounds) {
+    const auto fits = [&](glm::vec2 at) {
+        const MapBox placed = figure.Moved(at).Grown(-kFlush);
+        if (placed.low.x < bounds.low.x || placed.low.y < bounds.low.y || placed.high.x > bounds.high.x ||
+            placed.high.y > bounds.high.y)
+            return false;
+        return std::ranges::none_of(keepOff, [&](const MapBox& box) { return placed.Overlaps(box); });
+    };
+    if (fits(node)) return node;
+    // The nearest free point has each coordinate either the node's or set so that the figure's edge meets an edge of
+    // a box it keeps off or of the bounds.
+    std::vector<float> xs{node.x, bounds.low.x - figure.low.x, bounds.high.x - figure.high.x};
+    std::vector<float> ys{node.y, bounds.low.y - figure.low.y, bounds.high.y - figure.high.y};
+    for (const MapBox& box : keepOff) {
+        xs.insert(xs.end(), {box.low.x - figure.high.x, box.high.x - figure.low.x});
+        ys.insert(ys.end(), {box.low.y - figure.high.y, box.high.y - figure.low.y});
+    }
+    std::optional<glm::vec2> nearest;
+    for (const float x : xs)
+        for (const float y : ys)
+            if (const glm::vec2 at{x, y};
+                (!nearest || glm::distance(at, node) < glm::distance(*nearest, node)) && fits(at))
+                nearest = at;
+    return nearest.value_or(node);
 }
 
 StageMark MarkOf(const master::MemoryDatabase& db, const master::Stage& stage, const userdata::UserStageEntity& record,

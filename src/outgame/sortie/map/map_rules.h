@@ -1,11 +1,12 @@
 // What the chapter map, the stage list and the chapter list read from the master rows and the user's stage records:
-// which nodes show, which are complete, which stages count as cleared, which chapters are reached, and where the
-// lanterns between two nodes stand.
+// which nodes show, which are complete, which stages count as cleared, which chapters are reached, where the
+// lanterns between two nodes stand and where the leader stands for a node.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,15 +57,35 @@ std::int32_t ShownNodeIndex(std::int32_t savedIndex, std::size_t nodeCount);
 struct NodeBox {
     glm::vec2 offset{0}, half{0};
 };
-/// What a node covers on the map, with half a lantern (40 by 64, Prefab/Sortie/Lantern) around it: its face (96 by
-/// 96 at the point) and its name plate (180 by 32, hanging from the face's lower edge; Prefab/Sortie/StageNode).
-inline constexpr NodeBox kNodeFace{{0, 0}, {48 + 20, 48 + 32}};
-inline constexpr NodeBox kNodePlate{{0, -48}, {90 + 20, 16 + 32}};
+/// What a node covers on the map: its face (96 by 96 at the point) and its name plate (180 by 32, hanging from the
+/// face's lower edge; Prefab/Sortie/StageNode).
+inline constexpr NodeBox kNodeFace{{0, 0}, {48, 48}};
+inline constexpr NodeBox kNodePlate{{0, -48}, {90, 16}};
+/// Half a lantern (40 by 64, Prefab/Sortie/Lantern): how far a lantern's point keeps off a node's face and plate.
+inline constexpr glm::vec2 kLanternHalf{20, 32};
 
 /// The lanterns between two shown nodes: every 75 units along the stretch of road that lies outside both nodes'
 /// face and name plate, centred on it, one at its middle when it is shorter. None when the nodes' boxes meet, or
 /// when the previous node stands at the origin.
 std::vector<glm::vec2> LanternPoints(glm::vec2 previous, glm::vec2 current);
+
+/// A rectangle on the map in map units: its lower left and upper right corners.
+struct MapBox {
+    glm::vec2 low{0}, high{0};
+    /// Boxes whose edges only touch do not overlap.
+    bool Overlaps(const MapBox& other) const {
+        return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
+    }
+    MapBox Moved(glm::vec2 by) const { return {low + by, high + by}; }
+    MapBox Grown(float by) const { return {low - by, high + by}; }
+};
+/// Where a node's box lies for a node at `point`.
+MapBox Placed(NodeBox box, glm::vec2 point);
+
+/// Where the leader stands for the node at `node`, its figure's box given from the point it stands on: on the node
+/// when the figure there covers none of `keepOff` and lies within `bounds`; else at the nearest point where it does;
+/// on the node when there is none.
+glm::vec2 StandPoint(glm::vec2 node, MapBox figure, std::span<const MapBox> keepOff, MapBox bounds);
 
 /// The mark of a shown stage in its node's list.
 enum class StageMark { New, Clear, Complete };

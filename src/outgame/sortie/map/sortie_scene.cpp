@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "framework/sound/novel_sound_manager.h"
 #include "outgame/collection/characters/character_get_popup.h"
@@ -34,9 +35,8 @@ constexpr float kLanternInterval = 0.5f;
 constexpr float kNewNodeReveal = 1.0f;
 constexpr float kWalkSoundInterval = 0.5f;
 constexpr float kFigureScale = 2.0f;
-/// The highest the leader's feet stand on the map: its frame (Scenes/Sortie, Screen/Map/Leader) rises 120 above
-/// them, and the home and chapter buttons hang 80 down from the map's top edge at 360.
-constexpr float kFigureHighest = 360 - 80 - 120;
+/// Map units that the leader's frame keeps between itself and a name plate, a face or a button.
+constexpr float kFigureGap = 2;
 constexpr const char* kStageSelectPath = "Prefab/Sortie/StageSelectPopup";
 constexpr const char* kChapterSelectPath = "Prefab/Sortie/ChapterSelectPopup";
 constexpr const char* kGeneratedSkin = "My Generated Skin";
@@ -49,6 +49,18 @@ std::string FourDigits(std::uint32_t id) {
 
 yk::anim::ClipPlayer* ClipsOf(yk::GameObject& object) {
     return object.GetComponentInChildren<yk::anim::ClipPlayer>(true);
+}
+
+/// An object's rectangle in the map's units.
+sortie::MapBox BoxOnMap(const yk::GameObject& object, const yk::Transform& map) {
+    const auto corners = object.GetRectTransform()->WorldCorners();
+    sortie::MapBox box{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const auto& corner : corners) {
+        const glm::vec2 at(map.InverseTransformPoint(corner));
+        box.low = glm::min(box.low, at);
+        box.high = glm::max(box.high, at);
+    }
+    return box;
 }
 
 /// Places a map object at a map position: the anchored position of a UI rectangle, the local one otherwise.
@@ -373,13 +385,37 @@ void SortieScene::ChangeChapterFastPos() {
     if (const auto db = Db()) {
         const auto nodes = sortie::ChapterNodes(*db, _selectedChapterID);
         if (!nodes.empty())
-            PlaceFigure({static_cast<float>(nodes.front().PosX), static_cast<float>(nodes.front().PosY)});
+            PlaceFigure(StandPoint({static_cast<float>(nodes.front().PosX), static_cast<float>(nodes.front().PosY)}));
     }
 }
 
+// The leader's frame covers the node's face, but no name plate, no other node's face and no button of the screen:
+// where it would, the leader stands beside its node.
+glm::vec2 SortieScene::StandPoint(glm::vec2 node) const {
+    const auto db = Db();
+    const auto* figure = SdCharaRawImage ? SdCharaRawImage->GetRectTransform() : nullptr;
+    const auto* map = _stageNodeParent ? _stageNodeParent->GetRectTransform() : nullptr;
+    if (!db || !figure || !map) return node;
+    std::vector<sortie::MapBox> keepOff;
+    const auto records = StageRecords();
+    for (const auto& row : sortie::ChapterNodes(*db, _selectedChapterID)) {
+        if (sortie::ProgressOf(*db, row.ID, *records).openedStages == 0) continue;
+        const glm::vec2 at{static_cast<float>(row.PosX), static_cast<float>(row.PosY)};
+        keepOff.push_back(sortie::Placed(sortie::kNodePlate, at).Grown(kFigureGap));
+        if (at != node) keepOff.push_back(sortie::Placed(sortie::kNodeFace, at).Grown(kFigureGap));
+    }
+    if (const auto* screen = _stageNodeParent->Parent())
+        for (const auto& child : screen->Children())
+            if (child.get() != _stageNodeParent.Get() && child->ActiveInHierarchy() && child->GetRectTransform() &&
+                child->GetComponent<yk::ui::Selectable>())
+                keepOff.push_back(BoxOnMap(*child, *map).Grown(kFigureGap));
+    const glm::vec4 frame = figure->Rect();
+    const glm::vec4 bounds = map->Rect();
+    return sortie::StandPoint(node, {{frame.x, frame.y}, {frame.x + frame.z, frame.y + frame.w}}, keepOff,
+                              {{bounds.x, bounds.y}, {bounds.x + bounds.z, bounds.y + bounds.w}});
+}
+
 void SortieScene::PlaceFigure(glm::vec2 position) {
-    // On a node near the top the leader stands a little lower, in front of it, rather than under a button.
-    position.y = std::min(position.y, kFigureHighest);
     if (SdCharaRawImage) PlaceAt(*SdCharaRawImage, position);
 }
 
@@ -431,7 +467,7 @@ yk::Routine SortieScene::CreateStageNodesRoutine() {
         StageNodesPosXY.emplace_back(static_cast<float>(node.PosX), static_cast<float>(node.PosY));
     // A saved index outside this chapter (another chapter's, or older tables) starts the leader on the first node.
     SaveNodeIndex(sortie::ShownNodeIndex(_myNodeIndex, StageNodesPosXY.size()));
-    if (!StageNodesPosXY.empty()) PlaceFigure(StageNodesPosXY.at(static_cast<std::size_t>(_myNodeIndex)));
+    if (!StageNodesPosXY.empty()) PlaceFigure(StandPoint(StageNodesPosXY.at(static_cast<std::size_t>(_myNodeIndex))));
 
     const std::uint32_t lastNodeID = nodes.empty() ? 0 : nodes.back().ID;
     glm::vec2 previousPosition{0, 0}, currentPosition{0, 0};
@@ -534,13 +570,14 @@ yk::Routine SortieScene::NodeSdCharacterMove(std::int32_t index, master::StageNo
     if (BtnChapterSelect) BtnChapterSelect->SetInteractable(false);
     const std::int32_t step = goal < from ? -1 : 1;
     while (from != goal) {
-        const glm::vec2 start = StageNodesPosXY.at(static_cast<std::size_t>(from));
-        const glm::vec2 end = StageNodesPosXY.at(static_cast<std::size_t>(next));
+        const glm::vec2 startNode = StageNodesPosXY.at(static_cast<std::size_t>(from));
+        const glm::vec2 endNode = StageNodesPosXY.at(static_cast<std::size_t>(next));
         _moveToFlag = true;
         if (_sortieSceneRigAnim) {
-            if (start.x < end.x) _sortieSceneRigAnim->RigSetRight();
-            if (start.x > end.x) _sortieSceneRigAnim->RigSetLeft();
+            if (startNode.x < endNode.x) _sortieSceneRigAnim->RigSetRight();
+            if (startNode.x > endNode.x) _sortieSceneRigAnim->RigSetLeft();
         }
+        const glm::vec2 start = StandPoint(startNode), end = StandPoint(endNode);
         float progress = 0;
         StartRoutine(GroundSe());
         _sdCharaMoveTo = true;

@@ -146,6 +146,8 @@ private:
     bool ChapterSelectPopupAlive() const;
     void NewCharacterCheck();
     void ChangeChapterFastPos();
+    /// Where the leader stands for the node at `node` (in map units).
+    glm::vec2 StandPoint(glm::vec2 node) const;
     void PlaceFigure(glm::vec2 position);
     void FigureOnTop();
     void ClearMap();
