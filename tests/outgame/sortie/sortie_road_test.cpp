@@ -27,6 +27,17 @@ using yk::testing::ShotInBuild;
 const std::string kThroughHomeToTheMap =
     std::string(yk::testing::kMapToHome) + "frames 60\n" + std::string(yk::testing::kHomeToMap);
 
+/// From the stand-by window of the shrine road to its result: the weasel felled on the way, by a skill and a row of
+/// blows, and the road run to its goal.
+const std::string kFellTheWeaselToTheResult = [] {
+    std::string commands =
+        "tap \"出撃\"\nwait-scene Battle\nframes 204\nkey-down Right\nframes 170\nkey Space 20\nframes 40\n"
+        "key-up Right\nkey U\nframes 30\n";
+    for (int blow = 0; blow < 30; ++blow) commands += "key J 2\nframes 8\n";
+    return commands +
+           "wait-gone Kazeitachi\nkey-down Right\nwait-gone BtnPause\nkey-up Right\nwait \"ステージクリア\"\n";
+}();
+
 class SortieRoad : public yk::testing::DriverTest {
 protected:
     GameManager& Manager() { return *GameManager::Instance(); }
@@ -99,6 +110,37 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
     const std::uint32_t afterFirst = result->ShownGold();
     EXPECT_GE(afterFirst, goldBefore + 20) << "the first box is free and gives 20 to 50 gold";
     EXPECT_LE(afterFirst, goldBefore + 50);
+}
+
+// The weasel's box is a roll of the run's one random source, which every effect on the map and in battle draws on,
+// so whether one play drops it rests on everything drawn before. A player who wants the box plays the shrine road
+// again until it drops, and so does this test: the box, once found, opens for its gold, and the stage reads as
+// mastered with the next stage open.
+TEST_F(SortieRoad, TheWeaselsBoxTurnsUpOnAnotherPlayOfTheShrineRoadAndOpensForItsGold) {
+    constexpr int kMostPlays = 20;  // a drop of 39 % missed twenty times over is one run in 19,000
+    options.checkScreens = true;
+    ASSERT_TRUE(Run(std::string(kToTheMap) + "tap StageNode2\nwait Stage2"));
+    StageClearPopup* result = nullptr;
+    int plays = 1;
+    for (;; ++plays) {
+        ASSERT_TRUE(Run("tap Stage2\nwait \"出撃準備\"\n" + kFellTheWeaselToTheResult + "expect \"+71\""))
+            << "play " << plays;
+        result = yk::Runtime::Current().FindObjectOfType<StageClearPopup>();
+        ASSERT_NE(result, nullptr);
+        ASSERT_TRUE(Run("frames 240\ntap Gains/Next\nwait Drops/Buttons/End"));
+        if (!result->Boxes().empty()) break;
+        ASSERT_LT(plays, kMostPlays) << "the weasel dropped no box in " << plays << " plays";
+        ASSERT_TRUE(
+            Run("expect \"宝箱は見つからなかった\"\ntap \"おわる\"\nwait-scene Sortie\nwait Stage2\nframes 60"));
+    }
+    ASSERT_EQ(result->Boxes().size(), 1u) << "the weasel is the road's one enemy";
+    const auto& treasure = *Manager().DB()->TreasureTable().FindByID(static_cast<std::uint32_t>(result->Boxes()[0]));
+    const std::uint32_t goldBefore = result->ShownGold();
+    ASSERT_TRUE(Run("tap Box\nwait \"入手アイテム\"\nframes 60"));
+    EXPECT_GE(result->ShownGold(), goldBefore + treasure.MinGold) << "after " << plays << " plays";
+    EXPECT_LE(result->ShownGold(), goldBefore + treasure.MaxGold);
+    ASSERT_TRUE(Run("tap Touch\nwait-gone \"入手アイテム\"\ntap \"おわる\"\nwait-scene Sortie\nwait Stage3"));
+    EXPECT_TRUE(Run("expect \"制覇\"\nexpect \"NEW\""));
 }
 
 // The first chapter's boss box holds two runes and two books: once the box is open every reward cell of the result
