@@ -67,7 +67,6 @@ const std::vector<Meant> kNeverFull = {
 // fails the test until it is taken out.
 const std::vector<std::string_view> kStillToShow = {
     "no test shows the scene Scenes/Debug/StoryDebug",
-    "no test shows the window Prefab/Common/DebugMenu",
     "no test shows the window Prefab/Common/WebViewPopup",
     "no test shows the window Prefab/FadeAnim/EventFadeAnimPopup",
     "no test shows the window Prefab/FadeAnim/FadeAnimPopup",

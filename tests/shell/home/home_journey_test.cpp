@@ -36,6 +36,9 @@ namespace {
 
 class HomeJourneyTest : public DriverTest {
 protected:
+    // Every home journey looks at the screen as it goes.
+    HomeJourneyTest() { options.checkScreens = true; }
+
     template <class T>
     std::shared_ptr<T> Service() {
         return Drive().Rt().Services().Resolve<T>();
@@ -59,7 +62,6 @@ protected:
 };
 
 TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWithOrbs) {
-    options.checkScreens = true;
     // The server keeps time by the system clock; the game's clock starts there too.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     Drive().Clock().SetWall({std::chrono::duration_cast<std::chrono::seconds>(now).count(), 0});
@@ -92,7 +94,6 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
 }
 
 TEST_F(HomeJourneyTest, WithoutOrbsOrStaminaItemsTheRecoveryWindowOffersNothing) {
-    options.checkScreens = true;
     GiveNewAccounts("free_orbs\t0\nitem\t201\t3\n");
     ReachHome();
     ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 30\n" + ShotInBuild("home-recovery-empty.png")));
@@ -102,7 +103,6 @@ TEST_F(HomeJourneyTest, WithoutOrbsOrStaminaItemsTheRecoveryWindowOffersNothing)
 }
 
 TEST_F(HomeJourneyTest, AMailboxWithoutMailShowsAnEmptyList) {
-    options.checkScreens = true;
     GiveNewAccounts("welcome_mail\tno\n");
     ReachHome();
     ASSERT_TRUE(
@@ -321,7 +321,6 @@ protected:
         serverOptions.masterBlob = builder.Build().ToDatabaseBuilder().Build();
         const int port = _server.Start(*options.game.dataDir / "own-server", "127.0.0.1", 0, serverOptions);
         options.game.server = ServerAddress{"127.0.0.1", port};
-        options.checkScreens = true;
     }
     ~HomeBetweenEventsTest() override { _server.Stop(); }
 
