@@ -59,6 +59,20 @@ const std::vector<Meant> kNeverEmpty = {
     {"Prefab/Home/ShopPopup ./Content/Gold", "the shop sells every gold pack it offers to everyone, however often"},
     {"Prefab/Home/ShopPopup ./Content/Weapon", "the shop sells every weapon it offers to everyone, held or not"},
     {"Prefab/Home/ShopPopup ./Content/Costume", "the shop sells every costume it offers to everyone, held or not"},
+    {"prefab/common/tutorialpanel ./dots",
+     "every tutorial of the game has two pages, and a tutorial of more than one page shows a dot for each"},
+    {"prefab/fadeanim/eventfadeanimpopup .",
+     "no list: the curtain shows the one of its two decorations that fits the stage's kind"},
+    {"prefab/fadeanim/fadeanimpopup .",
+     "no list: the curtain shows the one of its two decorations that fits the stage's kind"},
+    {"prefab/home/helppopup ./content/titles", "the game ships five help articles: its one page shows every title"},
+    {"prefab/home/loginbonuspopup ./content/days", "the login bonus always shows the ten days of its campaign"},
+    {"scenes/story story/engine/ui/backlog/list/content",
+     "the backlog opens from the message window, which shows only with a page's text, and a page with text is kept "
+     "from its start: the backlog holds at least the page being read"},
+    {"scenes/debug/storydebug storydebug/select/dropdown blocker/dropdown list",
+     "the story test scene's lists offer the chapters that the game ships and the sheets of the chosen one, and "
+     "every chapter has sheets"},
 };
 const std::vector<Meant> kNeverFull = {
     {"prefab/home/shoppopup ./content/accessory", "the shop sells no accessory: none can be worn"},
@@ -66,18 +80,9 @@ const std::vector<Meant> kNeverFull = {
 // What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
 // fails the test until it is taken out.
 const std::vector<std::string_view> kStillToShow = {
-    "no test shows the scene Scenes/Debug/StoryDebug",
-    "no test shows the window Prefab/Common/WebViewPopup",
-    "no test shows the window Prefab/FadeAnim/EventFadeAnimPopup",
-    "no test shows the window Prefab/FadeAnim/FadeAnimPopup",
     "no test shows the window Prefab/Home/OpenTreasureBoxPopup",
     "no test shows the window Prefab/Sortie/SkipPopup",
-    "no test shows the window Prefab/Title/DownLoadWindow",
-    "no test shows the window Prefab/Title/PopupTransferMember",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/gains/party empty",
-    "no test shows the list prefab/common/tutorialpanel ./dots empty",
-    "no test shows the list prefab/home/helppopup ./content/titles empty",
-    "no test shows the list prefab/home/loginbonuspopup ./content/days empty",
     "no test shows the list prefab/sortie/chapterselectpopup ./content/chapters empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content/party/slots empty",
@@ -86,7 +91,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the list prefab/sortie/standbypopup ./content/right empty",
     "no test shows the list prefab/valentine/valentinerewardlistpopup ./content/rows empty",
     "no test shows the list prefab/valentine/valentinestageselectpopup ./content/buttons empty",
-    "no test shows the list scenes/story story/engine/ui/backlog/list/content empty",
     "no test shows the list prefab/battle/popup/itemgetpopup ./content/items with a cell in it",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
 };

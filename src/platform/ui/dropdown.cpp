@@ -3,6 +3,7 @@
 #include "platform/objects/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/intended.h"
 #include "platform/ui/layout.h"
 
 namespace yk::ui {
@@ -86,6 +87,7 @@ void Dropdown::Show() {
     blockerRect.anchorMax = {1, 1};
     blockerRect.sizeDelta = {0, 0};
     blocker.AddComponent<Image>().SetColor(render::Color::Clear());
+    blocker.AddComponent<Intended>().open = "an open dropdown's list lies over the window that holds the dropdown";
     Ref<Dropdown> self(this);
     blocker.AddComponent<Button>().onClick.AddListener([self] {
         if (Dropdown* d = self.Get()) d->Hide();

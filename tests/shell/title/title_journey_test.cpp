@@ -155,7 +155,10 @@ TEST_F(UnreadableMasterTest, MasterDataThatCannotBeReadIsToldAndTriedAgain) {
 
 class DebugTitleJourneyTest : public DriverTest {
 protected:
-    DebugTitleJourneyTest() { options.game.debug = true; }
+    DebugTitleJourneyTest() {
+        options.game.debug = true;
+        options.checkScreens = true;
+    }
 };
 
 TEST_F(DebugTitleJourneyTest, TheDebugMenuOpensFromTheTitleWithEmptyListsBeforeTheMasterData) {

@@ -789,7 +789,10 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
 /// The debug build's story test scene, reached from the title's debug menu.
 class StoryDebugSceneTest : public yk::testing::DriverTest {
 protected:
-    StoryDebugSceneTest() { options.game.debug = true; }
+    StoryDebugSceneTest() {
+        options.game.debug = true;
+        options.checkScreens = true;
+    }
     std::string Shots() const { return (*options.game.dataDir / "").string(); }
 };
 
