@@ -76,6 +76,7 @@ protected:
         drive::DriverOptions device;
         device.game.dataDir = _root / name;
         device.game.server = ServerAddress{"127.0.0.1", _port};
+        device.checkScreens = true;
         return device;
     }
 

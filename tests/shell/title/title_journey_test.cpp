@@ -42,6 +42,7 @@ bool Holds(const std::string& text, std::string_view part) {
 
 class TitleJourneyTest : public DriverTest {
 protected:
+    TitleJourneyTest() { options.checkScreens = true; }
     std::string UserId() { return Service<userdata::AccountEntity>(Drive())->Account().UserID.value_or(""); }
 };
 
@@ -133,6 +134,7 @@ private:
 class UnreadableMasterTest : public DriverTest {
 protected:
     UnreadableMasterTest() {
+        options.checkScreens = true;
         options.install = [](GameHost& host) {
             InstallGame(host);
             host.Rt().Services().BindFactory<master::IMasterDbDataStore>(
