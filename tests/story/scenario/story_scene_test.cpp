@@ -728,6 +728,7 @@ TEST_F(StoryFileRetryTest, WithoutTheDialogLayerAFailedFileIsTriedAgainAtOnceAnd
 /// The game from its title, as a player reaches a story: through a stage list.
 class StoryFromStageListTest : public yk::testing::DriverTest {
 protected:
+    StoryFromStageListTest() { options.checkScreens = true; }
     /// As the story scene's tests: the pictures go to the test's own data folder.
     std::string Shots() const { return (*options.game.dataDir / "").string(); }
     bool InScene(std::string_view name) {
