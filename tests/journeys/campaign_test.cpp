@@ -178,7 +178,6 @@ protected:
 };
 
 TEST_F(CampaignJourney, FromANewAccountThroughEveryStoryAndBattleToTheLastBoss) {
-    options.checkScreens = true;
     ASSERT_TRUE(Run(kToTheMap));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(2, 3));
     ASSERT_NO_FATAL_FAILURE(PlayBattle(3, 4));

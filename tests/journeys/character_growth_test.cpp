@@ -18,8 +18,6 @@ const std::string kToTheDetail = std::string(kThen<kRestartedAtHome, kCloseBonus
 
 class CharacterGrowthJourney : public DriverTest {
 protected:
-    CharacterGrowthJourney() { options.checkScreens = true; }
-
     /// How the protective device's switch is tinted: greyed while it takes no tap.
     render::Color SwitchTint() {
         GameObject* toggle = Drive().Find("ProtectSwitch");

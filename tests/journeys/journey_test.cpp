@@ -28,7 +28,6 @@ std::vector<std::string> Scripts() {
 class JourneyTest : public DriverTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(JourneyTest, PlaysThrough) {
-    options.checkScreens = true;
     const fs::path script = ScriptFolder() / (GetParam() + ".drive");
     std::ifstream file(script);
     ASSERT_TRUE(file) << script;

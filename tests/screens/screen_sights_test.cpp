@@ -80,8 +80,6 @@ const std::vector<Meant> kNeverFull = {
 // What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
 // fails the test until it is taken out.
 const std::vector<std::string_view> kStillToShow = {
-    "no test shows the window Prefab/Home/OpenTreasureBoxPopup",
-    "no test shows the window Prefab/Sortie/SkipPopup",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/gains/party empty",
     "no test shows the list prefab/sortie/chapterselectpopup ./content/chapters empty",
     "no test shows the list prefab/sortie/eventstandbypopup ./content empty",
@@ -91,7 +89,6 @@ const std::vector<std::string_view> kStillToShow = {
     "no test shows the list prefab/sortie/standbypopup ./content/right empty",
     "no test shows the list prefab/valentine/valentinerewardlistpopup ./content/rows empty",
     "no test shows the list prefab/valentine/valentinestageselectpopup ./content/buttons empty",
-    "no test shows the list prefab/battle/popup/itemgetpopup ./content/items with a cell in it",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
 };
 
@@ -170,6 +167,10 @@ TEST_F(ScreenSightsTest, TheJourneysSeeEveryScreenAndWindowWithItsListsFullAndEm
         (sight.substr(state + 1) == "full" ? seen.full : seen.empty) = true;
     }
     for (const auto& [list, seen] : lists) {
+        // Only the content's own screens count, and not the lists of a window that no run of the game shows.
+        const std::string owner = list.substr(0, list.find(' '));
+        if (!owner.starts_with("prefab/") && !owner.starts_with("scenes/")) continue;
+        if (Listed(kUnseen, owner)) continue;
         // A group that never holds a made cell places only its own children: it is no list of the game's data.
         if (!seen.full && seen.data && !Listed(kNeverFull, list))
             gaps.push_back("no test shows the list " + list + " with a cell in it");

@@ -27,6 +27,8 @@ DriverTest::DriverTest() {
     _dataDir = std::filesystem::path(::testing::TempDir()) / folder;
     std::filesystem::remove_all(_dataDir);
     options.game.dataDir = _dataDir;
+    // Every test looks at the screens it shows, as a player would; one that shows a broken screen on purpose says so.
+    options.checkScreens = true;
 }
 
 DriverTest::~DriverTest() {

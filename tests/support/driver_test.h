@@ -27,9 +27,10 @@ std::string ShotInBuild(std::string_view name);
 std::filesystem::path SightsFolder();
 
 /// Each test gets its own run of the game, in a data folder of its own, started on first use so that a test may
-/// change `options` before. Commands that fail fail the test with their line; any error that the game logs fails
-/// it too, unless the test says it expects it. Every test ends by ending the game, as quitting does: an error that
-/// the end logs fails it, and a crash on the way ends the test program.
+/// change `options` before. The driver looks at the screen as it goes (`DriverOptions::checkScreens`). Commands that
+/// fail fail the test with their line; any error that the game logs fails it too, unless the test says it expects it.
+/// Every test ends by ending the game, as quitting does: an error that the end logs fails it, and a crash on the way
+/// ends the test program.
 class DriverTest : public ::testing::Test {
 protected:
     DriverTest();

@@ -378,8 +378,12 @@ private:
                 const GameObject* top = window ? &window->Owner() : nullptr;
                 std::string path = list.Path();
                 if (top && path.starts_with(top->Path())) path = "." + path.substr(top->Path().size());
-                sights.push_back(fmt::format("{} {} {} {}", data ? "list" : "group",
-                                             top ? TemplateOf(*top) : scene->Path(), path, *cells ? "full" : "empty"));
+                // A scene made in code has no path, only its name.
+                const std::string owner = top                     ? TemplateOf(*top)
+                                          : scene->Path().empty() ? scene->Name()
+                                                                  : scene->Path();
+                sights.push_back(
+                    fmt::format("{} {} {} {}", data ? "list" : "group", owner, path, *cells ? "full" : "empty"));
             });
         }
     }

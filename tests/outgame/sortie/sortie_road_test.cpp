@@ -118,7 +118,6 @@ TEST_F(SortieRoad, BoxesOpenThroughTheServerForRisingPrices) {
 // mastered with the next stage open.
 TEST_F(SortieRoad, TheWeaselsBoxTurnsUpOnAnotherPlayOfTheShrineRoadAndOpensForItsGold) {
     constexpr int kMostPlays = 20;  // a drop of 39 % missed twenty times over is one run in 19,000
-    options.checkScreens = true;
     ASSERT_TRUE(Run(std::string(kToTheMap) + "tap StageNode2\nwait Stage2"));
     StageClearPopup* result = nullptr;
     int plays = 1;
@@ -189,7 +188,7 @@ TEST_F(SortieRoad, AtTheHighestRankTheResultShowsAFullGaugeAndMax) {
     result->SetData(*manager.DB()->StageTable().FindByID(2), 30, {true, false, true}, {hero}, {0}, {1}, "宵の参道",
                     user);
     PopupManager::Open(result, false, true).Subscribe();
-    ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10"));
+    ASSERT_TRUE(Run("wait \"ステージクリア\"\nframes 10\n" + yk::testing::ShotInBuild("result-max-rank.png")));
     EXPECT_TRUE(Run("expect \"MAX\"\nexpect \"Lv.100\""));
     auto* rank = static_cast<yk::Component&>(*result).Owner().GetTransform().Find("Content/Gains/Rank/Gauge");
     ASSERT_NE(rank, nullptr);
@@ -237,6 +236,8 @@ TEST_F(SortieRoad, ALoginBonusOfFewerThanTenDaysLeavesTheOtherDaysBlank) {
 }
 
 TEST_F(SortieRoad, WithoutTipsAndWithTwoItemRowsTheScreensShowWhatThereIs) {
+    // Its catalogue keeps two items, so the login bonus's days that give others have no picture to show.
+    options.checkScreens = false;
     ASSERT_TRUE(Run(kToTheMap));
     ShortenTables([](const master::MemoryDatabase& db, master::ImmutableBuilder& builder) {
         builder.ReplaceAll(FirstRows(db.ItemTable().Rows(), 2));

@@ -36,9 +36,6 @@ namespace {
 
 class HomeJourneyTest : public DriverTest {
 protected:
-    // Every home journey looks at the screen as it goes.
-    HomeJourneyTest() { options.checkScreens = true; }
-
     template <class T>
     std::shared_ptr<T> Service() {
         return Drive().Rt().Services().Resolve<T>();

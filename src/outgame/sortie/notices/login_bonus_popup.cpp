@@ -119,6 +119,8 @@ void LoginBonusPopupUseCase::Open(const master::LoginBonus& campaign) {
         if (!node) continue;
         const bool filled = day < rows.size();
         node->SetGotSpriteActive(filled && DayMarked(day, claimed));
+        // A blank day has no picture to wait for.
+        if (node->Icon()) node->Icon()->Owner().SetActive(filled);
         if (!filled) continue;
         if (const auto picture = RewardPicture(*db, rows[day]))
             collection::LoadSpriteInto(node->Icon(), *picture, collection::ShowOpaque(node->Icon()));
