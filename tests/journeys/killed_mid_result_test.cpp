@@ -282,7 +282,7 @@ TEST_F(KilledMidResultTest, ABoxOpenedInTheResultIsKeptOnce) {
 
 TEST_F(KilledMidResultTest, ABoxLeftClosedInTheResultIsHandedOverAtTheNextStartOnce) {
     const auto [atTheClear, offered] = PlayAndKill("tap Gains/Next\nwait Box");
-    ASSERT_TRUE(Shows(offered, "Drops/Boxes/ResultTreasureBox (Prefab)/Box")) << offered;
+    ASSERT_TRUE(Shows(offered, "Drops/Boxes/Box1/Box")) << offered;
     const std::uint32_t before = NumberIn(ShownOn(offered, "Drops/Gold/Value"));
 
     std::uint32_t handedOver = 0;

@@ -73,6 +73,21 @@ const std::vector<Meant> kNeverEmpty = {
     {"scenes/debug/storydebug storydebug/select/dropdown blocker/dropdown list",
      "the story test scene's lists offer the chapters that the game ships and the sheets of the chosen one, and "
      "every chapter has sheets"},
+    {"Prefab/Battle/Popup/PopupStageClear ./Content/Gains/Party",
+     "a level panel for each member of the party that played, and a party never goes without its leader"},
+    {"Prefab/Sortie/ChapterSelectPopup ./Content/Chapters",
+     "every account starts with its first stage opened, so the first chapter is always listed"},
+    {"Prefab/Sortie/StageSelectPopup ./Content/Stages",
+     "the map shows a node only once one of its stages is opened, and the list holds the node's opened stages"},
+    {"Prefab/Sortie/StandbyPopup ./Content/Right",
+     "no list of the game's data: the stage's three mission rows, each always shown"},
+    {"Prefab/Sortie/StandbyPopup ./Content/Left/PartyList/Slots",
+     "no list of the game's data: the party's three slots, a free one showing the empty frame"},
+    {"Prefab/Sortie/EventStandbyPopup ./Content", "no list of the game's data: the stage's three mission rows"},
+    {"Prefab/Sortie/EventStandbyPopup ./Content/Party/Slots",
+     "no list of the game's data: the party's three slots, a free one showing the empty frame"},
+    {"Prefab/Valentine/ValentineRewardListPopup ./Content/Rows", "lists every reward of the event, reached or not"},
+    {"Prefab/Valentine/ValentineStageSelectPopup ./Content/Buttons", "lists every stage of the event"},
 };
 const std::vector<Meant> kNeverFull = {
     {"prefab/home/shoppopup ./content/accessory", "the shop sells no accessory: none can be worn"},
@@ -80,15 +95,6 @@ const std::vector<Meant> kNeverFull = {
 // What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
 // fails the test until it is taken out.
 const std::vector<std::string_view> kStillToShow = {
-    "no test shows the list prefab/battle/popup/popupstageclear ./content/gains/party empty",
-    "no test shows the list prefab/sortie/chapterselectpopup ./content/chapters empty",
-    "no test shows the list prefab/sortie/eventstandbypopup ./content empty",
-    "no test shows the list prefab/sortie/eventstandbypopup ./content/party/slots empty",
-    "no test shows the list prefab/sortie/stageselectpopup ./content/stages empty",
-    "no test shows the list prefab/sortie/standbypopup ./content/left/partylist/slots empty",
-    "no test shows the list prefab/sortie/standbypopup ./content/right empty",
-    "no test shows the list prefab/valentine/valentinerewardlistpopup ./content/rows empty",
-    "no test shows the list prefab/valentine/valentinestageselectpopup ./content/buttons empty",
     "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
 };
 

@@ -75,7 +75,8 @@ TEST_F(SortieRoad, ASkipOpensTheNextStageAndTheResultLeadsBackToTheStageList) {
     ASSERT_GT(tickets, 0u);
     ASSERT_TRUE(Run("tap Stage2\nwait \"出撃準備\"\nframes 20\ntap Skip\nwait \"このステージをスキップしますか？\""));
     EXPECT_TRUE(Run("expect \"残スキップ：" + std::to_string(tickets) + " → " + std::to_string(tickets - 1) + "\""));
-    ASSERT_TRUE(Run("tap \"はい\"\nwait \"ステージクリア\"\nframes 30"));
+    ASSERT_TRUE(Run(ShotInBuild("stand-by-skip.png")));
+    ASSERT_TRUE(Run("tap \"はい\"\nwait \"ステージクリア\"\nframes 30\n" + ShotInBuild("skip-result.png")));
     EXPECT_TRUE(Run("expect \"+0\"\nwait-gone \"このステージをスキップしますか？\""));
     EXPECT_EQ(Manager().CurrentStageData()->ID, 2u);
 

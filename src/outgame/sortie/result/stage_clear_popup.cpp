@@ -145,9 +145,12 @@ void StageClearPopup::CreateItems() {
     yk::Random::Shared().Shuffle(std::span<std::int32_t>(_boxes));
     TorvaneEngine::GameplaySystem::DropTreasureIDs = _boxes;
     if (_noBoxMessage) _noBoxMessage->SetActive(_boxes.empty());
-    for (const std::int32_t id : _boxes) {
+    for (std::size_t place = 0; place < _boxes.size(); ++place) {
+        const std::int32_t id = _boxes[place];
         auto* box = EngineUtility::Instantiate(_itemsParent.Get(), _treasureBoxPrefab);
         if (!box) throw std::runtime_error("no treasure box template");
+        // Boxes look alike until opened, so each is known by its place in the row, as a player points at it.
+        box->SetName("Box" + std::to_string(place + 1));
         if (auto* button = box->GetComponentInChildren<yk::ui::Button>(true)) {
             yk::Ref<StageClearPopup> self(this);
             yk::Ref<yk::ui::Button> handle(button);
