@@ -39,9 +39,11 @@ TEST_F(RoadWindows, TheSecondBoxOfAResultAsksForItsGoldFirst) {
     ASSERT_TRUE(Run(std::string(kThroughHome) +
                     "wait StageNode2\nframes 120\ntap StageNode2\nwait Stage3\nframes 20\ntap Stage3\n"
                     "wait \"出撃準備\"\nframes 20\ntap \"出撃\"\nwait-scene Battle"));
+    // Two of the three foes drop a box one play in three: twenty plays without are one run in 3,500.
+    constexpr int kMostPlays = 20;
     StageClearPopup* result = nullptr;
     for (int play = 1; !result; ++play) {
-        ASSERT_LE(play, 8) << "no result with two boxes";
+        ASSERT_LE(play, kMostPlays) << "no result with two boxes";
         ASSERT_TRUE(Run("wait-gone \"ステージクリア\"\nframes 200"));
         BattlePilot(Drive()).Play(60 * 60 * 3);
         ASSERT_TRUE(BattlePilot::Scene().IsGoal()) << "play " << play;
