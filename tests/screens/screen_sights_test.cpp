@@ -94,9 +94,7 @@ const std::vector<Meant> kNeverFull = {
 };
 // What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
 // fails the test until it is taken out.
-const std::vector<std::string_view> kStillToShow = {
-    "no test shows the list prefab/battle/popup/popupstageclear ./content/drops/area2 with a cell in it",
-};
+const std::vector<std::string_view> kStillToShow = {};
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
