@@ -1,6 +1,7 @@
 #include "platform/ui/input_field.h"
 
 #include <cmath>
+#include <numeric>
 
 #include "platform/objects/runtime.h"
 #include "platform/text/unicode.h"
@@ -13,6 +14,12 @@ namespace {
 constexpr float caretWidth = 2;
 /// Shown, then hidden, for this long each.
 constexpr double caretBlinkHalfPeriod = 0.5;
+
+/// The size in which the text lays out its line.
+int LineSize(const Text& label) {
+    return std::clamp(label.BestFit() && label.UsedSize() > 0 ? label.UsedSize() : label.FontSize(), 1,
+                      text::Font::largestSize);
+}
 
 }  // namespace
 
@@ -180,16 +187,51 @@ void InputField::Show() {
         chars.insert(static_cast<std::size_t>(caretAt), composed);
         caretAt += std::clamp(_compositionCursor, 0, static_cast<int>(composed.size()));
     }
-    const std::string shown = text::EncodeUtf8(chars);
-    if (Text* label = _textComponent.Get()) {
-        label->SetRichText(false);  // typed text is shown as typed, tags and all
-        label->SetText(shown);
+    // One line: a text wider than its box shows the stretch around the caret, and scrolls as the caret goes.
+    std::vector<float> advances = Advances(chars);
+    Text* label = _textComponent.Get();
+    if (label && !advances.empty()) {
+        const float room = label->Rect().Rect().z - caretWidth;
+        const auto width = [&](int from, int to) {
+            return std::accumulate(advances.begin() + from, advances.begin() + to, 0.0f);
+        };
+        const int count = static_cast<int>(chars.size());
+        int first = std::clamp(_scroll, 0, caretAt);
+        while (first < caretAt && width(first, caretAt) > room) ++first;
+        while (first > 0 && width(first - 1, count) <= room) --first;
+        int end = caretAt;
+        while (end < count && width(first, end + 1) <= room) ++end;
+        _scroll = first;
+        chars = chars.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first));
+        advances = std::vector<float>(advances.begin() + first, advances.begin() + end);
+        caretAt -= first;
     }
-    if (Graphic* placeholder = _placeholder.Get()) placeholder->SetEnabled(shown.empty());
-    PlaceCaret(chars, caretAt);
+    if (label) {
+        label->SetRichText(false);  // typed text is shown as typed, tags and all
+        label->SetWrap(false);
+        label->SetText(text::EncodeUtf8(chars));
+    }
+    if (Graphic* placeholder = _placeholder.Get()) placeholder->SetEnabled(_text.empty() && _composition.empty());
+    PlaceCaret(advances, caretAt);
 }
 
-void InputField::PlaceCaret(const std::u32string& shown, int at) {
+std::vector<float> InputField::Advances(const std::u32string& chars) const {
+    const Text* label = _textComponent.Get();
+    UiSystem* system = UiSystem::Find();
+    if (!label || !system) return {};
+    text::Font& font = system->Fonts().Get(label->Font());
+    const int size = LineSize(*label);
+    font.RequestCharacters(std::u32string_view(chars), size, label->Style());
+    std::vector<float> advances;
+    advances.reserve(chars.size());
+    for (char32_t c : chars) {
+        const auto glyph = font.CharacterInfo(c, size, label->Style());
+        advances.push_back(glyph ? glyph->advance : 0);
+    }
+    return advances;
+}
+
+void InputField::PlaceCaret(const std::vector<float>& advances, int at) {
     Image* caret = _caretGraphic.Get();
     Text* label = _textComponent.Get();
     UiSystem* system = UiSystem::Find();
@@ -200,19 +242,10 @@ void InputField::PlaceCaret(const std::u32string& shown, int at) {
     caret->SetTint(render::Color::White());
     caret->SetColor(label->Color());
 
-    // The pen's position after `at` characters, laid out as the text lays out its single line.
+    const float before = std::accumulate(advances.begin(), advances.begin() + at, 0.0f);
+    const float whole = std::accumulate(advances.begin(), advances.end(), 0.0f);
     text::Font& font = system->Fonts().Get(label->Font());
-    const int size = std::clamp(label->BestFit() && label->UsedSize() > 0 ? label->UsedSize() : label->FontSize(), 1,
-                                text::Font::largestSize);
-    font.RequestCharacters(std::u32string_view(shown), size, label->Style());
-    float before = 0;
-    float whole = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto glyph = font.CharacterInfo(shown[i], size, label->Style());
-        const float advance = glyph ? glyph->advance : 0;
-        if (static_cast<int>(i) < at) before += advance;
-        whole += advance;
-    }
+    const int size = LineSize(*label);
     const glm::vec4 box = label->Rect().Rect();
     const int column = static_cast<int>(label->Alignment()) % 3;
     const int row = static_cast<int>(label->Alignment()) / 3;

@@ -1,6 +1,9 @@
 // One line of text entry, with the IME's composition and paste.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -46,7 +49,9 @@ private:
     void Changed();
     void Show();
     void EndEdit();
-    void PlaceCaret(const std::u32string& shown, int at);
+    /// Each character's advance in the text's font and size, as its line lays them out.
+    std::vector<float> Advances(const std::u32string& chars) const;
+    void PlaceCaret(const std::vector<float>& advances, int at);
 
     std::string _text;
     int _characterLimit = 0;
@@ -54,6 +59,8 @@ private:
     Ref<Graphic> _placeholder;
     bool _focused = false;
     int _caret = 0;
+    /// The first character shown, where the text is wider than its box.
+    int _scroll = 0;
     std::string _composition;
     int _compositionCursor = 0;
     Ref<Image> _caretGraphic;

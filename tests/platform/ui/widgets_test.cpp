@@ -306,6 +306,45 @@ TEST_F(InputFieldTest, TellsTheImeWhereTheCaretIsAsItMoves) {
     EXPECT_EQ(caretAreas.size(), told) << "nothing more once the edit ends";
 }
 
+TEST_F(InputFieldTest, ATextWiderThanItsBoxStaysOnOneLineAndScrollsToKeepTheCaretInIt) {
+    const std::string typed = "0123456789abcdef0123456789abcdef0123456789";
+    // The shown part lies on one line within the text's box, and the caret inside the field.
+    const auto shownOnOneLine = [&] {
+        const auto& glyphs = text->Layout().glyphs;
+        EXPECT_FALSE(glyphs.empty());
+        for (const auto& glyph : glyphs) {
+            EXPECT_NEAR(glyph.rect.y, glyphs.front().rect.y, 8) << "one line";
+            EXPECT_LE(glyph.rect.XMax(), 190 + 1) << "within the box";
+        }
+        EXPECT_GE(caretAreas.back().x, centre.x - 190 - 1);
+        EXPECT_LE(caretAreas.back().XMax(), centre.x + 190 + 1);
+    };
+    Tap(centre);
+    pump.PushText(typed);
+    Step();
+    EXPECT_EQ(field->GetText(), typed);
+    EXPECT_LT(text->GetText().size(), typed.size()) << "too wide to show whole";
+    EXPECT_TRUE(typed.ends_with(text->GetText())) << "the end, where the caret is";
+    shownOnOneLine();
+
+    pump.PushKey(input::Key::Home, true);
+    pump.PushKey(input::Key::Home, false);
+    Step();
+    EXPECT_TRUE(typed.starts_with(text->GetText())) << "the start, where the caret went";
+    EXPECT_NEAR(caretAreas.back().x, centre.x - 190, 1);
+    shownOnOneLine();
+
+    pump.PushKey(input::Key::End, true);
+    pump.PushKey(input::Key::End, false);
+    for (std::size_t i = 0; i < typed.size() - 8; ++i) {
+        pump.PushKey(input::Key::Backspace, true);
+        pump.PushKey(input::Key::Backspace, false);
+    }
+    Step();
+    EXPECT_EQ(text->GetText(), "01234567") << "whole again once it fits";
+    shownOnOneLine();
+}
+
 TEST_F(InputFieldTest, TheLimitCountsCodePoints) {
     field->SetCharacterLimit(3);
     Tap(centre);
