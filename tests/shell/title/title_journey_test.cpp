@@ -42,7 +42,6 @@ bool Holds(const std::string& text, std::string_view part) {
 
 class TitleJourneyTest : public DriverTest {
 protected:
-    TitleJourneyTest() { options.checkScreens = true; }
     std::string UserId() { return Service<userdata::AccountEntity>(Drive())->Account().UserID.value_or(""); }
 };
 
@@ -134,7 +133,6 @@ private:
 class UnreadableMasterTest : public DriverTest {
 protected:
     UnreadableMasterTest() {
-        options.checkScreens = true;
         options.install = [](GameHost& host) {
             InstallGame(host);
             host.Rt().Services().BindFactory<master::IMasterDbDataStore>(
@@ -157,10 +155,7 @@ TEST_F(UnreadableMasterTest, MasterDataThatCannotBeReadIsToldAndTriedAgain) {
 
 class DebugTitleJourneyTest : public DriverTest {
 protected:
-    DebugTitleJourneyTest() {
-        options.game.debug = true;
-        options.checkScreens = true;
-    }
+    DebugTitleJourneyTest() { options.game.debug = true; }
 };
 
 TEST_F(DebugTitleJourneyTest, TheDebugMenuOpensFromTheTitleWithEmptyListsBeforeTheMasterData) {

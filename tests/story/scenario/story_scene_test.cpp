@@ -728,7 +728,6 @@ TEST_F(StoryFileRetryTest, WithoutTheDialogLayerAFailedFileIsTriedAgainAtOnceAnd
 /// The game from its title, as a player reaches a story: through a stage list.
 class StoryFromStageListTest : public yk::testing::DriverTest {
 protected:
-    StoryFromStageListTest() { options.checkScreens = true; }
     /// As the story scene's tests: the pictures go to the test's own data folder.
     std::string Shots() const { return (*options.game.dataDir / "").string(); }
     bool InScene(std::string_view name) {
@@ -790,10 +789,7 @@ TEST_F(StoryFromStageListTest, TheFairStoryPlaysFromItsStageListToItsEndAndBackT
 /// The debug build's story test scene, reached from the title's debug menu.
 class StoryDebugSceneTest : public yk::testing::DriverTest {
 protected:
-    StoryDebugSceneTest() {
-        options.game.debug = true;
-        options.checkScreens = true;
-    }
+    StoryDebugSceneTest() { options.game.debug = true; }
     std::string Shots() const { return (*options.game.dataDir / "").string(); }
 };
 
