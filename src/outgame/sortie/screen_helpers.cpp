@@ -55,14 +55,30 @@ void InputBlock::Release() {
     if (auto* manager = GameManager::Instance()) manager->DisableLoadingPanel();
 }
 
-yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button) {
-    return yk::Observable<yk::Unit>([button](yk::Observer<yk::Unit> observer) {
-        if (!button) return yk::Subscription();
-        const int id = button->onClick.AddListener([observer] { observer.OnNext({}); });
-        return yk::Subscription([button, id] {
-            if (button) button->onClick.RemoveListener(id);
+namespace {
+
+// The calls of one event of a control that `pass` lets through, as a stream that leaves the event when unsubscribed.
+template <class T, class... A, class Pass>
+yk::Observable<yk::Unit> EventStream(yk::Ref<T> control, yk::Event<A...> T::* event, Pass pass) {
+    return yk::Observable<yk::Unit>([control, event, pass](yk::Observer<yk::Unit> observer) {
+        if (!control) return yk::Subscription();
+        const int id = (control.Get()->*event).AddListener([observer, pass](A... args) {
+            if (pass(args...)) observer.OnNext({});
+        });
+        return yk::Subscription([control, event, id] {
+            if (control) (control.Get()->*event).RemoveListener(id);
         });
     });
+}
+
+}  // namespace
+
+yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button) {
+    return EventStream(std::move(button), &yk::ui::Button::onClick, [] { return true; });
+}
+
+yk::Observable<yk::Unit> TurnedOnStream(yk::Ref<yk::ui::Toggle> toggle) {
+    return EventStream(std::move(toggle), &yk::ui::Toggle::onValueChanged, [](bool on) { return on; });
 }
 
 }  // namespace sortie

@@ -15,6 +15,7 @@
 #include "platform/render/atlas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/toggle.h"
 
 namespace Mirrorleaf {
 class NovelSoundManager;
@@ -63,5 +64,8 @@ private:
 
 /// The clicks of a button as a stream; nothing ever comes from a button that is none or gone.
 yk::Observable<yk::Unit> ClickStream(yk::Ref<yk::ui::Button> button);
+/// The moments a toggle is turned on, by a tap or from code, as a stream; nothing comes from a toggle that is none or
+/// gone.
+yk::Observable<yk::Unit> TurnedOnStream(yk::Ref<yk::ui::Toggle> toggle);
 
 }  // namespace sortie

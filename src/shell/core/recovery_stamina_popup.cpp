@@ -57,6 +57,7 @@ void RecoveryStaminaPopup::Describe(yk::Type<RecoveryStaminaPopup>& type) {
         .Field("_itemNode", &RecoveryStaminaPopup::_itemNode)
         .Field("_itemOrbNode", &RecoveryStaminaPopup::_itemOrbNode)
         .Field("_itemNodeParent", &RecoveryStaminaPopup::_itemNodeParent)
+        .Field("_empty", &RecoveryStaminaPopup::_empty)
         .Inject(&RecoveryStaminaPopup::_accountEntity)
         .Inject(&RecoveryStaminaPopup::_userEntity)
         .Inject(&RecoveryStaminaPopup::_userItemListEntity)
@@ -95,9 +96,11 @@ void RecoveryStaminaPopup::BuildRows() {
     afterStamina = static_cast<std::int32_t>(NowStamina());
 
     yk::GameObject* parent = _itemNodeParent.Get();
+    std::size_t rows = 0;
     _orbNum = _userEntity ? _userEntity->FreeOrb() + _userEntity->Orb() : 0;
     if (_orbNum != 0)
         if (auto* row = EngineUtility::Instantiate<ItemOrbNode>(parent, _itemOrbNode)) {
+            ++rows;
             _itemOrbNodeObj = yk::Ref<ItemOrbNode>(row);
             SetCount(row->TxtHaveOrbNum(), _orbNum);
             row->setData(*this);
@@ -112,6 +115,7 @@ void RecoveryStaminaPopup::BuildRows() {
         if (stack == held->end() || (*stack)->Num() == 0) continue;
         auto* row = EngineUtility::Instantiate<ItemNode>(parent, _itemNode);
         if (!row) continue;
+        ++rows;
         row->SetData(*this, *stack);
         SetCount(row->TxtHaveNum(), (*stack)->Num());
         const std::string address = item.ThumbnailName.Str();
@@ -123,6 +127,7 @@ void RecoveryStaminaPopup::BuildRows() {
                 target->Image()->SetSprite(loaded.Result());
             });
     }
+    if (_empty) _empty->SetActive(rows == 0);
     if (_btnRecovery) _btnRecovery->SetInteractable(false);
 }
 

@@ -44,7 +44,8 @@ public:
 
 }  // namespace shell
 
-/// Lists one row for the orbs (when there are any) and one per stamina item held among the four kinds, previews
+/// Lists one row for the orbs (when there are any) and one per stamina item held among the four kinds, or a line that
+/// says there is nothing to use, previews
 /// the stamina after recovery, and sends one recovery. The answer updates the orbs, items and stamina record; the
 /// screen's stamina clock and orb counter follow when the opener set them. A failed call releases the loading
 /// block and closes the window, so nothing stays dead or blocks a later screen.
@@ -91,6 +92,7 @@ private:
     yk::TemplateRef _itemNode;
     yk::TemplateRef _itemOrbNode;
     yk::Ref<yk::GameObject> _itemNodeParent;
+    yk::Ref<yk::GameObject> _empty;
 
     std::shared_ptr<userdata::IAccountEntity> _accountEntity;
     std::shared_ptr<userdata::UserEntity> _userEntity;

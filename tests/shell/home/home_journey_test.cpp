@@ -73,6 +73,7 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
     const auto user = Service<userdata::UserEntity>();
     const std::uint32_t orbs = user->Orb() + user->FreeOrb();
     ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 2"));
+    EXPECT_FALSE(Run("expect \"使えるアイテムがありません\"")) << "the orbs are there to use";
     auto* popup = Drive().Rt().FindObjectOfType<RecoveryStaminaPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->BtnRecovery()->Interactable()) << "nothing chosen yet";
@@ -93,19 +94,31 @@ TEST_F(HomeJourneyTest, StaminaCountsUpAPointEveryThreeMinutesAndIsRecoveredWith
 TEST_F(HomeJourneyTest, WithoutOrbsOrStaminaItemsTheRecoveryWindowOffersNothing) {
     GiveNewAccounts("free_orbs\t0\nitem\t201\t3\n");
     ReachHome();
-    ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 30\n" + ShotInBuild("home-recovery-empty.png")));
+    ASSERT_TRUE(Run("tap StaminaPlus\nwait Recovery\nframes 30\n" + ShotInBuild("home-recovery-empty.png") +
+                    "\nexpect \"使えるアイテムがありません\""));
     EXPECT_FALSE(Run("expect OrbPlus")) << "no orb row";
     EXPECT_FALSE(Run("expect ItemPlus")) << "an item that restores no stamina gets no row";
     ASSERT_TRUE(Run("expect-greyed Recovery"));
 }
 
-TEST_F(HomeJourneyTest, AMailboxWithoutMailShowsAnEmptyList) {
+TEST_F(HomeJourneyTest, AMailboxWithoutMailSaysSo) {
     GiveNewAccounts("welcome_mail\tno\n");
     ReachHome();
     ASSERT_TRUE(
         Run("tap MenuButton\nframes 10\ntap Mail\nwait CloseMail\nframes 30\n" + ShotInBuild("home-mail-empty.png")));
     EXPECT_FALSE(Run("expect \"ようこそ\""));
-    ASSERT_TRUE(Run("tap CloseMail\nwait-gone CloseMail"));
+    ASSERT_TRUE(Run("expect \"メールはありません\"\ntap CloseMail\nwait-gone CloseMail"));
+}
+
+TEST_F(HomeJourneyTest, TheNewsAndTheMailWithSomethingToListSayNothingOfAnEmptyList) {
+    ReachHome();
+    ASSERT_TRUE(Run("tap News\nwait CloseNews\nframes 30\n" + ShotInBuild("home-news.png")));
+    EXPECT_FALSE(Run("expect \"お知らせはありません\""));
+    ASSERT_TRUE(
+        Run("tap CloseNews\nwait-gone CloseNews\nframes 90\n"
+            "tap MenuButton\nframes 10\ntap Mail\nwait CloseMail\nframes 30\n" +
+            ShotInBuild("home-mail.png")));
+    EXPECT_FALSE(Run("expect \"メールはありません\""));
 }
 
 TEST_F(HomeJourneyTest, VolumesAreKeptOverARestartOnceTheCloseButtonSavesThem) {
@@ -244,12 +257,27 @@ TEST_F(HomeJourneyTest, TheSupportPageIsTheShippedAddressWithTheUsersOwnToken) {
     ASSERT_TRUE(Run("tap Setting\nwait Tabs\ntap Tabs/Qa\nwait Contact\n" + ShotInBuild("home-support.png")));
 }
 
-TEST_F(HomeJourneyTest, TheFootersMissionButtonOpensTheMissions) {
+/// Whether the mission tab `name` shows its "on" face.
+bool ShowsOn(const drive::Driver& drive, const std::string& name) {
+    const GameObject* face = drive.Find("Tabs/" + name + "/On");
+    const auto* image = face ? face->GetComponent<ui::Image>() : nullptr;
+    return image && image->Enabled() && face->ActiveInHierarchy();
+}
+
+TEST_F(HomeJourneyTest, TheFootersMissionButtonOpensTheMissionsWithTheirKindsTabOn) {
     ReachHome();
     ASSERT_TRUE(Run("expect MissionButton\n" + ShotInBuild("home-footer.png") +
                     "\ntap MissionButton\nwait \"デイリー\"\n"
                     "frames 30\n" +
                     ShotInBuild("home-footer-missions.png")));
+    EXPECT_FALSE(Run("expect \"ミッションはありません\""));
+    // It opens on the permanent missions; a tap on the tab that is on leaves it on.
+    const std::vector<std::string> kinds{"Permanent", "Daily", "Event"};
+    for (const std::string tapped : {"Permanent", "Daily", "Event"}) {
+        ASSERT_TRUE(Run("tap Tabs/" + tapped + "\nframes 10"));
+        for (const auto& kind : kinds) EXPECT_EQ(ShowsOn(Drive(), kind), kind == tapped) << kind << " after " << tapped;
+    }
+    ASSERT_TRUE(Run(ShotInBuild("home-missions-tabs.png")));
 }
 
 /// The headline of the strip's cell that stands nearest the viewport's middle, or "" when no cell shows.
@@ -329,9 +357,12 @@ TEST_F(HomeBetweenEventsTest, TheNewsAndTheEventMissionsShowEmptyLists) {
     ASSERT_TRUE(Run(ShotInBuild("home-without-news.png")));
     EXPECT_FALSE(Run("expect Screen/NewsBanner")) << "a strip with no news to carry is not shown";
     ASSERT_TRUE(Run("tap News\nwait CloseNews\nframes 30\n" + ShotInBuild("home-news-empty.png") +
-                    "\ntap CloseNews\nwait-gone CloseNews"));
+                    "\nexpect \"お知らせはありません\"\ntap CloseNews\nwait-gone CloseNews"));
     ASSERT_TRUE(Run("tap MissionButton\nwait \"デイリー\"\nframes 30\ntap Tabs/Event\nframes 10\nexpect \"1/1\"\n" +
-                    ShotInBuild("home-missions-empty.png") + "\ntap CloseMissions\nwait-gone CloseMissions"));
+                    ShotInBuild("home-missions-empty.png") + "\nexpect \"ミッションはありません\""));
+    ASSERT_TRUE(Run("tap Tabs/Daily\nframes 10"));
+    EXPECT_FALSE(Run("expect \"ミッションはありません\"")) << "the daily missions are there";
+    ASSERT_TRUE(Run("tap CloseMissions\nwait-gone CloseMissions"));
 }
 
 class DebugHomeJourneyTest : public HomeJourneyTest {

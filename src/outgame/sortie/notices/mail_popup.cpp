@@ -90,7 +90,8 @@ void MailPopupView::FitPresents(std::size_t count) {
 void MailListView::Describe(yk::Type<MailListView>& type) {
     type.Field("_txtPage", &MailListView::_txtPage)
         .Field("_left", &MailListView::_left)
-        .Field("_right", &MailListView::_right);
+        .Field("_right", &MailListView::_right)
+        .Field("_empty", &MailListView::_empty);
 }
 
 void MailListView::SetPageNum(const std::string& text) {
@@ -100,6 +101,10 @@ void MailListView::SetPageNum(const std::string& text) {
 void MailListView::SetActiveArrow(bool active) {
     if (_left) _left->Owner().SetActive(active);
     if (_right) _right->Owner().SetActive(active);
+}
+
+void MailListView::SetActiveEmpty(bool active) {
+    if (_empty) _empty->SetActive(active);
 }
 
 void MailListNodeView::Describe(yk::Type<MailListNodeView>& type) {
@@ -171,7 +176,10 @@ void MailListUseCase::Initialize() {
 }
 
 void MailListUseCase::OnUpdateUserMails() {
-    if (_view) _view->SetActiveArrow(_list->MaxPageNum != 1);
+    if (_view) {
+        _view->SetActiveArrow(_list->MaxPageNum != 1);
+        _view->SetActiveEmpty(_list->UserMailEntities.empty());
+    }
     OnChangePage();
 }
 

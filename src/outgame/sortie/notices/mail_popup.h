@@ -69,12 +69,15 @@ public:
     static void Describe(yk::Type<MailListView>& type);
     void SetPageNum(const std::string& text);
     void SetActiveArrow(bool active);
+    /// The line that says there is no mail, over the rows' area.
+    void SetActiveEmpty(bool active);
     yk::ui::Button* Left() const { return _left.Get(); }
     yk::ui::Button* Right() const { return _right.Get(); }
 
 private:
     yk::Ref<yk::ui::Text> _txtPage;
     yk::Ref<yk::ui::Button> _left, _right;
+    yk::Ref<yk::GameObject> _empty;
 };
 
 /// One row of the list: the mail's title on a button.

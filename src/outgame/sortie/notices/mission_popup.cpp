@@ -137,11 +137,16 @@ void MissionPopupView::Describe(yk::Type<MissionPopupView>& type) {
         .Field("_left", &MissionPopupView::_left)
         .Field("_right", &MissionPopupView::_right)
         .Field("_rowParent", &MissionPopupView::_rowParent)
-        .Field("_rowTemplate", &MissionPopupView::_rowTemplate);
+        .Field("_rowTemplate", &MissionPopupView::_rowTemplate)
+        .Field("_empty", &MissionPopupView::_empty);
 }
 
 void MissionPopupView::SetPageNum(std::int32_t current, std::int32_t max) {
     if (_txtPage) _txtPage->SetText(sortie::PageText(current, max));
+}
+
+void MissionPopupView::SetActiveEmpty(bool active) {
+    if (_empty) _empty->SetActive(active);
 }
 
 void MissionNodeView::Describe(yk::Type<MissionNodeView>& type) {
@@ -175,13 +180,13 @@ void MissionPopupPresenter::SetPageNum(std::int32_t current, std::int32_t max) {
 }
 
 yk::Observable<yk::Unit> MissionPopupPresenter::OnTapPermanentAsObservable() const {
-    return sortie::ClickStream(_view ? yk::Ref<yk::ui::Button>(_view->Permanent()) : nullptr);
+    return sortie::TurnedOnStream(_view ? yk::Ref<yk::ui::Toggle>(_view->Permanent()) : nullptr);
 }
 yk::Observable<yk::Unit> MissionPopupPresenter::OnTapDailyAsObservable() const {
-    return sortie::ClickStream(_view ? yk::Ref<yk::ui::Button>(_view->Daily()) : nullptr);
+    return sortie::TurnedOnStream(_view ? yk::Ref<yk::ui::Toggle>(_view->Daily()) : nullptr);
 }
 yk::Observable<yk::Unit> MissionPopupPresenter::OnTapEventAsObservable() const {
-    return sortie::ClickStream(_view ? yk::Ref<yk::ui::Button>(_view->Event()) : nullptr);
+    return sortie::TurnedOnStream(_view ? yk::Ref<yk::ui::Toggle>(_view->Event()) : nullptr);
 }
 yk::Observable<yk::Unit> MissionPopupPresenter::OnTapLeftAsObservable() const {
     return sortie::ClickStream(_view ? yk::Ref<yk::ui::Button>(_view->Left()) : nullptr);
@@ -212,6 +217,10 @@ void MissionNodePresenter::SetCount(std::int32_t index, const std::string& count
 
 void MissionNodePresenter::SetActive(std::int32_t index, bool active) {
     if (auto& view = _views.at(static_cast<std::size_t>(index))) view->SetActive(active);
+}
+
+void MissionNodePresenter::SetEmpty(bool empty) {
+    if (_parent) _parent->SetActiveEmpty(empty);
 }
 
 }  // namespace Presentation::Presenter
@@ -286,6 +295,7 @@ std::string MissionNodeUseCase::GetMissionCount(const master::MissionDetails& ro
 
 // Rows the page does not fill are hidden, so that no text of another page or kind stays on them.
 void MissionNodeUseCase::OnChangePage(const std::vector<master::MissionDetails>& rows) {
+    _presenter->SetEmpty(rows.empty());
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
         if (i >= rows.size()) {

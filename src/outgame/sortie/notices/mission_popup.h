@@ -18,6 +18,7 @@
 #include "platform/objects/type.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "service/userdata/progress_entities.h"
 #include "service/userdata/user_entities.h"
 
@@ -104,14 +105,15 @@ public:
 
 namespace Presentation::View {
 
-/// The window's page text and its five buttons.
+/// The window's page text, its kind tabs and page arrows, and the line that says a page has no mission.
 class MissionPopupView : public yk::Component {
 public:
     static void Describe(yk::Type<MissionPopupView>& type);
     void SetPageNum(std::int32_t current, std::int32_t max);
-    yk::ui::Button* Permanent() const { return _permanent.Get(); }
-    yk::ui::Button* Daily() const { return _daily.Get(); }
-    yk::ui::Button* Event() const { return _event.Get(); }
+    void SetActiveEmpty(bool active);
+    yk::ui::Toggle* Permanent() const { return _permanent.Get(); }
+    yk::ui::Toggle* Daily() const { return _daily.Get(); }
+    yk::ui::Toggle* Event() const { return _event.Get(); }
     yk::ui::Button* Left() const { return _left.Get(); }
     yk::ui::Button* Right() const { return _right.Get(); }
     yk::GameObject* RowParent() const { return _rowParent.Get(); }
@@ -119,8 +121,10 @@ public:
 
 private:
     yk::Ref<yk::ui::Text> _txtPage;
-    yk::Ref<yk::ui::Button> _permanent, _daily, _event, _left, _right;
+    yk::Ref<yk::ui::Toggle> _permanent, _daily, _event;
+    yk::Ref<yk::ui::Button> _left, _right;
     yk::Ref<yk::GameObject> _rowParent;
+    yk::Ref<yk::GameObject> _empty;
     yk::TemplateRef _rowTemplate;
 };
 
@@ -145,7 +149,7 @@ class MissionPopupPresenter {
 public:
     explicit MissionPopupPresenter(yk::Ref<View::MissionPopupView> view) : _view(std::move(view)) {}
     void SetPageNum(std::int32_t current, std::int32_t max);
-    /// Click streams of the five buttons; a button the template lacks never fires.
+    /// A kind tab turned on, and the arrows' clicks; a control the template lacks never fires.
     yk::Observable<yk::Unit> OnTapPermanentAsObservable() const;
     yk::Observable<yk::Unit> OnTapDailyAsObservable() const;
     yk::Observable<yk::Unit> OnTapEventAsObservable() const;
@@ -165,6 +169,7 @@ public:
     void SetOrbNum(std::int32_t index, std::uint32_t orb);
     void SetCount(std::int32_t index, const std::string& count);
     void SetActive(std::int32_t index, bool active);
+    void SetEmpty(bool empty);
 
 private:
     yk::Ref<View::MissionPopupView> _parent;

@@ -38,6 +38,7 @@ void NewsView::Describe(yk::Type<NewsView>& type) {
     type.Field("_loopListView", &NewsView::_loopListView)
         .Field("_itemPrefab", &NewsView::_itemPrefab)
         .Field("_interval", &NewsView::_interval)
+        .Field("_empty", &NewsView::_empty)
         .Inject(&NewsView::_masterDbEntity);
 }
 
@@ -45,6 +46,7 @@ void NewsView::Start() {
     _items.clear();
     if (const auto db = _masterDbEntity ? _masterDbEntity->DB() : nullptr)
         for (const auto& row : db->NewsTable().Rows()) _items.push_back({row.BannerImgName.Str()});
+    if (_empty) _empty->SetActive(_items.empty());
     _timer = 0;
     if (!_loopListView) return;
     yk::Ref<NewsView> self(this);

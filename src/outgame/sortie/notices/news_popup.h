@@ -37,7 +37,8 @@ private:
 
 /// The carousel: an endless looping list whose item at any index is that index mod the number of rows. It follows
 /// the finger and, let go, snaps the nearest item onto its centre. Left alone it moves on to the next item every
-/// interval; while a finger holds it the interval starts again. Without rows it shows nothing and stands still.
+/// interval; while a finger holds it the interval starts again. Without rows it stands still and shows only the line
+/// that says so.
 class NewsView : public yk::Component {
 public:
     static void Describe(yk::Type<NewsView>& type);
@@ -54,6 +55,7 @@ public:
 private:
     yk::Ref<yk::ui::LoopListView> _loopListView;
     yk::Ref<yk::GameObject> _itemPrefab;
+    yk::Ref<yk::GameObject> _empty;
     float _interval = 3;
     std::shared_ptr<master::IMasterDbEntity> _masterDbEntity;
     std::vector<ListItemData> _items;
