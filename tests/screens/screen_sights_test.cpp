@@ -8,15 +8,12 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "framework/popups/window.h"
 #include "platform/assets/template.h"
@@ -92,9 +89,6 @@ const std::vector<Meant> kNeverEmpty = {
 const std::vector<Meant> kNeverFull = {
     {"prefab/home/shoppopup ./content/accessory", "the shop sells no accessory: none can be worn"},
 };
-// What the journeys do not show yet, as this test words it: let pass, and named on every run. One that they show
-// fails the test until it is taken out.
-const std::vector<std::string_view> kStillToShow = {};
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -181,14 +175,9 @@ TEST_F(ScreenSightsTest, TheJourneysSeeEveryScreenAndWindowWithItsListsFullAndEm
         if (seen.full && !seen.empty && !Listed(kNeverEmpty, list))
             gaps.push_back("no test shows the list " + list + " empty");
     }
-    std::string all, still;
-    for (const std::string& gap : gaps)
-        (std::ranges::find(kStillToShow, gap) != kStillToShow.end() ? still : all) += gap + "\n";
-    for (std::string_view gap : kStillToShow)
-        if (std::ranges::find(gaps, gap) == gaps.end())
-            all += fmt::format("shown now, so no longer to be let pass: {}\n", gap);
-    if (!still.empty()) std::cout << "still to show:\n" << still;
-    EXPECT_TRUE(all.empty()) << "in what " << journeys << " tests see:\n" << all;
+    std::string all;
+    for (const std::string& gap : gaps) all += gap + "\n";
+    EXPECT_TRUE(gaps.empty()) << "in what " << journeys << " tests see:\n" << all;
 }
 
 }  // namespace
