@@ -4,7 +4,10 @@
 
 #include "masterdata/immutable_builder.h"
 #include "masterdata/master_db_file.h"
+#include "platform/assets/content.h"
 #include "platform/os/files.h"
+#include "platform/render/content_assets.h"
+#include "platform/render/image.h"
 
 namespace {
 
@@ -110,6 +113,36 @@ TEST(Lanterns, StandOffEveryNodeOnTheShippedRoads) {
                     for (const auto& box : {sortie::kNodeFace, sortie::kNodePlate})
                         EXPECT_FALSE(overlaps(lantern, node, box))
                             << nodes[i].Name.Str() << ": lantern at " << lantern.x << "," << lantern.y;
+        }
+    }
+}
+
+// Every lantern of the shipped maps stands on the road painted in its chapter's background, which stretches over
+// the 1280 by 720 map with the nodes' origin at its centre. The road is the one sandy colour of the maps: far more
+// red and green than blue, darkened at the edges by the vignette; grass, trees, water and hills are bluish.
+TEST(Lanterns, StandOnTheRoadPaintedInTheirChaptersBackground) {
+    struct Mounted {
+        Mounted() { yk::Content::Mount(yk::ContentFolderBesideProgram()); }
+        ~Mounted() { yk::Content::Unmount(); }
+    } mounted;
+    const auto db = std::make_shared<const master::MemoryDatabase>(
+        master::ReadMasterDbFile(yk::ContentFolderBesideProgram()), true);
+    const auto onRoad = [](render::Color32 c) { return c.r >= c.b + 40 && c.g >= c.b + 25; };
+    for (const auto& chapter : db->ChapterTable().Rows()) {
+        const auto pictures = render::PicturesOf({chapter.StageImageName.Str()});
+        ASSERT_EQ(pictures.size(), 1U) << chapter.StageImageName.Str();
+        const render::Image background = render::LoadImage(yk::Content::Root() / pictures.front().file);
+        const glm::vec2 scale(static_cast<float>(background.width) / 1280, static_cast<float>(background.height) / 720);
+        const auto nodes = sortie::ChapterNodes(*db, chapter.ID);
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            const glm::vec2 from(nodes[i - 1].PosX, nodes[i - 1].PosY), to(nodes[i].PosX, nodes[i].PosY);
+            for (const glm::vec2 lantern : sortie::LanternPoints(from, to)) {
+                const glm::vec2 pixel = glm::vec2(lantern.x + 640, 360 - lantern.y) * scale;
+                const render::Color32 c = background.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+                EXPECT_TRUE(onRoad(c)) << nodes[i - 1].Name.Str() << " to " << nodes[i].Name.Str() << ": lantern at "
+                                       << lantern.x << "," << lantern.y << " over " << int{c.r} << "," << int{c.g}
+                                       << "," << int{c.b};
+            }
         }
     }
 }
